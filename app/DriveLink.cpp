@@ -1,0 +1,30 @@
+#include "app/DriveLink.h"
+
+#include <QMouseEvent>
+
+TDriveLink::TDriveLink(const QString& caption, QWidget* parent)
+    : QLabel(caption, parent)
+{
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));  // clNavy
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+char TDriveLink::letter() const
+{
+    const QString t = text();
+    return t.isEmpty() ? 'Z' : t.at(0).toLatin1();
+}
+
+void TDriveLink::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mousePressEvent(event);
+}

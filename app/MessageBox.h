@@ -1,0 +1,11 @@
+#pragma once
+// The program's message boxes: modal, one OK button. Tests put in a handler of their own
+// so that a box is answered without blocking.
+#include <QString>
+#include <functional>
+
+void ShowMessage(const QString& text);
+
+using MessageHandler = std::function<void(const QString& text)>;
+// An empty handler puts back the real message box.
+void setMessageHandler(MessageHandler handler);

@@ -1,0 +1,6 @@
+#include "app/SharedState.h"
+
+char PlayerDrive = 'Z';
+QString StatusLine1;
+QString StatusLine2;
+QString ProgressText;

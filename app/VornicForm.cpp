@@ -1,0 +1,345 @@
+#include "app/VornicForm.h"
+
+#include "app/DebugLog.h"
+#include "app/DriveLink.h"
+#include "app/Images.h"
+#include "app/SharedState.h"
+#include "app/TunewellApplication.h"
+#include "media/EncoderCheck.h"
+#include "player/FileHelpers.h"
+#include "player/PlayerDetection.h"
+#include "view/FileList.h"
+#include "view/StatusPanel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+TVornicForm* VornicForm = nullptr;
+
+namespace {
+QFont tahoma()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                   QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
+    f.setPixelSize(11);
+    return f;
+}
+
+void setTextColour(QWidget* w, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
+    pal.setColor(QPalette::ButtonText, colour);
+    w->setPalette(pal);
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0
+        && S_ISREG(st.st_mode);
+}
+}  // namespace
+
+QString FormatQuality(int position)
+{
+    return QLocale::system().toString(position * 0.1, 'f', 1);
+}
+
+TVornicForm::TVornicForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+{
+    VornicForm = this;
+    setObjectName(QStringLiteral("VornicForm"));
+    setWindowTitle(QStringLiteral("Tunewell - Drag and Drop Music to your Device!"));
+    setWindowIcon(MainIcon());
+    setFixedSize(729, 424);
+    move(0, 0);
+    setFont(tahoma());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    createControls();
+    FormCreate();
+}
+
+TVornicForm::~TVornicForm()
+{
+    if (VornicForm == this)
+        VornicForm = nullptr;
+}
+
+QLabel* TVornicForm::addLabel(const QString& text, int left, int top, int width, int height)
+{
+    auto* label = new QLabel(text, this);
+    label->setGeometry(left, top, width, height);
+    label->adjustSize();  // labels size themselves to their text
+    return label;
+}
+
+TDriveLink* TVornicForm::addDriveLink(const QString& text, int left, int top, int width, int height)
+{
+    auto* link = new TDriveLink(text, this);
+    link->setGeometry(left, top, width, height);
+    link->adjustSize();
+    connect(link, &TDriveLink::clicked, this, [link] { selectDriveClick(link); });
+    return link;
+}
+
+void TVornicForm::createControls()
+{
+    DeviceImage = new QLabel(this);
+    DeviceImage->setObjectName(QStringLiteral("DeviceImage"));
+    DeviceImage->setGeometry(8, 8, 201, 233);
+    DeviceImage->setAlignment(Qt::AlignCenter);
+    DeviceImage->setScaledContents(false);
+    DeviceImage->setPixmap(BuiltInNotePicture());
+
+    Label1 = addLabel(QStringLiteral("v0.53b "), 690, 404, 37, 13);
+    setTextColour(Label1, QColor(192, 192, 192));  // clSilver
+    Label1->installEventFilter(this);
+
+    selectDrive = addDriveLink(QStringLiteral("E:"), 48, 404, 10, 13);
+    Label2 = addDriveLink(QStringLiteral("F:"), 64, 404, 10, 13);
+    Label3 = addDriveLink(QStringLiteral("G:"), 80, 404, 11, 13);
+    Label4 = addDriveLink(QStringLiteral("H:"), 96, 404, 11, 13);
+    Label5 = addDriveLink(QStringLiteral("D:"), 32, 404, 11, 13);
+    Label6 = addLabel(QStringLiteral("Click to select drive manually:"), 16, 386, 141, 13);
+    Label7 = addDriveLink(QStringLiteral("C:"), 16, 404, 11, 13);
+    Label8 = addLabel(QStringLiteral("Small, Fast"), 248, 404, 52, 13);
+    Label9 = addLabel(QStringLiteral("Quality:"), 248, 386, 38, 13);
+    Label10 = addLabel(QStringLiteral("Best"), 472, 404, 21, 13);
+    EncodeQuality = addLabel(QStringLiteral("1"), 440, 404, 6, 13);
+    Label11 = addDriveLink(QStringLiteral("I:"), 112, 404, 8, 13);
+    Label12 = addDriveLink(QStringLiteral("J:"), 128, 404, 9, 13);
+    Label13 = addDriveLink(QStringLiteral("K:"), 144, 404, 10, 13);
+
+    FileList = new TFileList(this);
+    FileList->setObjectName(QStringLiteral("FileList"));
+    FileList->setGeometry(248, 72, 473, 305);
+    FileList->setSmallImages(ImageList1Icons());
+    FileList->hide();
+
+    DebugConsole = new QPlainTextEdit(this);
+    DebugConsole->setObjectName(QStringLiteral("DebugConsole"));
+    DebugConsole->setGeometry(248, 72, 473, 305);
+    DebugConsole->setFrameShape(QFrame::NoFrame);
+    DebugConsole->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DebugConsole->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DebugConsole->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    DebugConsole->setPlainText(QStringLiteral("Debug Console"));
+    DebugConsole->hide();
+
+    cbShowDebugInfo = new QCheckBox(QStringLiteral("Show Debugging Info"), this);
+    cbShowDebugInfo->setObjectName(QStringLiteral("cbShowDebugInfo"));
+    cbShowDebugInfo->setGeometry(600, 384, 129, 17);
+    setTextColour(cbShowDebugInfo, QColor(128, 128, 128));  // clGray
+    cbShowDebugInfo->hide();
+    connect(cbShowDebugInfo, &QCheckBox::clicked, this, [this] { cbShowDebugInfoClick(); });
+
+    memo1 = new QPlainTextEdit(this);
+    memo1->setObjectName(QStringLiteral("memo1"));
+    memo1->setGeometry(248, 8, 473, 17);
+    memo1->hide();  // never shown
+
+    ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setGeometry(312, 405, 121, 14);
+    ScrollBar1->setRange(-10, 100);
+    ScrollBar1->setValue(10);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(10);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+
+    setTabOrder(DebugConsole, FileList);
+    setTabOrder(FileList, cbShowDebugInfo);
+    setTabOrder(cbShowDebugInfo, memo1);
+    setTabOrder(memo1, ScrollBar1);
+
+    PopupMenu1 = new QMenu(this);
+    ConvertKeep = PopupMenu1->addAction(QStringLiteral("Convert (keep originals)"));
+    Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
+    Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
+    FileList->setPopupMenu(PopupMenu1);
+
+    stateMachineTimer = new QTimer(this);
+    stateMachineTimer->setInterval(1000);
+    connect(stateMachineTimer, &QTimer::timeout, this, [] { stateMachineTimerTimer(); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(900);
+    connect(Timer1, &QTimer::timeout, this, [] { Timer1Timer(); });
+    Timer1->start();
+}
+
+QList<TDriveLink*> TVornicForm::DriveLinks() const
+{
+    return {Label7, Label5, selectDrive, Label2, Label3, Label4, Label11, Label12, Label13};
+}
+
+void TVornicForm::FormCreate()
+{
+    EncodeQuality->setText(FormatQuality(ScrollBar1->value()));
+    EncodeQuality->adjustSize();
+    DeviceFileNames.clear();
+    BringToFrontCount = 0;
+    // The tray icon and IgnoreException are installed by the application set-up.
+    LastDriveMask = 0;
+    QueueBusy = false;
+    TransferQueue.clear();
+    setAcceptDrops(true);
+    DebugLog(QStringLiteral("Trying to load player bitmap image from dev_img.bmp"));
+    if (FileIsPresent(QStringLiteral("programs/dev_img.bmp")))
+        LoadDeviceImage(QStringLiteral("programs/dev_img.bmp"));
+    else
+        LoadDeviceImage(QStringLiteral("dev_img.bmp"));
+    PlayerDrive = 'Z';
+    StartupPlayerScan();
+}
+
+void TVornicForm::FormShow()
+{
+    EnsureVorbisEncoder();
+    if (auto* app = TunewellApplication::instance())
+        app->BringToFront();
+}
+
+void TVornicForm::MyMsgHandler(const QStringList& files)
+{
+    try {
+        if (auto* app = TunewellApplication::instance()) {
+            app->Restore();
+            app->BringToFront();
+        }
+    } catch (...) {
+    }
+    // Handed-over files are taken like a drop: from the event loop, after the reply.
+    if (!files.isEmpty())
+        QTimer::singleShot(0, this, [this, files] { emit filesDropped(files); });
+}
+
+void TVornicForm::Label1DblClick() { cbShowDebugInfo->setVisible(true); }
+
+void TVornicForm::cbShowDebugInfoClick() { DebugConsole->setVisible(cbShowDebugInfo->isChecked()); }
+
+void TVornicForm::ScrollBar1Change()
+{
+    EncodeQuality->setText(FormatQuality(ScrollBar1->value()));
+    EncodeQuality->adjustSize();
+}
+
+void TVornicForm::PaintNow() { repaint(); }
+
+bool TVornicForm::LoadDeviceImage(const QString& path)
+{
+    // Only regular files: a named pipe or a device must never block the window.
+    if (!isRegularFile(path))
+        return false;
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    DeviceImage->setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+TVornicForm::BusyScope::BusyScope(TVornicForm* form)
+    : m_form(form)
+{
+    if (m_form)
+        ++m_form->m_busyDepth;
+}
+
+TVornicForm::BusyScope::~BusyScope()
+{
+    if (!m_form)
+        return;
+    if (--m_form->m_busyDepth == 0 && m_form->m_closeRequested)
+        QTimer::singleShot(0, m_form, [form = m_form] { form->close(); });
+}
+
+void TVornicForm::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    FormPaint(painter);
+}
+
+void TVornicForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !m_shownOnce) {
+        m_shownOnce = true;
+        FormShow();
+    }
+}
+
+void TVornicForm::closeEvent(QCloseEvent* event)
+{
+    if (m_busyDepth > 0) {
+        // A running transfer finishes its queue first; then the window closes.
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TVornicForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        if (auto* app = TunewellApplication::instance())
+            app->MainWindowMinimizedChanged(isMinimized());
+    }
+}
+
+void TVornicForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TVornicForm::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    if (paths.isEmpty())
+        return;
+    // Return to the dragging program at once; the queue runs from the event loop.
+    QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
+}
+
+bool TVornicForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
+        Label1DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

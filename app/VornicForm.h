@@ -1,0 +1,122 @@
+#pragma once
+// The main window: every control at its designed place, the state the subsystems share,
+// and the window's own handlers. Other subsystems reach it through VornicForm.
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QScrollBar;
+class QTimer;
+class TDriveLink;
+class TFileList;
+class TSystray;
+
+class TVornicForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TVornicForm(QWidget* parent = nullptr);
+    ~TVornicForm() override;
+
+    // Controls, in creation order; owned through Qt parenthood.
+    QLabel* DeviceImage = nullptr;
+    QLabel* Label1 = nullptr;
+    TDriveLink* selectDrive = nullptr;  // E:
+    TDriveLink* Label2 = nullptr;       // F:
+    TDriveLink* Label3 = nullptr;       // G:
+    TDriveLink* Label4 = nullptr;       // H:
+    TDriveLink* Label5 = nullptr;       // D:
+    QLabel* Label6 = nullptr;
+    TDriveLink* Label7 = nullptr;       // C:
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* EncodeQuality = nullptr;
+    TDriveLink* Label11 = nullptr;      // I:
+    TDriveLink* Label12 = nullptr;      // J:
+    TDriveLink* Label13 = nullptr;      // K:
+    TFileList* FileList = nullptr;
+    QPlainTextEdit* DebugConsole = nullptr;
+    QCheckBox* cbShowDebugInfo = nullptr;
+    QPlainTextEdit* memo1 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QTimer* stateMachineTimer = nullptr;
+    QTimer* Timer1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* ConvertKeep = nullptr;
+    QAction* Delete1 = nullptr;
+    QAction* Play1 = nullptr;
+
+    // The nine drive links, C: to K: from left to right.
+    QList<TDriveLink*> DriveLinks() const;
+
+    // Shared state built by FormCreate; lives as long as the window.
+    QList<QByteArray> DeviceFileNames;  // raw file names behind the rows of FileList
+    TSystray* TrayIcon = nullptr;
+    QStringList TransferQueue;
+    bool QueueBusy = false;
+    int QueueIndex = 0;
+    int BringToFrontCount = 0;
+    quint32 LastDriveMask = 0;
+
+    // Handlers of the window.
+    void FormCreate();
+    void FormShow();
+    void MyMsgHandler(const QStringList& files);
+    void Label1DblClick();
+    void cbShowDebugInfoClick();
+    void ScrollBar1Change();
+
+    // Paints the whole window at once, outside the normal paint cycle.
+    void PaintNow();
+    // Loads a picture file into DeviceImage; a file that is not a picture changes nothing.
+    bool LoadDeviceImage(const QString& path);
+
+    // Long-running handlers hold this while they pump events; a close asked for meanwhile
+    // takes effect once the last one has finished.
+    class BusyScope {
+    public:
+        explicit BusyScope(TVornicForm* form);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+    private:
+        TVornicForm* m_form;
+    };
+    bool IsBusy() const { return m_busyDepth > 0; }
+    bool CloseRequested() const { return m_closeRequested; }
+
+signals:
+    // Files handed over by a later start or dropped on the window.
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    QLabel* addLabel(const QString& text, int left, int top, int width, int height);
+    TDriveLink* addDriveLink(const QString& text, int left, int top, int width, int height);
+
+    int m_busyDepth = 0;
+    bool m_closeRequested = false;
+    bool m_shownOnce = false;
+};
+
+// The one main window; set before its create handler runs.
+extern TVornicForm* VornicForm;
+
+// The quality label's text for a scroll-bar position: position / 10 with one decimal,
+// in the user's locale ("1.0", or "1,0" where the comma is the separator).
+QString FormatQuality(int position);

@@ -1,0 +1,4 @@
+#include "media/EncoderCheck.h"
+
+// Placeholder until the encoder check lands.
+void EnsureVorbisEncoder() {}

@@ -1,0 +1,154 @@
+#pragma once
+// The media graph contract: the small set of graph, filter and pin interfaces that the
+// graph helpers and the transcode run are written against. Two implementations stand
+// behind it: the GStreamer graph (the real one) and a scripted in-memory graph for tests.
+//
+// Reference counting is done by std::shared_ptr: holding a pointer is holding a
+// reference, and assigning or resetting it releases one. "QueryInterface" is
+// mediaQuery<T>(), a checked cast to another interface of the same object.
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace media {
+
+using HRESULT = std::int32_t;
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
+constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFFu);
+constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004u);
+constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
+constexpr HRESULT VFW_E_NOT_CONNECTED = static_cast<HRESULT>(0x80040209u);
+constexpr HRESULT VFW_E_ALREADY_CONNECTED = static_cast<HRESULT>(0x80040204u);
+constexpr HRESULT VFW_E_CANNOT_CONNECT = static_cast<HRESULT>(0x80040217u);
+constexpr HRESULT VFW_E_CANNOT_RENDER = static_cast<HRESULT>(0x80040218u);
+constexpr HRESULT VFW_E_NOT_FOUND = static_cast<HRESULT>(0x80040216u);
+constexpr HRESULT VFW_E_UNSUPPORTED_STREAM = static_cast<HRESULT>(0x80040265u);
+
+inline bool Failed(HRESULT hr) { return hr < 0; }
+// Eight upper-case hexadecimal digits, zero-padded, the code read as unsigned.
+QString HResultHex(HRESULT hr);
+
+enum PIN_DIRECTION { PINDIR_INPUT = 0, PINDIR_OUTPUT = 1 };
+
+// Event codes of a completion wait.
+constexpr long EC_COMPLETE = 1;
+constexpr long EC_USERABORT = 2;
+constexpr long EC_ERRORABORT = 3;
+
+// Class ids: the textual GUIDs of the classes the program creates.
+struct ClassId {
+    const char* guid;
+    friend bool operator==(const ClassId& a, const ClassId& b);
+};
+extern const ClassId CLSID_FilterGraph;
+extern const ClassId CLSID_DSoundRender;
+extern const ClassId CLSID_VorbisEncoder;  // {5C94FE86-B93B-467F-BFC3-BD6C91416F9B}
+extern const ClassId CLSID_OggMux;         // {1F3EFFE4-0E70-47C7-9C48-05EB99E20011}
+
+class IUnknown {
+public:
+    virtual ~IUnknown() = default;
+};
+
+// QueryInterface: another interface of the same object, or null (E_NOINTERFACE).
+template <class T, class U>
+std::shared_ptr<T> mediaQuery(const std::shared_ptr<U>& object)
+{
+    return std::dynamic_pointer_cast<T>(object);
+}
+
+class IPin;
+class IBaseFilter;
+class IFilterGraph;
+
+class IPin : public virtual IUnknown {
+public:
+    virtual HRESULT QueryDirection(PIN_DIRECTION& direction) = 0;
+    // The pin connected to this one; VFW_E_NOT_CONNECTED and null when there is none.
+    virtual HRESULT ConnectedTo(std::shared_ptr<IPin>& other) = 0;
+    virtual HRESULT Disconnect() = 0;
+};
+
+class IEnumPins : public virtual IUnknown {
+public:
+    // S_OK with one pin while there are pins; any other value ends the walk.
+    virtual HRESULT Next(std::shared_ptr<IPin>& pin) = 0;
+};
+
+class IEnumFilters : public virtual IUnknown {
+public:
+    virtual HRESULT Next(std::shared_ptr<IBaseFilter>& filter) = 0;
+    virtual HRESULT Reset() = 0;
+};
+
+struct FILTER_INFO {
+    QString achName;                      // up to 128 UTF-16 units
+    std::shared_ptr<IFilterGraph> pGraph;  // the graph holding the filter, or null
+};
+
+class IBaseFilter : public virtual IUnknown {
+public:
+    virtual HRESULT EnumPins(std::shared_ptr<IEnumPins>& pins) = 0;
+    virtual HRESULT QueryFilterInfo(FILTER_INFO& info) = 0;
+};
+
+class IFilterGraph : public virtual IUnknown {
+public:
+    virtual HRESULT AddFilter(const std::shared_ptr<IBaseFilter>& filter, const QString& name) = 0;
+    virtual HRESULT RemoveFilter(const std::shared_ptr<IBaseFilter>& filter) = 0;
+    // Downstream end of the chain first.
+    virtual HRESULT EnumFilters(std::shared_ptr<IEnumFilters>& filters) = 0;
+    // Agrees the media type itself; a null pin is refused with a negative result.
+    virtual HRESULT ConnectDirect(const std::shared_ptr<IPin>& out, const std::shared_ptr<IPin>& in) = 0;
+};
+
+class IGraphBuilder : public IFilterGraph {
+public:
+    // Negative when no decoder handles the file; otherwise the decoded audio ends in
+    // the renderer the graph already holds (or a default one it adds).
+    virtual HRESULT RenderFile(const QString& path) = 0;
+};
+
+class IMediaControl : public virtual IUnknown {
+public:
+    virtual HRESULT Run() = 0;
+    virtual HRESULT Stop() = 0;
+};
+
+class IMediaEvent : public virtual IUnknown {
+public:
+    // Stores 0 when the time-out passes with the stream running, a non-zero event code
+    // once the stream has completed or aborted.
+    virtual HRESULT WaitForCompletion(long timeoutMs, long& eventCode) = 0;
+};
+
+class IFileSinkFilter : public virtual IUnknown {
+public:
+    virtual HRESULT SetFileName(const QString& path) = 0;
+};
+
+class IEncodeSettings : public virtual IUnknown {
+public:
+    // -10..100: ten times the quality the window shows.
+    virtual HRESULT SetQuality(std::int32_t quality) = 0;
+};
+
+// CoCreateInstance: makes graphs and filters by class id.
+class IMediaRuntime {
+public:
+    virtual ~IMediaRuntime() = default;
+    virtual HRESULT CreateGraph(std::shared_ptr<IGraphBuilder>& graph) = 0;
+    virtual HRESULT CreateFilter(const ClassId& id, std::shared_ptr<IBaseFilter>& filter) = 0;
+};
+
+// The runtime the program uses (GStreamer, initialised on first use). Tests may put in
+// their own; nullptr puts back the real one.
+IMediaRuntime& MediaRuntime();
+void setMediaRuntime(IMediaRuntime* runtime);
+
+}  // namespace media

@@ -1,0 +1,139 @@
+#include "view/FileList.h"
+
+#include <QHeaderView>
+#include <QListView>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace {
+constexpr int ImageRole = Qt::UserRole + 1;
+}
+
+TFileList::TFileList(QWidget* parent)
+    : QStackedWidget(parent)
+    , m_model(new QStandardItemModel(0, ColumnCount, this))
+    , m_list(new QListView(this))
+    , m_report(new QTreeView(this))
+{
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Files currently in the player memory"),
+                                        QStringLiteral("Size"), QStringLiteral("Status")});
+
+    m_list->setModel(m_model);
+    m_list->setViewMode(QListView::ListMode);
+    m_list->setFlow(QListView::TopToBottom);
+    m_list->setWrapping(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setUniformItemSizes(true);
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(500);
+    m_list->setIconSize(QSize(16, 16));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    m_report->setModel(m_model);
+    m_report->setSelectionModel(m_list->selectionModel());
+    m_report->setRootIsDecorated(false);
+    m_report->setUniformRowHeights(true);
+    m_report->setIconSize(QSize(16, 16));
+    m_report->setFrameShape(QFrame::NoFrame);
+    m_report->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_report->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_report->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_report->header()->setStretchLastSection(false);
+    m_report->setColumnWidth(0, 280);
+    m_report->setColumnWidth(1, 70);
+    m_report->setColumnWidth(2, 106);
+
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_list),
+                                    static_cast<QAbstractItemView*>(m_report)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& pos) { showPopup(view, pos); });
+    }
+
+    addWidget(m_list);
+    addWidget(m_report);
+    setCurrentWidget(m_list);
+}
+
+void TFileList::setViewStyle(ViewStyle style)
+{
+    m_style = style;
+    setCurrentWidget(style == vsList ? static_cast<QWidget*>(m_list) : m_report);
+}
+
+QString TFileList::columnCaption(int column) const
+{
+    return m_model->headerData(column, Qt::Horizontal).toString();
+}
+
+void TFileList::setColumnCaption(int column, const QString& caption)
+{
+    m_model->setHeaderData(column, Qt::Horizontal, caption);
+}
+
+int TFileList::columnWidth(int column) const { return m_report->columnWidth(column); }
+
+void TFileList::setSmallImages(const QList<QIcon>& images) { m_images = images; }
+
+int TFileList::rowCount() const { return m_model->rowCount(); }
+
+void TFileList::clearRows() { m_model->removeRows(0, m_model->rowCount()); }
+
+int TFileList::addRow()
+{
+    QList<QStandardItem*> cells;
+    for (int c = 0; c < ColumnCount; ++c)
+        cells.append(new QStandardItem);
+    m_model->appendRow(cells);  // the model owns the cells
+    const int row = m_model->rowCount() - 1;
+    setImageIndex(row, 0);
+    return row;
+}
+
+QString TFileList::caption(int row) const { return m_model->item(row, 0)->text(); }
+
+void TFileList::setCaption(int row, const QString& text) { m_model->item(row, 0)->setText(text); }
+
+QString TFileList::subItem(int row, int index) const
+{
+    return m_model->item(row, 1 + index)->text();
+}
+
+void TFileList::setSubItem(int row, int index, const QString& text)
+{
+    m_model->item(row, 1 + index)->setText(text);
+}
+
+int TFileList::imageIndex(int row) const
+{
+    return m_model->item(row, 0)->data(ImageRole).toInt();
+}
+
+void TFileList::setImageIndex(int row, int image)
+{
+    QStandardItem* item = m_model->item(row, 0);
+    item->setData(image, ImageRole);
+    item->setIcon(image >= 0 && image < m_images.size() ? m_images[image] : QIcon());
+}
+
+bool TFileList::isSelected(int row) const
+{
+    return m_list->selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void TFileList::setSelected(int row, bool selected)
+{
+    const QModelIndex index = m_model->index(row, 0);
+    m_list->selectionModel()->select(
+        index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                   | QItemSelectionModel::Rows);
+}
+
+void TFileList::showPopup(QWidget* view, const QPoint& pos)
+{
+    if (m_popup)
+        m_popup->popup(view->mapToGlobal(pos));
+}

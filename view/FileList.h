@@ -1,0 +1,62 @@
+#pragma once
+// The window's list view: one model shown either in list style (small icons flowing in
+// columns, no header) or in report style (three columns with headers). Both views share
+// one selection, so switching styles keeps what the user selected.
+#include <QIcon>
+#include <QList>
+#include <QStackedWidget>
+
+class QListView;
+class QMenu;
+class QStandardItemModel;
+class QTreeView;
+
+class TFileList : public QStackedWidget {
+    Q_OBJECT
+public:
+    enum ViewStyle { vsList, vsReport };
+
+    explicit TFileList(QWidget* parent = nullptr);
+
+    ViewStyle viewStyle() const { return m_style; }
+    void setViewStyle(ViewStyle style);
+
+    static constexpr int ColumnCount = 3;
+    QString columnCaption(int column) const;
+    void setColumnCaption(int column, const QString& caption);
+    int columnWidth(int column) const;
+
+    // The small images rows refer to by index.
+    void setSmallImages(const QList<QIcon>& images);
+
+    int rowCount() const;
+    void clearRows();
+    int addRow();  // a new row at the end with image 0; returns its index
+    QString caption(int row) const;
+    void setCaption(int row, const QString& text);
+    // Sub-item 0 is the second column, sub-item 1 the third.
+    QString subItem(int row, int index) const;
+    void setSubItem(int row, int index, const QString& text);
+    int imageIndex(int row) const;
+    void setImageIndex(int row, int image);
+
+    bool isSelected(int row) const;
+    void setSelected(int row, bool selected);
+
+    // Right-click opens this menu over either view; not owned.
+    void setPopupMenu(QMenu* menu) { m_popup = menu; }
+
+    QStandardItemModel* model() const { return m_model; }
+    QListView* listView() const { return m_list; }
+    QTreeView* reportView() const { return m_report; }
+
+private:
+    void showPopup(QWidget* view, const QPoint& pos);
+
+    QStandardItemModel* m_model;
+    QListView* m_list;
+    QTreeView* m_report;
+    QList<QIcon> m_images;
+    QMenu* m_popup = nullptr;
+    ViewStyle m_style = vsList;
+};
