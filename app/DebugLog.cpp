@@ -5,8 +5,18 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <cstdio>
+
 void DebugLog(const QString& text)
 {
+    // TUNEWELL_LOG_STDERR=1 mirrors the console to standard error, for diagnosing a
+    // running program from outside (end-to-end tests use it).
+    static const bool mirror = qEnvironmentVariableIntValue("TUNEWELL_LOG_STDERR") == 1;
+    if (mirror) {
+        const QByteArray line = text.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+    }
     if (VornicForm && VornicForm->DebugConsole)
         VornicForm->DebugConsole->appendPlainText(text);
 }
