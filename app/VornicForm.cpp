@@ -37,8 +37,9 @@ namespace {
 QFont tahoma()
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
+    // Tahoma where the machine has it; otherwise a face of similar width.
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
     f.setPixelSize(11);
     return f;
 }
