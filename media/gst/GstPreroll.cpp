@@ -2,6 +2,9 @@
 
 #include "media/gst/GstElements.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <sys/stat.h>
 
 #include <atomic>
@@ -54,6 +57,37 @@ void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
         state->demuxer = name;
 }
 
+QString ErrorText(GstMessage* message);
+
+// What the GUI thread learns about the preroll: set by queued calls only.
+struct Verdict {
+    QObject receiver;  // context of the queued calls; dies after the pipeline
+    bool done = false;
+    QString error;
+    QEventLoop* loop = nullptr;
+};
+
+GstBusSyncReply OnPrerollMessage(GstBus*, GstMessage* message, gpointer data)
+{
+    auto* verdict = static_cast<Verdict*>(data);
+    const auto type = GST_MESSAGE_TYPE(message);
+    if (type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_ERROR) {
+        const QString error = type == GST_MESSAGE_ERROR ? ErrorText(message) : QString();
+        QMetaObject::invokeMethod(
+            &verdict->receiver,
+            [verdict, error] {
+                if (verdict->done)
+                    return;  // the first verdict counts
+                verdict->done = true;
+                verdict->error = error;
+                if (verdict->loop)
+                    verdict->loop->quit();
+            },
+            Qt::QueuedConnection);
+    }
+    return GST_BUS_DROP;
+}
+
 QString ErrorText(GstMessage* message)
 {
     GError* raw = nullptr;
@@ -84,7 +118,9 @@ PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs)
         result.reason = QStringLiteral("GStreamer elements are missing");
         return result;
     }
-    PrerollState state;  // declared before the pipeline, so it outlives its threads
+    // Declared before the pipeline, so that they outlive its threads.
+    PrerollState state;
+    Verdict verdict;
     Pipeline pipeline(gst_pipeline_new("preroll"));
     GstElement* src = MakeElement("filesrc");
     GstElement* decode = MakeElement("decodebin");
@@ -109,20 +145,29 @@ PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs)
         return result;
     }
 
+    // The verdict arrives from the streaming threads as a queued call; meanwhile the
+    // event loop runs, so the window stays responsive while plugins load and typefinding
+    // reads the file.
     BusPtr bus(gst_element_get_bus(pipeline.get()));
-    if (gst_element_set_state(pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
-        MessagePtr error(gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR));
-        result.reason = error ? ErrorText(error.get()) : QStringLiteral("cannot start decoding");
-        return result;
+    gst_bus_set_sync_handler(bus.get(), OnPrerollMessage, &verdict, nullptr);
+    if (gst_element_set_state(pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE && !verdict.done) {
+        verdict.done = true;
+        verdict.error = QStringLiteral("cannot start decoding");
     }
-    MessagePtr message(gst_bus_timed_pop_filtered(bus.get(), GstClockTime(timeoutMs) * GST_MSECOND,
-                                                  GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR)));
-    if (!message) {
+    if (!verdict.done) {
+        QEventLoop loop;
+        verdict.loop = &loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        if (!verdict.done)
+            loop.exec();
+        verdict.loop = nullptr;
+    }
+    if (!verdict.done) {
         result.reason = QStringLiteral("decoding did not start in time");
         return result;
     }
-    if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR) {
-        result.reason = ErrorText(message.get());
+    if (!verdict.error.isEmpty()) {
+        result.reason = verdict.error;
         return result;
     }
     SamplePtr sample;
