@@ -140,8 +140,9 @@ double RenderSeconds(const QString& source)
     std::shared_ptr<media::IGraphBuilder> graph;
     media::MediaRuntime().CreateGraph(graph);
     const auto start = Clock::now();
-    graph->RenderFile(source);
-    return Seconds(start, Clock::now());
+    const media::HRESULT hr = graph->RenderFile(source);
+    const double seconds = Seconds(start, Clock::now());
+    return media::Failed(hr) ? -1.0 : seconds;  // a failure shows as a negative time
 }
 
 struct TimedRun {
@@ -421,18 +422,6 @@ std::vector<std::string> GstLaunch(const QString& in, const QString& out)
             "location=" + out.toStdString()};
 }
 
-Row TimeChild(const std::string& name, int runs, const std::function<std::vector<std::string>()>& args)
-{
-    Row row{name, {}, 0, true};
-    for (int i = 0; i < runs; ++i) {
-        const ChildRun r = RunChild(args());
-        row.ok = row.ok && r.ok;
-        row.seconds.push_back(r.seconds);
-        row.maxRssKiB = std::max(row.maxRssKiB, r.maxRssKiB);
-    }
-    return row;
-}
-
 // Our own peak memory, measured in a child: the program with its window, converting once.
 long OurPeakRss(const char* self, const QString& in, const QString& out, long* baselineKiB)
 {
@@ -464,52 +453,99 @@ int Compare(const char* self, int runs)
     std::printf("Conversion: %s, quality %d (1.0 shown), %d runs each\n\n",
                 g_direct ? "media graph (--graph)" : "RunMediaGraph", VornicForm->ScrollBar1->value(), runs);
 
+    // Contenders run in turns, the order rotating each round, so that a machine whose
+    // speed drifts (other work, clock changes) does not favour any of them.
+    struct Contender {
+        std::string name;
+        std::function<ChildRun()> run;
+    };
     double worstGap = 0;
+    std::vector<std::string> targets;
     for (const QString& source : {mp3, wav, shortMp3, shortWav}) {
         const bool isMp3 = source.endsWith(QLatin1String(".mp3"));
         const bool isShort = source == shortMp3 || source == shortWav;
-        std::printf("%s (%s, %lld KiB)\n", qPrintable(QFileInfo(source).fileName()), isShort ? "1 s" : "3 min",
+        const std::string label = isShort ? (isMp3 ? "1-second MP3" : "1-second WAV") : (isMp3 ? "3-minute MP3" : "3-minute WAV");
+        std::printf("%s: %s, %lld KiB\n", label.c_str(), qPrintable(QFileInfo(source).fileName()),
                     QFileInfo(source).size() / 1024);
-        Row mine{"tunewell", {}, 0, true};
-        for (int i = 0; i < runs; ++i) {
-            const TimedRun r = TimeConversion(source, ours, true);
-            mine.ok = mine.ok && r.ok;
-            mine.seconds.push_back(r.seconds);
-            if (!isShort)
-                worstGap = std::max(worstGap, r.longestTickGapMs);
+        std::vector<Contender> contenders;
+        contenders.push_back({"tunewell", [&] {
+                                  const TimedRun r = TimeConversion(source, ours, true);
+                                  if (!isShort)
+                                      worstGap = std::max(worstGap, r.longestTickGapMs);
+                                  ChildRun c;
+                                  c.ok = r.ok;
+                                  c.seconds = r.seconds;
+                                  return c;
+                              }});
+        contenders.push_back({"gst-launch-1.0 (plain chain)", [&] { return RunChild(GstLaunch(source, other)); }});
+        if (!isMp3 && oggenc)
+            contenders.push_back({"oggenc -q 1", [&] {
+                                      return RunChild({"oggenc", "-Q", "-q", "1", "-o", other.toStdString(),
+                                                       source.toStdString()});
+                                  }});
+        if (ffmpeg)
+            contenders.push_back({"ffmpeg -c:a libvorbis -q:a 1", [&] {
+                                      return RunChild({"ffmpeg", "-v", "error", "-y", "-i", source.toStdString(),
+                                                       "-c:a", "libvorbis", "-q:a", "1", other.toStdString()});
+                                  }});
+        std::vector<Row> rows;
+        for (const auto& c : contenders)
+            rows.push_back(Row{c.name, {}, 0, true});
+        for (int round = 0; round < runs; ++round) {
+            for (std::size_t k = 0; k < contenders.size(); ++k) {
+                const std::size_t i = (k + std::size_t(round)) % contenders.size();
+                const ChildRun r = contenders[i].run();
+                rows[i].ok = rows[i].ok && r.ok;
+                rows[i].seconds.push_back(r.seconds);
+                rows[i].maxRssKiB = std::max(rows[i].maxRssKiB, r.maxRssKiB);
+            }
         }
+        const bool valid = RunChild({"ogginfo", ours.toStdString()}).ok;
         std::vector<double> render;
         for (int i = 0; i < runs; ++i)
             render.push_back(RenderSeconds(source));
         long baseline = 0;
-        mine.maxRssKiB = OurPeakRss(self, source, dir.filePath(QStringLiteral("child.ogg")), &baseline);
-        const Row launch = TimeChild("gst-launch-1.0 (plain chain)", runs, [&] { return GstLaunch(source, other); });
-        const double reference = Median(launch.seconds);
-        PrintRow(mine, reference);
-        std::printf("  %-34s %ld KiB before converting, %ld KiB for the conversion (ratio %.2f to gst-launch)\n",
-                    "  tunewell memory:", baseline, mine.maxRssKiB - baseline,
-                    launch.maxRssKiB ? double(mine.maxRssKiB - baseline) / launch.maxRssKiB : 0.0);
-        std::printf("  %-34s median %7.3f s\n", "  of which the decode check:", Median(render));
-        PrintRow(launch, reference);
-        if (!isMp3 && oggenc)
-            PrintRow(TimeChild("oggenc -q 1", runs,
-                               [&] {
-                                   return std::vector<std::string>{"oggenc", "-Q", "-q", "1", "-o",
-                                                                   other.toStdString(), source.toStdString()};
-                               }),
-                     reference);
-        if (ffmpeg)
-            PrintRow(TimeChild("ffmpeg -c:a libvorbis -q:a 1", runs,
-                               [&] {
-                                   return std::vector<std::string>{"ffmpeg", "-v", "error", "-y", "-i",
-                                                                   source.toStdString(), "-c:a", "libvorbis",
-                                                                   "-q:a", "1", other.toStdString()};
-                               }),
-                     reference);
-        std::printf("  ratios are to gst-launch-1.0; tunewell's time excludes program start\n\n");
+        rows[0].maxRssKiB = OurPeakRss(self, source, dir.filePath(QStringLiteral("child.ogg")), &baseline);
+        const double reference = Median(rows[1].seconds);
+        for (const Row& row : rows)
+            PrintRow(row, reference);
+        std::printf("  %-34s %s\n", "tunewell output, ogginfo:", valid ? "valid" : "INVALID");
+        std::printf("  %-34s median %7.3f s\n", "tunewell decode check alone:", Median(render));
+        std::printf("  %-34s %ld KiB with window, before converting; %ld KiB added by the conversion\n",
+                    "tunewell memory:", baseline, rows[0].maxRssKiB - baseline);
+        std::printf("  (ratios are to gst-launch-1.0; tunewell's time excludes its own start-up)\n\n");
+
+        auto ratio = [&](const char* name) {
+            for (const Row& row : rows)
+                if (row.name.rfind(name, 0) == 0)
+                    return Median(rows[0].seconds) / Median(row.seconds);
+            return 0.0;
+        };
+        char line[256];
+        if (!isShort && isMp3) {
+            std::snprintf(line, sizeof line, "%s: time %.2f x ffmpeg (target <= 0.95), %.2f x gst-launch (target <= 0.95)",
+                          label.c_str(), ratio("ffmpeg"), ratio("gst-launch"));
+            targets.emplace_back(line);
+            std::snprintf(line, sizeof line,
+                          "%s: peak memory %.2f x gst-launch (target <= 1.2); the conversion's own share %.2f x",
+                          label.c_str(), double(rows[0].maxRssKiB) / rows[1].maxRssKiB,
+                          double(rows[0].maxRssKiB - baseline) / rows[1].maxRssKiB);
+            targets.emplace_back(line);
+        } else if (!isShort) {
+            std::snprintf(line, sizeof line, "%s: time %.2f x oggenc -q 1 (target <= 1.05)", label.c_str(), ratio("oggenc"));
+            targets.emplace_back(line);
+        } else {
+            std::snprintf(line, sizeof line, "%s: time %.2f x gst-launch (target <= 1.2)", label.c_str(), ratio("gst-launch"));
+            targets.emplace_back(line);
+        }
     }
-    std::printf("Longest gap between two ticks of a 10 ms GUI timer during the 3-minute transcodes: %.1f ms\n",
-                worstGap);
+    char line[256];
+    std::snprintf(line, sizeof line, "Longest gap between two ticks of a 10 ms GUI timer, 3-minute transcodes: %.1f ms (target <= 25)",
+                  worstGap);
+    targets.emplace_back(line);
+    std::printf("Targets\n");
+    for (const auto& t : targets)
+        std::printf("  %s\n", t.c_str());
     return 0;
 }
 
