@@ -378,8 +378,10 @@ HRESULT GstGraph::WaitForCompletion(long timeoutMs, long& eventCode)
     }
     if (m_terminal == 0 && m_pipeline) {
         // A stream that stops moving is ended rather than waited on for ever.
+        // Only a position that answers and stands still counts as a stall.
         gint64 position = -1;
-        if (gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &position) && position != m_lastPosition) {
+        const bool known = gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &position);
+        if (!known || position != m_lastPosition) {
             m_lastPosition = position;
             m_sinceProgress.restart();
         } else if (m_sinceProgress.elapsed() > StallLimitMs) {
