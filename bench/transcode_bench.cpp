@@ -7,7 +7,8 @@
 //   tunewell_transcode_bench [--runs N] [--graph] [FILE... --out DIR]
 //
 // --graph drives the media graph directly through its contract instead of RunMediaGraph
-// (the same steps, without the run's logging and window updates).
+// (the same steps, without the run's logging and window updates). BENCH_TRACE_GAPS=1
+// prints each new longest GUI-timer gap and when it happened, to find what blocks.
 #include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
