@@ -2,6 +2,7 @@
 // A stream of bytes that may fail part way (a pulled player, an I/O error). Plain C++,
 // so the language-file reader builds without Qt (the fuzzer needs that).
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,8 @@ public:
         if (n > m_chunk) n = m_chunk;
         if (m_failAt != never && m_pos + n > m_failAt)
             n = m_failAt - m_pos;  // hand out what precedes the fault, then fail
-        for (std::size_t i = 0; i < n; ++i)
-            buffer[i] = static_cast<unsigned char>(m_data[m_pos + i]);
+        if (n > 0)
+            std::memcpy(buffer, m_data.data() + m_pos, n);
         m_pos += n;
         return static_cast<std::ptrdiff_t>(n);
     }

@@ -39,14 +39,19 @@ LineStatus LineReader::next(std::string* text)
         const std::size_t seg = lf ? static_cast<std::size_t>(lf - start) : avail;
         sawBytes = true;
         if (text && !cut) {
-            for (std::size_t i = 0; i < seg; ++i) {
-                const unsigned char b = start[i];
-                if (b == 26) {
-                    cut = true;
-                    break;
-                }
-                if (b != '\r')
-                    text->push_back(static_cast<char>(b));
+            // Keep the bytes before a byte 26, leaving out every CR.
+            std::size_t keep = seg;
+            if (const void* eof = std::memchr(start, 26, seg)) {
+                keep = static_cast<std::size_t>(static_cast<const unsigned char*>(eof) - start);
+                cut = true;
+            }
+            const char* p = reinterpret_cast<const char*>(start);
+            const char* const stop = p + keep;
+            while (p < stop) {
+                const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
+                const char* runEnd = cr ? static_cast<const char*>(cr) : stop;
+                text->append(p, static_cast<std::size_t>(runEnd - p));
+                p = cr ? runEnd + 1 : stop;
             }
         }
         m_pos += seg;

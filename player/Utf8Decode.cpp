@@ -45,29 +45,31 @@ std::size_t wellFormedLength(std::string_view s, std::size_t i)
 
 std::u16string DecodeTextLine(std::string_view bytes)
 {
-    std::u16string out;
-    out.reserve(bytes.size());
+    // Never more characters than bytes: decode into a buffer of that size, then trim.
+    std::u16string out(bytes.size(), u'\0');
+    std::size_t used = 0;
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char b = at(bytes, i);
         if (b < 0x80) {
-            out.push_back(char16_t(b));
+            out[used++] = char16_t(b);
             ++i;
         } else if (b >= 0xF0) {
             return {};
         } else if (!(b & 0x20)) {
             if (i + 1 >= n || !isContinuation(at(bytes, i + 1)))
                 return {};
-            out.push_back(char16_t(((b & 0x1Fu) << 6) | (at(bytes, i + 1) & 0x3Fu)));
+            out[used++] = char16_t(((b & 0x1Fu) << 6) | (at(bytes, i + 1) & 0x3Fu));
             i += 2;
         } else {
             if (i + 2 >= n || !isContinuation(at(bytes, i + 1)) || !isContinuation(at(bytes, i + 2)))
                 return {};
-            out.push_back(char16_t(((b & 0x0Fu) << 12) | ((at(bytes, i + 1) & 0x3Fu) << 6)
-                                   | (at(bytes, i + 2) & 0x3Fu)));
+            out[used++] = char16_t(((b & 0x0Fu) << 12) | ((at(bytes, i + 1) & 0x3Fu) << 6)
+                                   | (at(bytes, i + 2) & 0x3Fu));
             i += 3;
         }
     }
+    out.resize(used);
     return out;
 }
 
