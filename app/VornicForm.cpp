@@ -8,6 +8,8 @@
 #include "media/EncoderCheck.h"
 #include "player/FileHelpers.h"
 #include "player/PlayerDetection.h"
+#include "transfer/FileCommands.h"
+#include "transfer/TransferQueue.h"
 #include "view/FileList.h"
 #include "view/StatusPanel.h"
 
@@ -189,6 +191,10 @@ void TVornicForm::createControls()
     Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
     Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
     FileList->setPopupMenu(PopupMenu1);
+    connect(ConvertKeep, &QAction::triggered, this, [] { ConvertKeepClick(); });
+    connect(Delete1, &QAction::triggered, this, [] { Delete1Click(); });
+    connect(Play1, &QAction::triggered, this, [] { Play1Click(); });
+    connect(this, &TVornicForm::filesDropped, this, [](const QStringList& paths) { WMDropFiles(paths); });
 
     stateMachineTimer = new QTimer(this);
     stateMachineTimer->setInterval(1000);
