@@ -197,20 +197,21 @@ TEST_F(DeviceListingTest, EmptyGoneOrMissingRootsListNothingButStillShowTheView)
 TEST_F(DeviceListingTest, ListStyleShowsWholeCaptionsAfterEachListing)
 {
     form.show();
-    QTemporaryDir other;
-    makeFile(dir.path(), "a.ogg");
-    makeFile(dir.path(), "b.mp3");
-    makeFile(other.path(), "x.ogg");
-    makeFile(other.path(), "A rather long name for a song.ogg");
-    makeFile(other.path(), "y.ogg");
-    for (const QString& root : {dir.path(), other.path()}) {
-        RefreshDeviceView(root);
-        QListView* view = form.FileList->listView();
+    TFileList* list = form.FileList;
+    list->show();
+    // The view sizes items from one sample row; the widest caption is first, not last.
+    const QList<QList<TFileRow>> listings = {
+        {{"A rather long name", "", "", 1}, {"x", "", "", 1}},
+        {{"y", "", "", 1}, {"An even longer name for a song", "", "", 2}, {"z", "", "", 0}},
+    };
+    for (const QList<TFileRow>& rows : listings) {
+        list->setRows(rows);
+        QListView* view = list->listView();
         view->doItemsLayout();
         const QFontMetrics metrics(view->font());
-        for (int row = 0; row < form.FileList->rowCount(); ++row) {
-            const QString caption = form.FileList->caption(row);
-            const QRect rect = view->visualRect(form.FileList->model()->index(row, 0));
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const QString caption = list->caption(row);
+            const QRect rect = view->visualRect(list->model()->index(row, 0));
             EXPECT_GE(rect.width(), metrics.horizontalAdvance(caption) + 16) << caption.toStdString();
         }
     }
