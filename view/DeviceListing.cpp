@@ -4,6 +4,7 @@
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "view/FileList.h"
+#include "view/StatusPanel.h"
 
 #include <QFile>
 
@@ -126,6 +127,7 @@ void RefreshDeviceView(const QString& root)
     StatusLine1 = UiText[2];
     StatusLine2 = UiText[3];
     if (TVornicForm* form = VornicForm) {
+        InstallChartToolTip(form);
         form->PaintNow();
         form->FileList->setViewStyle(TFileList::vsList);
         form->FileList->show();

@@ -8,9 +8,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -244,6 +246,53 @@ void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, ch
     const QString label = QString::number(freeBytes / 1048576) + QStringLiteral(" MB ") + UiText[4];
     drawText(Canvas, cx - 25, Bottom + 7, label);
     drawText(Canvas, cx - 5, Top - 15, QString(QLatin1Char(Drive)) + QLatin1Char(':'));
+}
+
+namespace {
+// Where FormPaint draws the chart, its word and its letter.
+const QRect kChartArea(20, 270, 190, 105);
+
+class ChartToolTip : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip || UiText[4].size() < 3 || PlayerDrive == 'Z')
+            return QObject::eventFilter(watched, event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (!kChartArea.contains(help->pos()))
+            return QObject::eventFilter(watched, event);
+        const QString tip = DriveToolTip(PlayerDrive);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, static_cast<QWidget*>(watched), kChartArea);
+        return true;
+    }
+};
+}  // namespace
+
+QString DriveToolTip(char drive)
+{
+    const DriveInfo info = Drives().info(drive);
+    if (info.mountPoint.isEmpty())
+        return {};
+    QString tip = QString(QLatin1Char(drive)) + QLatin1Char(':');
+    if (!info.label.isEmpty())
+        tip += QLatin1Char(' ') + info.label + QLatin1Char(',');
+    return tip + QLatin1Char(' ') + info.mountPoint;
+}
+
+void InstallChartToolTip(QWidget* window)
+{
+    static const QString name = QStringLiteral("chartToolTip");
+    if (!window || window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new ChartToolTip(window);  // owned by the window
+    filter->setObjectName(name);
+    window->installEventFilter(filter);
 }
 
 void FormPaint(QPainter& painter)

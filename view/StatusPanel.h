@@ -6,6 +6,7 @@
 #include <optional>
 
 class QPainter;
+class QWidget;
 
 // What the window's canvas keeps from one drawing to the next: the pen, the brush and the
 // font. The chart's black font colour, for one, stays in force for the next status panel.
@@ -27,6 +28,11 @@ void FormPaint(QPainter& painter);
 void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas);
 // Draws the free-space chart of PlayerDrive, its free megabytes and its letter.
 void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, char Drive);
+
+// The chart's tooltip: which device the letter stands for ("E: PLAYER, /media/u/PLAYER").
+QString DriveToolTip(char drive);
+// Makes the window show DriveToolTip(PlayerDrive) over the chart and its labels.
+void InstallChartToolTip(QWidget* window);
 
 // A size text read as an integer: optional leading spaces, an optional sign, then decimal
 // digits or hexadecimal ones behind "$", "x" or "0x", nothing after, within 32 bits.

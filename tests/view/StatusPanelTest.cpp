@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -310,4 +312,20 @@ TEST_F(StatusPanelTest, StatusLinesKeepEveryCharacter)
     const Recording texts = record();
     EXPECT_TRUE(texts.find(StatusLine1).has_value());
     EXPECT_TRUE(texts.find(QString::fromUtf8("5 MB свободно")).has_value());
+}
+
+TEST_F(StatusPanelTest, ChartToolTipNamesTheDevice)
+{
+    drives.plug('E', dir.path(), DriveSpace{1, 2}, "PLAYER");
+    EXPECT_EQ(DriveToolTip('E'), "E: PLAYER, " + dir.path());
+    EXPECT_TRUE(DriveToolTip('F').isEmpty());
+
+    form.show();
+    InstallChartToolTip(&form);
+    InstallChartToolTip(&form);  // once is enough
+    QHelpEvent over(QEvent::ToolTip, QPoint(115, 320), form.mapToGlobal(QPoint(115, 320)));
+    EXPECT_TRUE(QApplication::sendEvent(&form, &over));
+    EXPECT_TRUE(over.isAccepted());
+    EXPECT_EQ(QToolTip::text(), DriveToolTip('E'));
+    QToolTip::hideText();
 }
