@@ -216,3 +216,16 @@ TEST_F(DeviceListingTest, ListStyleShowsWholeCaptionsAfterEachListing)
         }
     }
 }
+
+TEST_F(DeviceListingTest, ReportColumnsKeepTheirWidthsAcrossListings)
+{
+    TFileList* list = form.FileList;
+    const int widths[] = {list->columnWidth(0), list->columnWidth(1), list->columnWidth(2)};
+    makeFile(dir.path(), "a.ogg");
+    RefreshDeviceView(dir.path());
+    list->setViewStyle(TFileList::vsReport);
+    RefreshDeviceView(dir.path());
+    for (int c = 0; c < TFileList::ColumnCount; ++c)
+        EXPECT_EQ(list->columnWidth(c), widths[c]) << c;
+    EXPECT_EQ(widths[0], 280);
+}
