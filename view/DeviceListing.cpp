@@ -92,11 +92,12 @@ void ListDeviceFiles(const QString& folder)
         const QString nonMusic = UiText[14];
         while (const dirent* entry = ::readdir(dir.get())) {
             const QByteArray name(entry->d_name);
-            qint64 size = 0;
-            if (!fileSize(fd, entry, &size))
-                continue;
+            // Skipped names go before any stat: file or folder, they are never listed.
             const QByteArray ext = LowerExtension(name);
             if (isSkippedExtension(ext))
+                continue;
+            qint64 size = 0;
+            if (!fileSize(fd, entry, &size))
                 continue;
             TFileRow row;
             row.caption = DisplayName(QFile::decodeName(name));
