@@ -10,15 +10,7 @@
 
 // ---- QtTrayBackend ---------------------------------------------------------------
 
-QtTrayBackend::QtTrayBackend()
-    : m_icon(std::make_unique<QSystemTrayIcon>())
-{
-    QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         if (activated)
-                             activated(reason);
-                     });
-}
+QtTrayBackend::QtTrayBackend() = default;
 
 QtTrayBackend::~QtTrayBackend() = default;
 
@@ -26,6 +18,15 @@ bool QtTrayBackend::available() const { return QSystemTrayIcon::isSystemTrayAvai
 
 void QtTrayBackend::add(const QIcon& icon, const QString& tip)
 {
+    // Made on first use: a program that is never minimised never talks to the tray.
+    if (!m_icon) {
+        m_icon = std::make_unique<QSystemTrayIcon>();
+        QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
+                         [this](QSystemTrayIcon::ActivationReason reason) {
+                             if (activated)
+                                 activated(reason);
+                         });
+    }
     m_icon->setIcon(icon);
     m_icon->setToolTip(tip);
     m_icon->show();
@@ -33,11 +34,17 @@ void QtTrayBackend::add(const QIcon& icon, const QString& tip)
 
 void QtTrayBackend::modify(const QIcon& icon, const QString& tip)
 {
+    if (!m_icon)
+        return;
     m_icon->setIcon(icon);
     m_icon->setToolTip(tip);
 }
 
-void QtTrayBackend::remove() { m_icon->hide(); }
+void QtTrayBackend::remove()
+{
+    if (m_icon)
+        m_icon->hide();
+}
 
 void QtTrayBackend::popup(QMenu* menu)
 {
