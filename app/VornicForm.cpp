@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QListView>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -38,8 +40,9 @@ namespace {
 QFont tahoma()
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
+    // Tahoma where the machine has it; otherwise a face of similar width.
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
     f.setPixelSize(11);
     return f;
 }
@@ -74,7 +77,7 @@ QString DriveToolTip(char letter)
 
 QString FormatQuality(int position)
 {
-    return QLocale::system().toString(position * 0.1, 'f', 1);
+    return QLocale().toString(position * 0.1, 'f', 1);
 }
 
 TVornicForm::TVornicForm(QWidget* parent)
@@ -185,10 +188,14 @@ void TVornicForm::createControls()
     ScrollBar1->setValue(10);
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(10);
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);  // the quality can be set from the keyboard
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
 
-    setTabOrder(DebugConsole, FileList);
-    setTabOrder(FileList, cbShowDebugInfo);
+    // The list's two views (only one shows at a time) take its place in the tab order.
+    setTabOrder(DebugConsole, FileList->listView());
+    setTabOrder(FileList->listView(),
+                FileList->reportView());
+    setTabOrder(FileList->reportView(), cbShowDebugInfo);
     setTabOrder(cbShowDebugInfo, memo1);
     setTabOrder(memo1, ScrollBar1);
 

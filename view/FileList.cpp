@@ -56,12 +56,15 @@ TFileList::TFileList(QWidget* parent)
     addWidget(m_list);
     addWidget(m_report);
     setCurrentWidget(m_list);
+    setFocusProxy(m_list);  // keyboard focus goes to the view on show
 }
 
 void TFileList::setViewStyle(ViewStyle style)
 {
     m_style = style;
-    setCurrentWidget(style == vsList ? static_cast<QWidget*>(m_list) : m_report);
+    QAbstractItemView* view = style == vsList ? static_cast<QAbstractItemView*>(m_list) : m_report;
+    setCurrentWidget(view);
+    setFocusProxy(view);
 }
 
 QString TFileList::columnCaption(int column) const

@@ -1,0 +1,295 @@
+// The main window as built: controls, their places and settings, the create handler's
+// state and log lines, and the window's own handlers.
+#include "app/DebugLog.h"
+#include "app/DriveLink.h"
+#include "app/SharedState.h"
+#include "app/Systray.h"
+#include "app/VornicForm.h"
+#include "view/FileList.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs a test inside a fresh current folder, so the picture files of FormCreate are ours.
+class InFolder {
+public:
+    InFolder() : m_old(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~InFolder() { QDir::setCurrent(m_old); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_old;
+};
+
+void writeImage(const QString& path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, "BMP"));
+}
+
+}  // namespace
+
+TEST(MainWindow, ControlsStandWhereTheDesignPutsThem)
+{
+    InFolder folder;
+    TVornicForm form;
+    EXPECT_EQ(form.windowTitle(), "Tunewell - Drag and Drop Music to your Device!");
+    EXPECT_EQ(form.size(), QSize(729, 424));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());  // not resizable
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    struct Place { QWidget* w; QRect rect; };
+    const Place fixed[] = {
+        {form.DeviceImage, {8, 8, 201, 233}},
+        {form.FileList, {248, 72, 473, 305}},
+        {form.DebugConsole, {248, 72, 473, 305}},
+        {form.cbShowDebugInfo, {600, 384, 129, 17}},
+        {form.memo1, {248, 8, 473, 17}},
+        {form.ScrollBar1, {312, 405, 121, 14}},
+    };
+    for (const Place& p : fixed)
+        EXPECT_EQ(p.w->geometry(), p.rect) << p.w->objectName().toStdString();
+
+    // Labels size themselves to their text; their top-left corner is fixed.
+    struct Text { QLabel* label; QPoint at; const char* text; };
+    const Text labels[] = {
+        {form.Label1, {690, 404}, "v0.53b "},
+        {form.Label6, {16, 386}, "Click to select drive manually:"},
+        {form.Label8, {248, 404}, "Small, Fast"},
+        {form.Label9, {248, 386}, "Quality:"},
+        {form.Label10, {472, 404}, "Best"},
+        {form.EncodeQuality, {440, 404}, nullptr},
+    };
+    for (const Text& t : labels) {
+        EXPECT_EQ(t.label->pos(), t.at) << t.label->text().toStdString();
+        if (t.text) {
+            EXPECT_EQ(t.label->text(), QString::fromUtf8(t.text));
+        }
+    }
+
+    // Nine drive links, C: to K:, 16 pixels apart, one style.
+    const QList<TDriveLink*> links = form.DriveLinks();
+    ASSERT_EQ(links.size(), 9);
+    for (int i = 0; i < links.size(); ++i) {
+        EXPECT_EQ(links[i]->text(), QStringLiteral("%1:").arg(QChar('C' + i)));
+        EXPECT_EQ(links[i]->pos(), QPoint(16 + 16 * i, 404));
+        EXPECT_EQ(links[i]->letter(), char('C' + i));
+        EXPECT_EQ(links[i]->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_TRUE(links[i]->font().underline());
+        EXPECT_EQ(links[i]->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    }
+    EXPECT_EQ(form.Label1->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+    EXPECT_EQ(form.cbShowDebugInfo->text(), "Show Debugging Info");
+    EXPECT_EQ(form.cbShowDebugInfo->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+}
+
+TEST(MainWindow, CreateHandlerBuildsTheInitialState)
+{
+    InFolder folder;
+    PlayerDrive = 'E';
+    TVornicForm form;
+    EXPECT_EQ(PlayerDrive, 'Z');
+    EXPECT_TRUE(form.DeviceFileNames.isEmpty());
+    ASSERT_NE(form.TrayIcon, nullptr);
+    EXPECT_FALSE(form.TrayIcon->IconShown());
+    EXPECT_TRUE(form.TransferQueue.isEmpty());
+    EXPECT_FALSE(form.QueueBusy);
+    EXPECT_EQ(form.BringToFrontCount, 0);
+    EXPECT_EQ(form.LastDriveMask, 0u);
+    EXPECT_TRUE(form.acceptDrops());
+
+    EXPECT_TRUE(form.FileList->isHidden());
+    EXPECT_TRUE(form.DebugConsole->isHidden());
+    EXPECT_TRUE(form.cbShowDebugInfo->isHidden());
+    EXPECT_FALSE(form.cbShowDebugInfo->isChecked());
+    EXPECT_TRUE(form.memo1->isHidden());
+    EXPECT_EQ(form.FileList->viewStyle(), TFileList::vsList);
+    EXPECT_EQ(form.FileList->columnCaption(0), "Files currently in the player memory");
+    EXPECT_EQ(form.FileList->columnCaption(1), "Size");
+    EXPECT_EQ(form.FileList->columnCaption(2), "Status");
+    EXPECT_EQ(form.FileList->columnWidth(0), 280);
+    EXPECT_EQ(form.FileList->columnWidth(1), 70);
+    EXPECT_EQ(form.FileList->columnWidth(2), 106);
+
+    EXPECT_EQ(form.ScrollBar1->minimum(), -10);
+    EXPECT_EQ(form.ScrollBar1->maximum(), 100);
+    EXPECT_EQ(form.ScrollBar1->value(), 10);
+    EXPECT_EQ(form.ScrollBar1->singleStep(), 1);
+    EXPECT_EQ(form.ScrollBar1->pageStep(), 10);
+
+    EXPECT_EQ(form.stateMachineTimer->interval(), 1000);
+    EXPECT_TRUE(form.stateMachineTimer->isActive());  // no player found: waiting for one
+    EXPECT_EQ(form.Timer1->interval(), 900);
+    EXPECT_TRUE(form.Timer1->isActive());
+
+    const QList<QAction*> items = form.PopupMenu1->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), "Convert (keep originals)");
+    EXPECT_EQ(items[1]->text(), "Delete");
+    EXPECT_EQ(items[2]->text(), "Play");
+
+    // Tab order: console, list, check box, memo, scroll bar.
+    const QList<QWidget*> order = {form.FileList, form.cbShowDebugInfo, form.memo1, form.ScrollBar1};
+    QList<QWidget*> seen;
+    for (QWidget* w = form.DebugConsole->nextInFocusChain(); w != form.DebugConsole;
+         w = w->nextInFocusChain()) {
+        for (QWidget* wanted : order) {
+            if ((w == wanted || wanted->isAncestorOf(w)) && !seen.contains(wanted))
+                seen.append(wanted);
+        }
+    }
+    EXPECT_EQ(seen, order);
+}
+
+TEST(MainWindow, FreshStartLogsExactlyTheConsoleHeaderAndThePictureLine)
+{
+    InFolder folder;
+    TVornicForm form;
+    EXPECT_EQ(DebugLogLines(),
+              QStringList({"Debug Console", "Trying to load player bitmap image from dev_img.bmp"}));
+    // The built-in note picture is shown.
+    EXPECT_EQ(form.DeviceImage->pixmap().size(), QSize(16, 16));
+}
+
+TEST(MainWindow, PlayerPictureComesFromTheCurrentFolder)
+{
+    struct Case {
+        const char* name;
+        bool programs;       // write programs/dev_img.bmp (blue, 40x30)
+        bool root;           // write dev_img.bmp (red, 50x20)
+        bool rootCorrupt;    // dev_img.bmp holds text, not a picture
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"programs picture wins", true, true, false, {40, 30}},
+        {"root picture", false, true, false, {50, 20}},
+        {"corrupt picture keeps the built-in icon", false, false, true, {16, 16}},
+        {"no picture keeps the built-in icon", false, false, false, {16, 16}},
+    };
+    for (const Case& c : cases) {
+        InFolder folder;
+        if (c.programs) {
+            QDir().mkdir(folder.path("programs"));
+            writeImage(folder.path("programs/dev_img.bmp"), {40, 30}, Qt::blue);
+        }
+        if (c.root)
+            writeImage(folder.path("dev_img.bmp"), {50, 20}, Qt::red);
+        if (c.rootCorrupt) {
+            QFile f(folder.path("dev_img.bmp"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("BM this is not a bitmap at all");
+        }
+        TVornicForm form;
+        EXPECT_EQ(form.DeviceImage->pixmap().size(), c.expected) << c.name;
+        EXPECT_EQ(DebugLogLines().value(1), "Trying to load player bitmap image from dev_img.bmp");
+    }
+}
+
+TEST(MainWindow, VersionDoubleClickRevealsTheCheckBoxWhichTogglesTheConsole)
+{
+    InFolder folder;
+    TVornicForm form;
+    form.show();
+    form.FileList->show();
+    QTest::mouseDClick(form.Label1, Qt::LeftButton);
+    EXPECT_TRUE(form.cbShowDebugInfo->isVisible());
+
+    QTest::mouseClick(form.cbShowDebugInfo, Qt::LeftButton);
+    EXPECT_TRUE(form.DebugConsole->isVisible());
+    DebugLog(QStringLiteral("  kept as written  "));
+    QTest::mouseClick(form.cbShowDebugInfo, Qt::LeftButton);
+    EXPECT_FALSE(form.DebugConsole->isVisible());
+    EXPECT_TRUE(form.FileList->isVisible());  // the list keeps its own visibility
+    EXPECT_TRUE(form.cbShowDebugInfo->isVisible());  // nothing hides it again
+    EXPECT_FALSE(form.memo1->isVisible());
+    // Hiding and showing the console loses nothing; lines are kept unchanged.
+    EXPECT_EQ(DebugLogLines().last(), "  kept as written  ");
+}
+
+TEST(MainWindow, QualityLabelFollowsTheLocaleAndTheScrollBar)
+{
+    struct Case { QLocale locale; int position; const char* text; };
+    const Case cases[] = {
+        {QLocale::c(), 10, "1.0"},     {QLocale::c(), -10, "-1.0"},
+        {QLocale::c(), 5, "0.5"},      {QLocale::c(), 100, "10.0"},
+        {QLocale(QLocale::German), 10, "1,0"},
+        {QLocale(QLocale::German), -10, "-1,0"},
+        {QLocale(QLocale::German), 100, "10,0"},
+    };
+    const QLocale saved;
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        InFolder folder;
+        TVornicForm form;
+        if (c.position == 10) {
+            EXPECT_EQ(form.EncodeQuality->text(), QString::fromUtf8(c.text));  // as created
+        }
+        form.ScrollBar1->setValue(c.position);
+        EXPECT_EQ(form.EncodeQuality->text(), c.text);
+    }
+    QLocale::setDefault(saved);
+}
+
+namespace {
+class Throwing : public QObject {
+public:
+    int seen = 0;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User) {
+            ++seen;
+            throw std::runtime_error("handler failed");
+        }
+        return QObject::event(e);
+    }
+};
+}  // namespace
+
+TEST(MainWindow, AnErrorInAHandlerIsDroppedAndTheProgramGoesOn)
+{
+    Throwing target;
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(target.seen, 2);
+}
+
+TEST(MainWindow, CloseWaitsForTheRunningHandler)
+{
+    InFolder folder;
+    auto* form = new TVornicForm;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TVornicForm> alive(form);
+    form->show();
+    {
+        TVornicForm::BusyScope busy(form);
+        EXPECT_FALSE(form->close());  // refused while a transfer runs
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->CloseRequested());
+    }
+    // Once the handler has returned, the pending close takes effect.
+    QDeadlineTimer deadline(2000);
+    while (!alive.isNull() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(alive.isNull());
+}
