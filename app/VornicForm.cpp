@@ -88,6 +88,9 @@ TVornicForm::TVornicForm(QWidget* parent)
     VornicForm = this;
     setObjectName(QStringLiteral("VornicForm"));
     setWindowTitle(QStringLiteral("Tunewell - Drag and Drop Music to your Device!"));
+    // The application title set before the window existed ("Tunewell").
+    if (auto* app = TunewellApplication::instance())
+        setWindowIconText(app->Title());
     setWindowIcon(MainIcon());
     setFixedSize(729, 424);
     move(0, 0);
