@@ -4,9 +4,11 @@
 #include "app/DriveLink.h"
 #include "app/Images.h"
 #include "app/SharedState.h"
+#include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "media/EncoderCheck.h"
 #include "player/FileHelpers.h"
+#include "platform/DriveTable.h"
 #include "player/PlayerDetection.h"
 #include "transfer/FileCommands.h"
 #include "transfer/TransferQueue.h"
@@ -28,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -63,6 +66,17 @@ bool isRegularFile(const QString& path)
 }
 }  // namespace
 
+QString DriveToolTip(char letter)
+{
+    const DriveInfo info = Drives().info(letter);
+    if (info.root.isEmpty())
+        return {};
+    const QString place = info.mountPoint.isEmpty() ? info.root : info.mountPoint;
+    if (info.label.isEmpty())
+        return place;
+    return info.label + QStringLiteral(" (") + place + QLatin1Char(')');
+}
+
 QString FormatQuality(int position)
 {
     return QLocale().toString(position * 0.1, 'f', 1);
@@ -76,6 +90,9 @@ TVornicForm::TVornicForm(QWidget* parent)
     VornicForm = this;
     setObjectName(QStringLiteral("VornicForm"));
     setWindowTitle(QStringLiteral("Tunewell - Drag and Drop Music to your Device!"));
+    // The application title set before the window existed ("Tunewell").
+    if (auto* app = TunewellApplication::instance())
+        setWindowIconText(app->Title());
     setWindowIcon(MainIcon());
     setFixedSize(729, 424);
     move(0, 0);
@@ -109,6 +126,7 @@ TDriveLink* TVornicForm::addDriveLink(const QString& text, int left, int top, in
     link->setGeometry(left, top, width, height);
     link->adjustSize();
     connect(link, &TDriveLink::clicked, this, [link] { selectDriveClick(link); });
+    link->installEventFilter(this);  // tooltip: the volume behind the letter
     return link;
 }
 
@@ -217,7 +235,8 @@ void TVornicForm::FormCreate()
     EncodeQuality->adjustSize();
     DeviceFileNames.clear();
     BringToFrontCount = 0;
-    // The tray icon and IgnoreException are installed by the application set-up.
+    TrayIcon = new TSystray(this);
+    // IgnoreException is the application object's own notify().
     LastDriveMask = 0;
     QueueBusy = false;
     TransferQueue.clear();
@@ -348,11 +367,39 @@ void TVornicForm::dropEvent(QDropEvent* event)
     QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
 }
 
+bool TVornicForm::event(QEvent* event)
+{
+    // The chart's drive label ("E:" above the pie) names the volume as well.
+    if (event->type() == QEvent::ToolTip && PlayerDrive != 'Z') {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (DriveLabelRect.contains(help->pos())) {
+            showDriveToolTip(help, PlayerDrive);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TVornicForm::showDriveToolTip(QHelpEvent* help, char letter)
+{
+    const QString tip = DriveToolTip(letter);
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this);
+}
+
 bool TVornicForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
         Label1DblClick();
         return true;
+    }
+    if (event->type() == QEvent::ToolTip) {
+        if (auto* link = qobject_cast<TDriveLink*>(watched)) {
+            showDriveToolTip(static_cast<QHelpEvent*>(event), link->letter());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

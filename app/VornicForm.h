@@ -3,11 +3,13 @@
 // and the window's own handlers. Other subsystems reach it through VornicForm.
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
 class QAction;
 class QCheckBox;
+class QHelpEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -51,6 +53,9 @@ public:
     QAction* ConvertKeep = nullptr;
     QAction* Delete1 = nullptr;
     QAction* Play1 = nullptr;
+
+    // Where the chart's drive label ("E:") is drawn, for its tooltip.
+    static constexpr QRect DriveLabelRect{105, 270, 30, 20};
 
     // The nine drive links, C: to K: from left to right.
     QList<TDriveLink*> DriveLinks() const;
@@ -103,11 +108,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createControls();
     QLabel* addLabel(const QString& text, int left, int top, int width, int height);
     TDriveLink* addDriveLink(const QString& text, int left, int top, int width, int height);
+    void showDriveToolTip(QHelpEvent* help, char letter);
 
     int m_busyDepth = 0;
     bool m_closeRequested = false;
@@ -116,6 +123,9 @@ private:
 
 // The one main window; set before its create handler runs.
 extern TVornicForm* VornicForm;
+
+// The tooltip of a drive letter: the volume's name and mount point; empty when absent.
+QString DriveToolTip(char letter);
 
 // The quality label's text for a scroll-bar position: position / 10 with one decimal,
 // in the user's locale ("1.0", or "1,0" where the comma is the separator).
