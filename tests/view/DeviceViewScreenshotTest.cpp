@@ -32,7 +32,8 @@ TEST(DeviceViewScreenshot, ListedPlayerAQuarterFull)
     FakeDriveTable drives;
     const qint64 total = qint64(1) << 32;
     drives.plug('E', player.path(), DriveSpace{total / 4 * 3, total}, "PLAYER");
-    TVornicForm form;
+    TVornicForm form;  // finds the fixture's marker and loads its (junk) language file
+    ResetUiTextDefaults();
     form.show();
     PlayerDrive = 'E';
     RefreshDeviceView(DriveRoot('E'));
