@@ -4,10 +4,14 @@
 #include "app/DriveLink.h"
 #include "app/Images.h"
 #include "app/SharedState.h"
+#include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "media/EncoderCheck.h"
 #include "player/FileHelpers.h"
+#include "platform/DriveTable.h"
 #include "player/PlayerDetection.h"
+#include "transfer/FileCommands.h"
+#include "transfer/TransferQueue.h"
 #include "view/FileList.h"
 #include "view/StatusPanel.h"
 
@@ -26,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -74,6 +79,9 @@ TVornicForm::TVornicForm(QWidget* parent)
     VornicForm = this;
     setObjectName(QStringLiteral("VornicForm"));
     setWindowTitle(QStringLiteral("Tunewell - Drag and Drop Music to your Device!"));
+    // The application title set before the window existed ("Tunewell").
+    if (auto* app = TunewellApplication::instance())
+        setWindowIconText(app->Title());
     setWindowIcon(MainIcon());
     setFixedSize(729, 424);
     move(0, 0);
@@ -107,6 +115,7 @@ TDriveLink* TVornicForm::addDriveLink(const QString& text, int left, int top, in
     link->setGeometry(left, top, width, height);
     link->adjustSize();
     connect(link, &TDriveLink::clicked, this, [link] { selectDriveClick(link); });
+    link->installEventFilter(this);  // tooltip: the volume behind the letter
     return link;
 }
 
@@ -189,6 +198,10 @@ void TVornicForm::createControls()
     Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
     Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
     FileList->setPopupMenu(PopupMenu1);
+    connect(ConvertKeep, &QAction::triggered, this, [] { ConvertKeepClick(); });
+    connect(Delete1, &QAction::triggered, this, [] { Delete1Click(); });
+    connect(Play1, &QAction::triggered, this, [] { Play1Click(); });
+    connect(this, &TVornicForm::filesDropped, this, [](const QStringList& paths) { WMDropFiles(paths); });
 
     stateMachineTimer = new QTimer(this);
     stateMachineTimer->setInterval(1000);
@@ -198,6 +211,7 @@ void TVornicForm::createControls()
     Timer1->setInterval(900);
     connect(Timer1, &QTimer::timeout, this, [] { Timer1Timer(); });
     Timer1->start();
+    InstallChartToolTip(this);  // the chart and its drive label name the volume
 }
 
 QList<TDriveLink*> TVornicForm::DriveLinks() const
@@ -211,7 +225,8 @@ void TVornicForm::FormCreate()
     EncodeQuality->adjustSize();
     DeviceFileNames.clear();
     BringToFrontCount = 0;
-    // The tray icon and IgnoreException are installed by the application set-up.
+    TrayIcon = new TSystray(this);
+    // IgnoreException is the application object's own notify().
     LastDriveMask = 0;
     QueueBusy = false;
     TransferQueue.clear();
@@ -342,11 +357,26 @@ void TVornicForm::dropEvent(QDropEvent* event)
     QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
 }
 
+void TVornicForm::showDriveToolTip(QHelpEvent* help, char letter)
+{
+    const QString tip = DriveToolTip(letter);
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this);
+}
+
 bool TVornicForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
         Label1DblClick();
         return true;
+    }
+    if (event->type() == QEvent::ToolTip) {
+        if (auto* link = qobject_cast<TDriveLink*>(watched)) {
+            showDriveToolTip(static_cast<QHelpEvent*>(event), link->letter());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

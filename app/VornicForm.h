@@ -3,11 +3,13 @@
 // and the window's own handlers. Other subsystems reach it through VornicForm.
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
 class QAction;
 class QCheckBox;
+class QHelpEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -108,6 +110,7 @@ private:
     void createControls();
     QLabel* addLabel(const QString& text, int left, int top, int width, int height);
     TDriveLink* addDriveLink(const QString& text, int left, int top, int width, int height);
+    void showDriveToolTip(QHelpEvent* help, char letter);
 
     int m_busyDepth = 0;
     bool m_closeRequested = false;

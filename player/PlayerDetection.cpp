@@ -1,9 +1,198 @@
 #include "player/PlayerDetection.h"
 
-// Placeholders until player detection lands.
-void StartupPlayerScan() {}
-char DetectNewDrive() { return 'Z'; }
-void ActivatePlayerDrive(char) {}
-void stateMachineTimerTimer() {}
-void Timer1Timer() {}
-void selectDriveClick(QObject*) {}
+#include "app/DebugLog.h"
+#include "app/DriveLink.h"
+#include "app/SharedState.h"
+#include "app/Systray.h"
+#include "app/TunewellApplication.h"
+#include "app/VornicForm.h"
+#include "platform/DriveTable.h"
+#include "player/FileHelpers.h"
+#include "player/LanguageFile.h"
+#include "player/UiText.h"
+#include "view/DeviceListing.h"
+#include "view/FileList.h"
+
+#include <QTimer>
+
+namespace {
+const QString RootMarker = QStringLiteral("convert.dat");
+const QString ProgramsMarker = QStringLiteral("programs/convert.dat");
+
+bool isWaiting() { return VornicForm->stateMachineTimer->isActive(); }
+
+void showWaitingStatus()
+{
+    StatusLine1 = UiText[17];
+    StatusLine2 = UiText[18];
+}
+
+bool tryLoadLanguage(const QString& path)
+{
+    // An absent letter gives no path; an empty path must never resolve to the current folder.
+    return !path.isEmpty() && LoadLanguageStrings(path);
+}
+
+void loadPlayerPicture(char letter)
+{
+    const QString programs = DrivePath(letter, QStringLiteral("programs/dev_img.bmp"));
+    if (FileIsPresent(programs))
+        VornicForm->LoadDeviceImage(programs);
+    else
+        VornicForm->LoadDeviceImage(DrivePath(letter, QStringLiteral("dev_img.bmp")));
+}
+
+void loseThePlayer()
+{
+    DebugLog(QStringLiteral("Current disk is no longer present."));
+    VornicForm->stateMachineTimer->start();
+    VornicForm->FileList->hide();
+    auto* app = TunewellApplication::instance();
+    if (app)
+        app->SetTitle(QStringLiteral("Tunewell - Looking for player..."));
+    // The hint first, so that the icon comes up with it.
+    if (VornicForm->TrayIcon)
+        VornicForm->TrayIcon->SetHint(QStringLiteral("Tunewell - Looking for player"));
+    if (app)
+        app->Minimize();
+    VornicForm->BringToFrontCount = 0;
+}
+}  // namespace
+
+void LoadPlayerLanguage(char letter)
+{
+    if (!tryLoadLanguage(DrivePath(letter, RootMarker)))
+        tryLoadLanguage(DrivePath(letter, ProgramsMarker));
+}
+
+void StartupPlayerScan()
+{
+    if (!VornicForm)
+        return;
+    // One read of the mount table, so the table knows the letters' folders.
+    try {
+        Drives().logicalDrives();
+    } catch (...) {
+    }
+    for (char letter = 'D'; letter <= 'K'; ++letter) {
+        try {
+            if (FileIsPresent(DrivePath(letter, RootMarker)))
+                PlayerDrive = letter;
+            if (FileIsPresent(DrivePath(letter, ProgramsMarker)))
+                PlayerDrive = letter;
+        } catch (...) {
+        }
+    }
+
+    if (PlayerDrive == 'Z') {
+        showWaitingStatus();
+        VornicForm->stateMachineTimer->start();
+        return;
+    }
+    const char letter = PlayerDrive;
+    try {
+        LoadPlayerLanguage(letter);
+        RefreshDeviceView(DriveRoot(letter));
+    } catch (...) {
+    }
+    try {
+        loadPlayerPicture(letter);
+    } catch (...) {
+    }
+}
+
+char DetectNewDrive()
+{
+    if (!VornicForm)
+        return 'Z';
+    const quint32 mask = Drives().logicalDrives();
+    if (VornicForm->LastDriveMask == 0)
+        VornicForm->LastDriveMask = mask;
+    const quint32 fresh = mask & ~VornicForm->LastDriveMask;
+    VornicForm->LastDriveMask = mask;
+    if (fresh == 0)
+        return 'Z';
+    // D: upwards; A: to C: are never taken. Z: is reported but means "no player".
+    for (int bit = 3; bit <= 'Z' - 'A'; ++bit) {
+        if (fresh & (1u << bit)) {
+            const char letter = char('A' + bit);
+            DebugLog(QStringLiteral("New disk detected: ") + QLatin1Char(letter));
+            return letter;
+        }
+    }
+    return 'Z';
+}
+
+void ActivatePlayerDrive(char letter)
+{
+    if (!VornicForm)
+        return;
+    try {
+        PlayerDrive = letter;
+        LoadPlayerLanguage(letter);
+        RefreshDeviceView(DriveRoot(letter));
+        auto* app = TunewellApplication::instance();
+        if (app)
+            app->Restore();
+        const QString caption = QLatin1Char(letter) + QStringLiteral(":\\ - ") + UiText[0];
+        VornicForm->setWindowTitle(caption);
+        if (app)
+            app->SetTitle(caption);
+        VornicForm->stateMachineTimer->stop();
+        VornicForm->BringToFrontCount = 2;
+        VornicForm->PaintNow();
+    } catch (...) {
+    }
+}
+
+void stateMachineTimerTimer()
+{
+    if (!VornicForm)
+        return;
+    try {
+        PlayerDrive = DetectNewDrive();
+        if (PlayerDrive != 'Z')
+            ActivatePlayerDrive(PlayerDrive);
+        else
+            showWaitingStatus();
+        VornicForm->PaintNow();
+    } catch (...) {
+    }
+}
+
+void selectDriveClick(QObject* sender)
+{
+    auto* link = qobject_cast<TDriveLink*>(sender);
+    if (!link || !VornicForm)
+        return;
+    const char letter = link->letter();
+    if (letter < 'A' || letter > 'Z')
+        return;
+    try {
+        // The table may not have seen a drive plugged in since its last read.
+        Drives().logicalDrives();
+    } catch (...) {
+    }
+    ActivatePlayerDrive(letter);
+}
+
+void Timer1Timer()
+{
+    if (!VornicForm)
+        return;
+    try {
+        if (VornicForm->BringToFrontCount > 0) {
+            if (auto* app = TunewellApplication::instance())
+                app->BringToFront();
+            --VornicForm->BringToFrontCount;
+        }
+        if (isWaiting())
+            return;
+        const quint32 mask = Drives().logicalDrives();
+        const int bit = PlayerDrive - 'A';
+        if (bit >= 0 && bit < 32 && (mask & (1u << bit)))
+            return;
+        loseThePlayer();
+    } catch (...) {
+    }
+}

@@ -3,6 +3,7 @@
 #include "app/DebugLog.h"
 #include "app/DriveLink.h"
 #include "app/SharedState.h"
+#include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "view/FileList.h"
@@ -107,6 +108,8 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     TVornicForm form;
     EXPECT_EQ(PlayerDrive, 'Z');
     EXPECT_TRUE(form.DeviceFileNames.isEmpty());
+    ASSERT_NE(form.TrayIcon, nullptr);
+    EXPECT_FALSE(form.TrayIcon->IconShown());
     EXPECT_TRUE(form.TransferQueue.isEmpty());
     EXPECT_FALSE(form.QueueBusy);
     EXPECT_EQ(form.BringToFrontCount, 0);
@@ -133,7 +136,7 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     EXPECT_EQ(form.ScrollBar1->pageStep(), 10);
 
     EXPECT_EQ(form.stateMachineTimer->interval(), 1000);
-    EXPECT_FALSE(form.stateMachineTimer->isActive());
+    EXPECT_TRUE(form.stateMachineTimer->isActive());  // no player found: waiting for one
     EXPECT_EQ(form.Timer1->interval(), 900);
     EXPECT_TRUE(form.Timer1->isActive());
 

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Finding the player with the real program under a private X server: a player folder
+# pinned to E: sets the language and shows its files; removing it makes the program log
+# the loss, show the waiting title and minimise; a new player folder on F: attaches.
+# As root, the same with a real tmpfs volume under a volume folder.
+# Usage: detect_e2e.sh <tunewell binary> <build folder>
+set -u
+TUNEWELL=$1
+BUILD=$2
+. "$(dirname "$0")/xvfb_lib.sh"
+shots="$BUILD/screenshots"
+
+xvfb_start
+e2e_require xprop convert
+
+# A window manager, where one is installed, makes the minimised state visible (WM_STATE).
+wm=""
+for candidate in twm openbox; do
+  command -v "$candidate" >/dev/null && { wm=$candidate; break; }
+done
+if [ -n "$wm" ]; then
+  "$wm" >/dev/null 2>&1 &
+  e2e_pids+=("$!")
+  sleep 0.5
+else
+  echo "NOTE: no window manager installed (twm); the minimised state is not checked" >&2
+fi
+
+# Writes a language file: line 1 ignored, line 2 the language, lines 3..22 the texts.
+# $1 folder, $2 language, $3 first text (the caption); the others get a prefix.
+language_file() {
+  {
+    echo "language file"
+    echo "$2"
+    echo "$3"
+    local i
+    for i in $(seq 1 19); do echo "$2 text $i"; done
+  } >"$1/convert.dat"
+}
+
+# A player folder with a blank and a non-ASCII letter in its path.
+player() {
+  mkdir -p "$1"
+  language_file "$1" "$2" "$3"
+  head -c 40000 /dev/urandom >"$1/chanson.ogg"
+  head -c 3000 /dev/urandom >"$1/piste.mp3"
+  echo notes >"$1/liste.txt"
+}
+
+# The darkness of the file list's area (248,72 473x305) in a screenshot: 0 when all
+# white, larger the more is drawn there.
+list_ink() {
+  convert "$1" -crop 473x305+248+72 +repage -colorspace Gray -negate -format '%[fx:mean*1000]' info: \
+    | cut -d. -f1
+}
+
+prop() { xprop -id "$wid" "$1" 2>/dev/null | sed -e 's/^[^=]*= //' -e 's/^"//' -e 's/"$//'; }
+
+# WM_STATE 3 is iconic (minimised); 1 is normal.
+wait_wm_state() {
+  [ -n "$wm" ] || return 0
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    xprop -id "$wid" WM_STATE 2>/dev/null | grep -q "window state: $1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+vol="$e2e_tmp/volumes"
+mkdir -p "$vol"
+export TUNEWELL_VOLUME_DIRS="$vol"   # keeps the machine's own mounts out of the test
+one="$e2e_tmp/player ä one"
+two="$e2e_tmp/player ö two"
+export TUNEWELL_DRIVE_E="$one" TUNEWELL_DRIVE_F="$two"
+player "$one" Français "Tunewell - Déposez votre musique"
+
+work="$e2e_tmp/cwd"
+mkdir -p "$work"
+cd "$work" || exit 1
+tw_start
+
+# Attached at start: the caption is the language's first text, without a drive prefix.
+wid=$(wait_window '^Tunewell - Déposez votre musique$') || e2e_fail "no window with the player's caption; log: $(cat "$tw_log")"
+wait_log "$tw_log" "^Trying to load UTF-8 international strings from $one/convert.dat\$" \
+  || e2e_fail "the language file was not read from E:"
+grep -q '^The file claims to be in language: Français$' "$tw_log" || e2e_fail "language line missing"
+[ "$(prop _NET_WM_ICON_NAME)" = "Tunewell" ] || e2e_fail "title at start: $(prop _NET_WM_ICON_NAME)"
+sleep 0.5
+screenshot "$wid" "$shots/detect-attached.png"
+ink=$(list_ink "$shots/detect-attached.png")
+[ "$ink" -gt 0 ] || e2e_fail "the file list shows nothing"
+
+# The player goes: loss logged, waiting title, minimised.
+rm -rf "$one"
+wait_log "$tw_log" '^Current disk is no longer present\.$' 5 || e2e_fail "the loss was not noticed"
+[ "$(prop _NET_WM_ICON_NAME)" = "Tunewell - Looking for player..." ] \
+  || e2e_fail "title after the loss: $(prop _NET_WM_ICON_NAME)"
+[ "$(prop _NET_WM_NAME)" = "Tunewell - Déposez votre musique" ] \
+  || e2e_fail "the caption changed on the loss: $(prop _NET_WM_NAME)"
+wait_wm_state Iconic || e2e_fail "the window was not minimised after the loss"
+if [ -z "$wm" ]; then
+  sleep 1.5  # the next poll tick puts up the waiting texts
+  screenshot "$wid" "$shots/detect-waiting.png"
+  [ "$(list_ink "$shots/detect-waiting.png")" -eq 0 ] || e2e_fail "the file list is still shown while waiting"
+fi
+
+# A new player on F:, after the first poll tick has recorded the drives: attached.
+sleep 2
+player "$two" Deutsch "Tunewell - Musik hierher ziehen"
+wait_log "$tw_log" '^New disk detected: F$' 5 || e2e_fail "the new drive was not detected"
+wait_log "$tw_log" "^Trying to load UTF-8 international strings from $two/convert.dat\$" 5 \
+  || e2e_fail "the new player's language was not read"
+caption='F:\ - Tunewell - Musik hierher ziehen'
+deadline=$((SECONDS + 5))
+while [ "$(prop WM_NAME)" != "$caption" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+[ "$(prop WM_NAME)" = "$caption" ] || e2e_fail "caption after attaching: $(prop WM_NAME)"
+[ "$(prop _NET_WM_ICON_NAME)" = "$caption" ] || e2e_fail "title after attaching: $(prop _NET_WM_ICON_NAME)"
+wait_wm_state Normal || e2e_fail "the window was not restored on attaching"
+sleep 1
+screenshot "$wid" "$shots/detect-reattached.png"
+[ "$(list_ink "$shots/detect-reattached.png")" -gt 0 ] || e2e_fail "the new player's files are not shown"
+
+# A real volume: a tmpfs mounted under the volume folder (root only).
+mounted=""
+if [ "$(id -u)" -ne 0 ]; then
+  echo "NOTE: not root: the tmpfs volume is not tried" >&2
+else
+  rm -rf "$two"
+  wait_log "$tw_log" '^Current disk is no longer present\.$' 5 || e2e_fail "second loss"
+  sleep 2.5
+  mnt="$vol/PLAYER é"
+  mkdir -p "$mnt"
+  if mount -t tmpfs -o size=4m tunewell-e2e "$mnt" 2>/dev/null; then
+    mounted=$mnt
+    trap 'umount "$mounted" 2>/dev/null; e2e_cleanup' EXIT
+    player "$mnt" Italiano "Tunewell - Trascina la musica"
+    wait_log "$tw_log" '^New disk detected: [D-Y]$' 5 || e2e_fail "the tmpfs volume was not detected"
+    letter=$(grep -E '^New disk detected: ' "$tw_log" | tail -n 1 | sed 's/.*: //')
+    [ "$letter" != F ] || e2e_fail "the volume took F:, which is pinned"
+    sleep 1.5
+    [ "$(prop WM_NAME)" = "$letter:\\ - Tunewell - Trascina la musica" ] \
+      || e2e_fail "caption for the volume: $(prop WM_NAME)"
+    umount "$mnt"
+    mounted=""
+    wait_log "$tw_log" '^Current disk is no longer present\.$' 5 || e2e_fail "unmounting was not noticed"
+    [ "$(grep -c '^Current disk is no longer present\.$' "$tw_log")" -eq 3 ] || e2e_fail "loss count"
+  else
+    echo "NOTE: mounting is not allowed here: the tmpfs volume is not tried" >&2
+  fi
+fi
+
+kill -0 "$tw_pid" 2>/dev/null || e2e_fail "the program ended"
+kill "$tw_pid"
+echo "PASS: found, lost and found again; screenshots in $shots"

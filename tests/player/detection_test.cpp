@@ -1,0 +1,384 @@
+// Finding, attaching and losing the player, driven through the real handlers of a real
+// main window over a scripted drive table.
+#include "app/DebugLog.h"
+#include "app/DriveLink.h"
+#include "app/SharedState.h"
+#include "app/Systray.h"
+#include "app/TunewellApplication.h"
+#include "app/VornicForm.h"
+#include "view/StatusPanel.h"
+#include "player/LanguageFile.h"
+#include "player/PlayerDetection.h"
+#include "player/UiText.h"
+#include "support/FakeDriveTable.h"
+#include "view/FileList.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString WaitingTitle = QStringLiteral("Tunewell - Looking for player...");
+const QString WaitingHint = QStringLiteral("Tunewell - Looking for player");
+
+class DetectionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        app = TunewellApplication::instance();
+        app->Restore();
+        app->SetTitle(QStringLiteral("Tunewell"));
+        ResetUiTextDefaults();
+        StatusLine1.clear();
+        StatusLine2.clear();
+    }
+    void TearDown() override
+    {
+        app->Restore();
+        form.reset();
+    }
+
+    // A folder standing for a drive; plugged in at once unless told otherwise.
+    QString drive(char letter, bool plugged = true)
+    {
+        const QString folder = dir.filePath(QString(QLatin1Char(letter)) + QStringLiteral(" drive ä"));
+        QDir().mkpath(folder);
+        if (plugged)
+            drives.plug(letter, folder, {}, QStringLiteral("VOL") + QLatin1Char(letter));
+        return folder;
+    }
+    static void write(const QString& path, const QByteArray& bytes = "x")
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void start() { form = std::make_unique<TVornicForm>(); }
+    bool waiting() const { return form->stateMachineTimer->isActive(); }
+    TDriveLink* link(char letter) const
+    {
+        for (TDriveLink* l : form->DriveLinks())
+            if (l->letter() == letter)
+                return l;
+        return nullptr;
+    }
+    int logCount(const QString& line) const { return DebugLogLines().count(line); }
+
+    QTemporaryDir dir;
+    FakeDriveTable drives;
+    TunewellApplication* app = nullptr;
+    std::unique_ptr<TVornicForm> form;
+};
+
+TEST_F(DetectionTest, StartupScanTakesHighestMarkedLetterFromDToK)
+{
+    struct Marker {
+        char letter;
+        QString path;  // under the letter's folder; a trailing "/" makes a folder
+        QByteArray content = "x";
+    };
+    const struct {
+        const char* name;
+        QList<Marker> markers;
+        char expected;
+    } cases[] = {
+        {"root E, programs G", {{'E', "convert.dat"}, {'G', "programs/convert.dat"}}, 'G'},
+        {"programs only", {{'F', "programs/convert.dat"}}, 'F'},
+        {"both places, one letter", {{'D', "convert.dat"}, {'D', "programs/convert.dat"}}, 'D'},
+        {"C and L not scanned", {{'C', "convert.dat"}, {'L', "convert.dat"}}, 'Z'},
+        {"K is the last", {{'E', "convert.dat"}, {'K', "programs/convert.dat"}}, 'K'},
+        {"zero-length marker", {{'H', "convert.dat", ""}}, 'H'},
+        {"marker is a folder", {{'E', "convert.dat/"}, {'F', "programs/convert.dat/"}}, 'Z'},
+        {"no marker", {}, 'Z'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseDir;
+        FakeDriveTable table;
+        for (char l = 'C'; l <= 'L'; ++l) {
+            const QString folder = caseDir.filePath(QString(QLatin1Char(l)));
+            QDir().mkpath(folder);
+            table.plug(l, folder);
+        }
+        for (const Marker& m : c.markers) {
+            const QString path = caseDir.filePath(QString(QLatin1Char(m.letter))) + QLatin1Char('/') + m.path;
+            if (m.path.endsWith(QLatin1Char('/')))
+                QDir().mkpath(path);
+            else
+                write(path, m.content);
+        }
+        TVornicForm f;
+        EXPECT_EQ(PlayerDrive, c.expected);
+        EXPECT_EQ(f.stateMachineTimer->isActive(), c.expected == 'Z');
+        EXPECT_EQ(f.LastDriveMask, 0u);
+        EXPECT_EQ(f.BringToFrontCount, 0);
+        EXPECT_EQ(app->Title(), QStringLiteral("Tunewell"));
+        EXPECT_EQ(table.maskReads, 1);
+        if (c.expected == 'Z') {
+            EXPECT_EQ(StatusLine1, UiText[17]);
+            EXPECT_EQ(StatusLine2, UiText[18]);
+            EXPECT_FALSE(f.FileList->isVisibleTo(&f));
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Tunewell - Drag and Drop Music to your Device!"));
+        }
+    }
+}
+
+TEST_F(DetectionTest, StartupLoadsThePlayersPictureOnlyWhenItIsAnImage)
+{
+    const QSize builtIn = TVornicForm().DeviceImage->pixmap().size();
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(20, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+
+    const QString e = drive('E');
+    write(e + "/convert.dat");
+    ASSERT_TRUE(red.save(e + "/dev_img.bmp", "BMP"));
+    QDir().mkpath(e + "/programs");
+    ASSERT_TRUE(blue.save(e + "/programs/dev_img.bmp", "BMP"));
+    start();
+    EXPECT_EQ(form->DeviceImage->pixmap().size(), QSize(20, 10));  // "programs" first
+    form.reset();
+
+    QFile::remove(e + "/programs/dev_img.bmp");
+    start();
+    EXPECT_EQ(form->DeviceImage->pixmap().size(), QSize(40, 30));
+    form.reset();
+
+    write(e + "/dev_img.bmp", "not a picture");
+    start();
+    EXPECT_EQ(form->DeviceImage->pixmap().size(), builtIn);
+    EXPECT_EQ(PlayerDrive, 'E');
+}
+
+TEST_F(DetectionTest, PollTakesTheLowestNewDriveAfterTheFirstPoll)
+{
+    drive('D');
+    start();
+    ASSERT_TRUE(waiting());
+    drive('F');  // there before the first poll: only recorded
+
+    const int reads = drives.maskReads;
+    stateMachineTimerTimer();
+    EXPECT_EQ(drives.maskReads, reads + 1);
+    EXPECT_EQ(PlayerDrive, 'Z');
+    EXPECT_TRUE(waiting());
+    EXPECT_EQ(StatusLine1, UiText[17]);
+
+    drive('H');
+    drive('G');  // two in one interval: the lower wins
+    stateMachineTimerTimer();
+    EXPECT_EQ(PlayerDrive, 'G');
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(logCount(QStringLiteral("New disk detected: G")), 1);
+    EXPECT_EQ(logCount(QStringLiteral("New disk detected: H")), 0);
+    const QString caption = QStringLiteral("G:\\ - ") + UiText[0];
+    EXPECT_EQ(form->windowTitle(), caption);
+    EXPECT_EQ(app->Title(), caption);
+    EXPECT_EQ(form->BringToFrontCount, 2);
+    EXPECT_EQ(form->LastDriveMask, drives.logicalDrives());
+}
+
+TEST_F(DetectionTest, DetectNewDriveIgnoresAToCAndReportsZAsNoPlayer)
+{
+    start();
+    const struct {
+        QList<char> plug;
+        char expected;
+        const char* logLine;
+    } steps[] = {
+        {{'C'}, 'Z', nullptr},  // first poll: records only
+        {{'A', 'B'}, 'Z', nullptr},
+        {{'Z'}, 'Z', "New disk detected: Z"},
+        {{'Y'}, 'Y', "New disk detected: Y"},
+        {{}, 'Z', nullptr},
+    };
+    for (const auto& s : steps) {
+        const int lines = DebugLogLines().size();
+        for (char l : s.plug)
+            drive(l);
+        EXPECT_EQ(DetectNewDrive(), s.expected);
+        const QStringList log = DebugLogLines().mid(lines);
+        EXPECT_EQ(log, s.logLine ? QStringList{QString::fromLatin1(s.logLine)} : QStringList{});
+    }
+
+    // A poll tick that meets Z: goes on waiting.
+    drive('X', false);
+    drive('Z');
+    drives.unplug('Z');
+    stateMachineTimerTimer();
+    drive('Z');
+    stateMachineTimerTimer();
+    EXPECT_EQ(PlayerDrive, 'Z');
+    EXPECT_TRUE(waiting());
+}
+
+TEST_F(DetectionTest, LossSendsTheProgramBackToWaitingMinimised)
+{
+    const QString e = drive('E');
+    write(e + "/convert.dat");
+    start();
+    ASSERT_EQ(PlayerDrive, 'E');
+    form->FileList->show();
+    const QString caption = form->windowTitle();
+
+    Timer1Timer();  // still there
+    EXPECT_FALSE(waiting());
+    EXPECT_FALSE(app->IsMinimized());
+
+    drives.unplug('E');
+    Timer1Timer();
+    EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
+    EXPECT_TRUE(waiting());
+    EXPECT_FALSE(form->FileList->isVisibleTo(form.get()));
+    EXPECT_EQ(app->Title(), WaitingTitle);
+    EXPECT_EQ(form->TrayIcon->Hint(), WaitingHint);
+    EXPECT_TRUE(app->IsMinimized());
+    EXPECT_TRUE(form->TrayIcon->IconShown());
+    EXPECT_EQ(form->BringToFrontCount, 0);
+    EXPECT_EQ(form->windowTitle(), caption);
+    EXPECT_EQ(PlayerDrive, 'E');  // until the next poll tick
+
+    Timer1Timer();  // waiting: no second loss
+    EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
+
+    // Found at start, so no poll has run: the first tick only records.
+    drive('F');
+    stateMachineTimerTimer();
+    EXPECT_EQ(PlayerDrive, 'Z');
+    EXPECT_EQ(StatusLine2, UiText[18]);
+
+    // A later attachment restores the window; the hint stays.
+    drive('E');
+    stateMachineTimerTimer();
+    EXPECT_EQ(PlayerDrive, 'E');
+    EXPECT_FALSE(app->IsMinimized());
+    EXPECT_FALSE(form->TrayIcon->IconShown());
+    EXPECT_EQ(form->TrayIcon->Hint(), WaitingHint);
+    EXPECT_EQ(app->Title(), QStringLiteral("E:\\ - ") + UiText[0]);
+}
+
+TEST_F(DetectionTest, LinkForAnAbsentLetterIsLostWithinOneTick)
+{
+    // A music file in the current folder must not show up for a letter without a folder.
+    const QString cwd = QDir::currentPath();
+    const QString here = drive('D', false);
+    write(here + "/song.mp3");
+    QDir::setCurrent(here);
+    start();
+    ASSERT_TRUE(waiting());
+
+    selectDriveClick(link('J'));
+    EXPECT_EQ(PlayerDrive, 'J');
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("J:\\ - ") + UiText[0]);
+    EXPECT_EQ(app->Title(), form->windowTitle());
+    EXPECT_TRUE(form->DeviceFileNames.isEmpty());
+
+    Timer1Timer();
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
+    EXPECT_TRUE(app->IsMinimized());
+    EXPECT_FALSE(form->FileList->isVisibleTo(form.get()));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("J:\\ - ") + UiText[0]);
+}
+
+TEST_F(DetectionTest, LinkAttachesAnyPresentDriveInEitherState)
+{
+    drive('C');
+    drive('K');
+    start();
+    selectDriveClick(link('C'));
+    EXPECT_EQ(PlayerDrive, 'C');
+    EXPECT_FALSE(waiting());
+    form->BringToFrontCount = 0;
+    selectDriveClick(link('C'));  // the same drive again
+    EXPECT_EQ(form->BringToFrontCount, 2);
+    selectDriveClick(link('K'));
+    EXPECT_EQ(PlayerDrive, 'K');
+    Timer1Timer();
+    EXPECT_FALSE(waiting());
+    selectDriveClick(nullptr);  // not a link: nothing
+    EXPECT_EQ(PlayerDrive, 'K');
+}
+
+TEST_F(DetectionTest, BringToFrontCountsDownOverTwoTicks)
+{
+    drive('E');
+    start();
+    selectDriveClick(link('E'));
+    for (int expected : {1, 0, 0}) {
+        Timer1Timer();
+        EXPECT_EQ(form->BringToFrontCount, expected);
+    }
+    EXPECT_EQ(PlayerDrive, 'E');
+}
+
+TEST_F(DetectionTest, TimersAreWiredToTheHandlers)
+{
+    start();
+    EXPECT_EQ(form->stateMachineTimer->interval(), 1000);
+    EXPECT_EQ(form->Timer1->interval(), 900);
+    ASSERT_TRUE(waiting());
+    drive('F');
+    // First poll records F, it stays; then E comes and is taken by the running timer.
+    QTimer::singleShot(1500, [&] { drive('E'); });
+    QElapsedTimer clock;
+    clock.start();
+    while (PlayerDrive != 'E' && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(PlayerDrive, 'E');
+}
+
+TEST_F(DetectionTest, DriveToolTipNamesTheVolume)
+{
+    const QString e = drive('E');
+    start();
+    EXPECT_EQ(DriveToolTip('E'), QStringLiteral("E: VOLE, ") + e);
+    EXPECT_TRUE(DriveToolTip('G').isEmpty());
+}
+
+// The language pair: the root file, and the "programs" file only when the root one fails.
+TEST_F(DetectionTest, LanguageComesFromRootThenPrograms)
+{
+    auto language = [](const QString& first) {
+        QByteArray bytes = "header\nTest\n" + first.toUtf8() + "\n";
+        for (int i = 1; i < 20; ++i)
+            bytes += "t" + QByteArray::number(i) + "\n";
+        return bytes;
+    };
+    const QString probe = dir.filePath("probe.dat");
+    write(probe, language("probe"));
+    if (!LoadLanguageStrings(probe))
+        GTEST_SKIP() << "the language file reader is not in this build yet";
+    ResetUiTextDefaults();
+
+    const QString e = drive('E');
+    write(e + "/programs/convert.dat", language(QStringLiteral("Programmes")));
+    start();  // found through "programs" at start
+    EXPECT_EQ(UiText[0], QStringLiteral("Programmes"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Programmes"));
+
+    write(e + "/convert.dat", language(QStringLiteral("Racine")));
+    selectDriveClick(link('E'));  // root first; "programs" not read
+    EXPECT_EQ(UiText[0], QStringLiteral("Racine"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("E:\\ - Racine"));
+    const QStringList tried = DebugLogLines().filter(QStringLiteral("Trying to load UTF-8"));
+    ASSERT_FALSE(tried.isEmpty());
+    EXPECT_TRUE(tried.back().endsWith(e + "/convert.dat"));
+}
+
+}  // namespace
