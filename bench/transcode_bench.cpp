@@ -588,16 +588,20 @@ int main(int argc, char** argv)
             files.append(QFileInfo(a).absoluteFilePath());
     }
 
-    TunewellApplication app(argc, argv);
-    TVornicForm form;  // the run reports to the window; it stays hidden
     setMessageHandler([](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
-    gst_init(nullptr, nullptr);
-
     if (!childIn.isEmpty()) {
+        // The memory figure is that of the conversion itself: the run needs no window,
+        // so the child has only an event loop, as gst-launch has.
+        QCoreApplication app(argc, argv);
+        gst_init(nullptr, nullptr);
         std::printf("%ld\n", SelfRssKiB());
         std::fflush(stdout);
         return TimeConversion(childIn, childOut, true).ok ? 0 : 1;
     }
+
+    TunewellApplication app(argc, argv);
+    TVornicForm form;  // the run reports to the window; it stays hidden
+    gst_init(nullptr, nullptr);
     if (files.isEmpty())
         return Compare(argv[0], runs);
     if (outDir.isEmpty()) {
