@@ -1,6 +1,42 @@
 #pragma once
+#include "media/GraphContract.h"
+
 #include <QString>
+#include <chrono>
+#include <memory>
 
 // Transcodes source into temporary and renames it to final; temporary == "Play" plays
-// the source instead until the user presses OK. True when the run succeeded.
+// the source instead until the user presses OK. True only for a transcode that completed,
+// produced a non-empty file and was moved to final, or for a play that ran. A run that
+// fails leaves final untouched; an aborted stream's partial temporary file is removed.
 bool RunMediaGraph(const QString& source, const QString& final, const QString& temporary);
+
+namespace media {
+
+// The graph of the current or last run. Each run overwrites them; the clean-up of a run
+// releases only Graph and MediaControl, the rest live until the next run or
+// ReleaseMediaRunState().
+extern std::shared_ptr<IGraphBuilder> Graph;
+extern std::shared_ptr<IMediaControl> MediaControl;
+extern std::shared_ptr<IMediaEvent> MediaEvent;
+extern std::shared_ptr<IBaseFilter> SoundRenderer;
+extern std::shared_ptr<IPin> SourcePin;
+extern std::shared_ptr<IBaseFilter> LastFilter;
+extern std::shared_ptr<IBaseFilter> VorbisEncoder;
+extern std::shared_ptr<IPin> EncoderInPin;
+extern std::shared_ptr<IBaseFilter> OggMux;
+extern std::shared_ptr<IEncodeSettings> EncodeSettings;
+extern std::shared_ptr<IFileSinkFilter> FileSink;
+extern long EventCode;
+extern HRESULT GraphResult;
+
+// Releases every reference the last run kept (at program end, before the media runtime
+// goes away).
+void ReleaseMediaRunState();
+
+// How long a transcode may go without the output growing and without a completion before
+// it is given up as failed. 60 s unless changed (tests shorten it).
+void setMediaRunStallWindow(std::chrono::milliseconds window);
+std::chrono::milliseconds mediaRunStallWindow();
+
+}  // namespace media

@@ -4,6 +4,7 @@
 #include "app/DriveLink.h"
 #include "app/SharedState.h"
 #include "app/Systray.h"
+#include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "view/FileList.h"
 
@@ -292,4 +293,31 @@ TEST(MainWindow, CloseWaitsForTheRunningHandler)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(alive.isNull());
+}
+
+TEST(MainWindow, HandOverRestoresAMinimisedWindowAndPassesFilesOnLater)
+{
+    InFolder folder;
+    TVornicForm form;
+    form.show();
+    auto* app = TunewellApplication::instance();
+    ASSERT_NE(app, nullptr);
+    app->Minimize();
+    EXPECT_TRUE(app->IsMinimized());
+
+    QStringList dropped;
+    QObject::connect(&form, &TVornicForm::filesDropped, [&](const QStringList& f) { dropped = f; });
+    form.MyMsgHandler({"/music/a.mp3"});
+    EXPECT_FALSE(app->IsMinimized());
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_TRUE(form.isVisible());
+    // The files follow from the event loop, once the hand-over has been answered.
+    EXPECT_TRUE(dropped.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dropped, QStringList({"/music/a.mp3"}));
+
+    // A hand-over to a visible window only brings it forward.
+    form.MyMsgHandler({});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(app->IsMinimized());
 }

@@ -19,7 +19,9 @@ for candidate in twm openbox; do
   command -v "$candidate" >/dev/null && { wm=$candidate; break; }
 done
 if [ -n "$wm" ]; then
-  "$wm" >/dev/null 2>&1 &
+  # Placed where the program asks, without asking the user.
+  printf 'RandomPlacement\nUsePPosition "on"\nNoTitle\n' >"$e2e_tmp/twmrc"
+  if [ "$wm" = twm ]; then twm -f "$e2e_tmp/twmrc" >/dev/null 2>&1 & else "$wm" >/dev/null 2>&1 & fi
   e2e_pids+=("$!")
   sleep 0.5
 else

@@ -2,6 +2,7 @@
 // main window over a scripted drive table.
 #include "app/DebugLog.h"
 #include "app/DriveLink.h"
+#include "app/MessageBox.h"
 #include "app/SharedState.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
@@ -35,6 +36,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         app = TunewellApplication::instance();
+        // Restoring shows the window, whose first showing runs the encoder check.
+        setMessageHandler([](const QString&) {});
         app->Restore();
         app->SetTitle(QStringLiteral("Tunewell"));
         ResetUiTextDefaults();
@@ -45,6 +48,7 @@ protected:
     {
         app->Restore();
         form.reset();
+        setMessageHandler({});
     }
 
     // A folder standing for a drive; plugged in at once unless told otherwise.

@@ -1,0 +1,137 @@
+#include "media/DSUtils.h"
+
+#include "app/DebugLog.h"
+
+#include <exception>
+
+namespace media {
+
+namespace {
+
+// A filter name as it arrives: at most 128 UTF-16 units, ending at the first NUL.
+QString nameOf(const FILTER_INFO& info)
+{
+    QString name = info.achName.left(128);
+    const qsizetype nul = name.indexOf(QChar(0));
+    if (nul >= 0)
+        name.truncate(nul);
+    return name;
+}
+
+}  // namespace
+
+QString GetFilterName(const std::shared_ptr<IBaseFilter>& filter)
+{
+    if (!filter)
+        return QStringLiteral("No filter");
+    try {
+        FILTER_INFO info;
+        const HRESULT hr = filter->QueryFilterInfo(info);
+        if (Failed(hr))
+            return QStringLiteral("Error 0x") + HResultHex(hr);
+        return nameOf(info);
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
+}
+
+void ClearGraph(IFilterGraph& graph)
+{
+    std::shared_ptr<IEnumFilters> filters;
+    if (Failed(graph.EnumFilters(filters)) || !filters)
+        return;
+    std::shared_ptr<IBaseFilter> filter;
+    while (filters->Next(filter) == S_OK && filter) {
+        graph.RemoveFilter(filter);
+        filter.reset();
+        filters->Reset();
+    }
+}
+
+void RemoveLastFilter(IFilterGraph& graph, std::shared_ptr<IPin>& pin)
+{
+    pin.reset();
+    std::shared_ptr<IEnumFilters> filters;
+    if (Failed(graph.EnumFilters(filters)) || !filters)
+        return;
+    std::shared_ptr<IBaseFilter> filter;
+    if (filters->Next(filter) != S_OK || !filter)
+        return;
+    {
+        FILTER_INFO info;
+        filter->QueryFilterInfo(info);
+        DebugLog(QStringLiteral("Remove Filter: ") + nameOf(info));
+    }
+    std::shared_ptr<IPin> inputPin;
+    GetFirstPin(filter, PINDIR_INPUT, inputPin);
+    if (!inputPin) {
+        DebugLog(QStringLiteral("aPin is NIL"));
+    } else {
+        std::shared_ptr<IPin> upstream;
+        inputPin->ConnectedTo(upstream);
+        if (!upstream) {
+            DebugLog(QStringLiteral("bPin is NIL"));
+        } else {
+            upstream->Disconnect();
+            pin = std::move(upstream);
+        }
+    }
+    graph.RemoveFilter(filter);
+}
+
+void GetLastFilter(IFilterGraph& graph, std::shared_ptr<IBaseFilter>& filter)
+{
+    filter.reset();
+    std::shared_ptr<IEnumFilters> filters;
+    if (Failed(graph.EnumFilters(filters)) || !filters)
+        return;
+    std::shared_ptr<IBaseFilter> first;
+    if (filters->Next(first) == S_OK)
+        filter = std::move(first);
+}
+
+void AddFilterByClsid(IFilterGraph& graph, const ClassId& id, const QString& name,
+                      std::shared_ptr<IBaseFilter>& filter)
+{
+    filter.reset();
+    std::shared_ptr<IBaseFilter> created;
+    if (Failed(MediaRuntime().CreateFilter(id, created)) || !created)
+        return;
+    if (Failed(graph.AddFilter(created, name)))
+        return;
+    filter = std::move(created);
+}
+
+void GetFirstPin(const std::shared_ptr<IBaseFilter>& filter, PIN_DIRECTION direction,
+                 std::shared_ptr<IPin>& pin)
+{
+    pin.reset();
+    if (!filter)
+        return;
+    std::shared_ptr<IEnumPins> pins;
+    if (Failed(filter->EnumPins(pins)) || !pins)
+        return;
+    std::shared_ptr<IPin> candidate;
+    while (pins->Next(candidate) == S_OK && candidate) {
+        PIN_DIRECTION found = PINDIR_INPUT;
+        if (candidate->QueryDirection(found) == S_OK && found == direction) {
+            pin = std::move(candidate);
+            return;
+        }
+        candidate.reset();
+    }
+}
+
+HRESULT ConnectFilters(IFilterGraph& graph, const std::shared_ptr<IBaseFilter>& upstream,
+                       const std::shared_ptr<IBaseFilter>& downstream)
+{
+    std::shared_ptr<IPin> out;
+    std::shared_ptr<IPin> in;
+    GetFirstPin(upstream, PINDIR_OUTPUT, out);
+    GetFirstPin(downstream, PINDIR_INPUT, in);
+    return graph.ConnectDirect(out, in);
+}
+
+}  // namespace media

@@ -1,0 +1,166 @@
+#include "platform/FileOps.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace {
+
+// Closes a descriptor on every way out.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and reports whether the close succeeded (a late write error shows here).
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+    void reset()
+    {
+        if (m_fd >= 0) {
+            const int saved = errno;
+            ::close(m_fd);
+            errno = saved;
+        }
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    if (slash == 0)
+        return QByteArrayLiteral("/");
+    return path.left(slash);
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool copyContents(int in, int out)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!writeAll(out, buffer, size_t(n)))
+            return false;
+    }
+}
+
+}  // namespace
+
+std::uint64_t FileSizeOf(const QByteArray& nativePath)
+{
+    struct stat st {};
+    if (nativePath.isEmpty() || ::stat(nativePath.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return 0;
+    return std::uint64_t(st.st_size);
+}
+
+std::uint64_t FileSizeOf(const QString& path) { return FileSizeOf(QFile::encodeName(path)); }
+
+bool MoveFileNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (from.isEmpty() || to.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // EINVAL / ENOSYS / ENOTSUP: the file system or kernel does not know the flag.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+bool MoveFileNoReplace(const QString& from, const QString& to)
+{
+    return MoveFileNoReplace(QFile::encodeName(from), QFile::encodeName(to));
+}
+
+bool CopyFileAtomic(const QByteArray& from, const QByteArray& to)
+{
+    if (from.isEmpty() || to.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    Fd in(::open(from.constData(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid())
+        return false;
+    struct stat source {};
+    if (::fstat(in.get(), &source) != 0)
+        return false;
+    if (S_ISDIR(source.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    struct stat target {};
+    if (::stat(to.constData(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino)
+        return true;  // onto itself: nothing to do, and nothing may be truncated
+
+    QByteArray temporary = folderOf(to) + "/.tunewell-copy-XXXXXX";
+    Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!out.valid())
+        return false;
+    bool ok = copyContents(in.get(), out.get());
+    if (ok)
+        (void)::fchmod(out.get(), source.st_mode & 0666);  // refused on FAT; harmless
+    ok = ok && ::fsync(out.get()) == 0;
+    ok = out.close() && ok;
+    ok = ok && ::rename(temporary.constData(), to.constData()) == 0;
+    if (!ok) {
+        const int saved = errno;
+        ::unlink(temporary.constData());
+        errno = saved;
+    }
+    return ok;
+}
+
+bool CopyFileAtomic(const QString& from, const QString& to)
+{
+    return CopyFileAtomic(QFile::encodeName(from), QFile::encodeName(to));
+}

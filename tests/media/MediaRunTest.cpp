@@ -1,0 +1,312 @@
+#include "app/MessageBox.h"
+#include "app/SharedState.h"
+#include "app/VornicForm.h"
+#include "media/MediaRun.h"
+#include "player/UiText.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedGraph.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace media;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+class MediaRunTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetUiTextDefaults();
+        ProgressText = QStringLiteral("stale");
+        setMessageHandler([this](const QString& text) { messages << text; });
+        setMediaRunStallWindow(std::chrono::milliseconds(60000));
+        source = QStringLiteral("/music/My Song.mp3");
+        final = player.filePath(QStringLiteral("My Song.ogg"));
+        temporary = player.filePath(QStringLiteral("new_song.ogg"));
+    }
+    void TearDown() override
+    {
+        setMessageHandler({});
+        setMediaRunStallWindow(std::chrono::milliseconds(60000));
+        ReleaseMediaRunState();
+    }
+
+    bool run() { return RunMediaGraph(source, final, temporary); }
+
+public:
+    TVornicForm form;
+    scripted::ScriptedRuntime runtime;
+    scripted::Graph& graph = *runtime.graph;
+    LogCapture log;
+    QStringList messages;
+    QTemporaryDir player;
+    QString source, final, temporary;
+};
+
+const QStringList CleanUp{"Clear DirectShow graph...", "Release COM interface objects"};
+
+QStringList setUpLines(const QString& source)
+{
+    return {"Open COM interface for DirectShow",
+            "Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x00000000",
+            "Ask DirectShow to build graph for " + source,
+            "Graph HResult (0=OK): 0x00000000"};
+}
+
+QStringList surgeryLines(const QString& temporary)
+{
+    return {"Remove last filter from graph and replace with Ogg writer",
+            "Remove Filter: Direct Sound Renderer",
+            "Now the last filter in graph is MPEG Audio Decoder",
+            "Set Encode Settings",
+            "Converting to temporary file name " + temporary,
+            "Connect Vorbis Encode Filter and Ogg Mux Filter",
+            "Connection HResult (0=OK): 0x00000000"};
+}
+
+TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
+{
+    graph.waits = {{4096, 0}, {1024, 0}, {0, EC_COMPLETE}};
+    bool busyWhileWaiting = false;
+    graph.onWait = [&] { busyWhileWaiting = form.IsBusy(); };
+
+    EXPECT_TRUE(run());
+
+    const QStringList expected = setUpLines(source) + surgeryLines(temporary)
+        + QStringList{"Run DirectShow graph...",
+                      "  WaitForCompletion: 0, File Size is: 4 KiB.",
+                      "  WaitForCompletion: 0, File Size is: 5 KiB.",
+                      "  WaitForCompletion: 1, File Size is: 5 KiB.",
+                      "Completed, File Size is: 5 KiB.",
+                      "Rename to new file name " + final}
+        + CleanUp + QStringList{"Done."};
+    EXPECT_EQ(log.lines(), expected);
+    EXPECT_EQ(graph.calls, (QStringList{
+        "Stop", "AddFilter Direct Sound Renderer", "RenderFile " + source,
+        "RemoveFilter Direct Sound Renderer", "AddFilter Vorbis Encode Filter",
+        "ConnectDirect MPEG Audio Decoder.Out -> Vorbis Encode Filter.in", "AddFilter Ogg Mux Filter",
+        "ConnectDirect Vorbis Encode Filter.out -> Ogg Mux Filter.in", "Run", "Wait", "Wait", "Wait", "Stop",
+        "RemoveFilter Ogg Mux Filter", "RemoveFilter Vorbis Encode Filter", "RemoveFilter MPEG Audio Decoder",
+        "RemoveFilter " + source}));
+    EXPECT_EQ(readAll(final).size(), 5120);
+    EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_EQ(StatusLine1, UiText[15] + "My Song.mp3... 5K done...");
+    EXPECT_TRUE(ProgressText.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(busyWhileWaiting);
+    EXPECT_FALSE(form.IsBusy());
+    // Only the graph and its control are let go; the rest is kept until the next run.
+    EXPECT_FALSE(Graph);
+    EXPECT_FALSE(MediaControl);
+    EXPECT_TRUE(MediaEvent && VorbisEncoder && OggMux && FileSink && EncodeSettings && SourcePin);
+}
+
+TEST_F(MediaRunTest, SizesAreWholeKiB)
+{
+    for (const auto& [bytes, kib] : {std::pair{1023, "0"}, std::pair{1024, "1"}}) {
+        SCOPED_TRACE(bytes);
+        runtime.graph = std::make_shared<scripted::Graph>();
+        runtime.graph->waits = {{bytes, EC_COMPLETE}};
+        QFile::remove(final);
+        LogCapture lines;
+        EXPECT_TRUE(run());
+        EXPECT_TRUE(lines.lines().contains(QStringLiteral("  WaitForCompletion: 1, File Size is: %1 KiB.").arg(kib)));
+        EXPECT_TRUE(lines.lines().contains(QStringLiteral("Completed, File Size is: %1 KiB.").arg(kib)));
+    }
+}
+
+TEST_F(MediaRunTest, QualityIsTheRawScrollBarPosition)
+{
+    for (int position : {10, -10, 100}) {
+        SCOPED_TRACE(position);
+        form.ScrollBar1->setValue(position);
+        runtime.graph = std::make_shared<scripted::Graph>();
+        runtime.graph->waits = {{100, EC_COMPLETE}};
+        QFile::remove(final);
+        EXPECT_TRUE(run());
+        ASSERT_TRUE(VorbisEncoder);
+        const auto encoder = std::dynamic_pointer_cast<scripted::EncoderFilter>(VorbisEncoder);
+        EXPECT_EQ(encoder->qualities, std::vector<std::int32_t>{position});
+    }
+}
+
+TEST_F(MediaRunTest, PlayRunsUntilOkWithoutTouchingFiles)
+{
+    // A file called "Play" in the current folder must not be measured.
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(player.path());
+    writeFile(player.filePath(QStringLiteral("Play")), QByteArray(4096, 'p'));
+    QStringList callsWhenAsked;
+    setMessageHandler([&](const QString& text) {
+        messages << text;
+        callsWhenAsked = graph.calls;
+    });
+
+    const bool ok = RunMediaGraph(source, QString(), QStringLiteral("Play"));
+    QDir::setCurrent(oldCwd);
+
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(messages, QStringList{"Playing file " + source + "...\nPress [OK] to stop."});
+    EXPECT_EQ(callsWhenAsked.last(), "Run");  // playing while the box is open
+    EXPECT_EQ(log.lines(), (setUpLines(source) + QStringList{"Run DirectShow graph...", "Completed, File Size is: 0 KiB."}
+                            + CleanUp + QStringList{"Done."}));
+    EXPECT_FALSE(graph.calls.contains("Wait"));
+    EXPECT_EQ(QDir(player.path()).entryList(QDir::Files), QStringList{"Play"});
+}
+
+TEST_F(MediaRunTest, EarlyEndsFailWithoutDoneOrOutput)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MediaRunTest&)> arrange;
+        QStringList messages;
+        QString lastLineBeforeCleanUp;
+    };
+    const Case cases[] = {
+        {"no decoder", [](MediaRunTest& t) { t.runtime.graph->renderResult = VFW_E_CANNOT_RENDER; },
+         {"/music/My Song.mp3: There is no decoder installed for this kind of file in your system."},
+         "Graph HResult (0=OK): 0x80040218"},
+        {"render throws", [](MediaRunTest& t) { t.runtime.graph->renderThrows = true; }, {},
+         "Ask DirectShow to build graph for /music/My Song.mp3"},
+        {"no encoder", [](MediaRunTest& t) { t.runtime.unregister(CLSID_VorbisEncoder); }, {UiText[1]},
+         "Now the last filter in graph is MPEG Audio Decoder"},
+        {"no multiplexer", [](MediaRunTest& t) { t.runtime.unregister(CLSID_OggMux); }, {UiText[1]},
+         "Now the last filter in graph is MPEG Audio Decoder"},
+        {"connection refused",
+         [](MediaRunTest& t) {
+             t.runtime.graph->connectResults["Vorbis Encode Filter.out -> Ogg Mux Filter.in"] = VFW_E_CANNOT_CONNECT;
+         },
+         {}, "This file could not be converted"},
+        {"no graph", [](MediaRunTest& t) { t.runtime.graphResult = REGDB_E_CLASSNOTREG; }, {},
+         "This file could not be converted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime.graph = std::make_shared<scripted::Graph>();
+        runtime.graphResult = S_OK;
+        runtime.setFactory(CLSID_VorbisEncoder, [] { return std::make_shared<scripted::EncoderFilter>(); });
+        runtime.setFactory(CLSID_OggMux, [] { return std::make_shared<scripted::MuxFilter>(); });
+        c.arrange(*this);
+        messages.clear();
+        LogCapture lines;
+
+        EXPECT_FALSE(run());
+
+        const QStringList got = lines.lines();
+        ASSERT_GE(got.size(), 3);
+        EXPECT_EQ(got.mid(got.size() - 2), CleanUp);
+        EXPECT_EQ(got[got.size() - 3], c.lastLineBeforeCleanUp);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_FALSE(runtime.graph->calls.contains("Run"));
+        EXPECT_FALSE(QFile::exists(final));
+        EXPECT_TRUE(runtime.graph->filters.empty());
+        EXPECT_FALSE(Graph);
+    }
+}
+
+TEST_F(MediaRunTest, FailuresWhileRunningRemoveThePartialFileAndLeaveFinalAlone)
+{
+    struct Case {
+        const char* what;
+        std::function<void(scripted::Graph&)> arrange;
+        QString lastWaitLine;  // empty: no wait
+    };
+    const Case cases[] = {
+        {"stream aborts", [](scripted::Graph& g) { g.waits = {{2048, 0}, {512, EC_ERRORABORT}}; },
+         "  WaitForCompletion: 3, File Size is: 2 KiB."},
+        {"user abort", [](scripted::Graph& g) { g.waits = {{2048, EC_USERABORT}}; },
+         "  WaitForCompletion: 2, File Size is: 2 KiB."},
+        {"graph cannot start", [](scripted::Graph& g) { g.runResult = E_FAIL; }, {}},
+        {"stalls", [](scripted::Graph& g) { g.waits = {{100, 0}}; g.waitSleepMs = 5; },
+         "  WaitForCompletion: 0, File Size is: 0 KiB."},
+        {"completes empty", [](scripted::Graph& g) { g.waits = {{0, EC_COMPLETE}}; },
+         "  WaitForCompletion: 1, File Size is: 0 KiB."},
+    };
+    setMediaRunStallWindow(std::chrono::milliseconds(40));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime.graph = std::make_shared<scripted::Graph>();
+        c.arrange(*runtime.graph);
+        LogCapture lines;
+
+        EXPECT_FALSE(run());
+
+        const QStringList got = lines.lines();
+        EXPECT_EQ(got.mid(got.size() - 3), QStringList{"This file could not be converted"} + CleanUp);
+        if (!c.lastWaitLine.isEmpty()) {
+            EXPECT_TRUE(got.contains(c.lastWaitLine));
+        }
+        EXPECT_FALSE(got.contains("Done."));
+        EXPECT_FALSE(got.contains("Rename to new file name " + final));
+        EXPECT_EQ(runtime.graph->calls.filter("Stop").size(), 2);  // before rendering, and to end
+        EXPECT_FALSE(QFile::exists(temporary));
+        EXPECT_FALSE(QFile::exists(final));
+    }
+}
+
+TEST_F(MediaRunTest, ExistingFinalIsKeptAndTheResultStaysAtTheTemporaryPath)
+{
+    writeFile(final, "earlier");
+    graph.waits = {{3000, EC_COMPLETE}};
+
+    EXPECT_FALSE(run());
+
+    EXPECT_EQ(readAll(final), "earlier");
+    EXPECT_EQ(readAll(temporary).size(), 3000);
+    EXPECT_EQ(log.lines().mid(log.lines().size() - 4),
+              QStringList{"Rename to new file name " + final} + CleanUp + QStringList{"Done."});
+}
+
+TEST_F(MediaRunTest, MultiplexerWithoutFileSinkIsLoggedAndFails)
+{
+    runtime.setFactory(CLSID_OggMux, [] {
+        return std::make_shared<scripted::Filter>(QString(), std::vector<scripted::PinSpec>{{"in", PINDIR_INPUT}});
+    });
+    runtime.setFactory(CLSID_VorbisEncoder, [] {
+        return std::make_shared<scripted::Filter>(QString(), std::vector<scripted::PinSpec>{{"in", PINDIR_INPUT}, {"out", PINDIR_OUTPUT}});
+    });
+    graph.waits = {{0, EC_COMPLETE}};
+
+    EXPECT_FALSE(run());
+
+    const QStringList got = log.lines();
+    EXPECT_TRUE(got.contains("Cannot write output file"));
+    EXPECT_FALSE(got.contains("Set Encode Settings"));
+    EXPECT_TRUE(got.contains("Run DirectShow graph..."));
+    EXPECT_FALSE(QFile::exists(final));
+}
+
+TEST_F(MediaRunTest, ASecondRunInsideARunningOneIsRefused)
+{
+    graph.waits = {{1024, 0}, {0, EC_COMPLETE}};
+    bool nested = true;
+    graph.onWait = [&] {
+        if (graph.calls.count("Wait") == 1)
+            nested = RunMediaGraph(QStringLiteral("/music/other.mp3"), final, temporary);
+    };
+
+    EXPECT_TRUE(run());
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(graph.calls.count("RenderFile /music/other.mp3"), 0);
+    EXPECT_EQ(readAll(final).size(), 1024);
+}
+
+}  // namespace

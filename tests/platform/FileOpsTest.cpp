@@ -1,0 +1,129 @@
+#include "platform/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+class FileOpsTest : public testing::Test {
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+    QTemporaryDir dir;
+};
+
+TEST_F(FileOpsTest, FileSizeOf)
+{
+    writeFile(path("small"), QByteArray(1023, 'a'));
+    QDir(dir.path()).mkdir("folder");
+    EXPECT_EQ(FileSizeOf(path("small")), 1023u);
+    EXPECT_EQ(FileSizeOf(path("missing")), 0u);
+    EXPECT_EQ(FileSizeOf(path("folder")), 0u);
+    EXPECT_EQ(FileSizeOf(QString()), 0u);
+
+    // Beyond 32 bits, without writing 5 GiB.
+    const std::uint64_t big = 5ull << 30;
+    const QByteArray sparse = QFile::encodeName(path("sparse"));
+    const int fd = ::open(sparse.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(big)), 0);
+    ::close(fd);
+    EXPECT_EQ(FileSizeOf(path("sparse")), big);
+
+    // A name that is not valid UTF-8, by its raw bytes.
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9.ogg";
+    const int rawFd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(rawFd, 0);
+    ASSERT_EQ(::write(rawFd, "abc", 3), 3);
+    ::close(rawFd);
+    EXPECT_EQ(FileSizeOf(raw), 3u);
+    ::unlink(raw.constData());  // QTemporaryDir cannot remove a name it cannot decode
+}
+
+TEST_F(FileOpsTest, MoveNeverReplaces)
+{
+    writeFile(path("new_song.ogg"), "new");
+    writeFile(path("taken.ogg"), "old");
+
+    errno = 0;
+    EXPECT_FALSE(MoveFileNoReplace(path("new_song.ogg"), path("taken.ogg")));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(readAll(path("taken.ogg")), "old");
+    EXPECT_EQ(readAll(path("new_song.ogg")), "new");
+
+    EXPECT_TRUE(MoveFileNoReplace(path("new_song.ogg"), path("Sång ü.ogg")));
+    EXPECT_EQ(readAll(path("Sång ü.ogg")), "new");
+    EXPECT_FALSE(QFile::exists(path("new_song.ogg")));
+    EXPECT_FALSE(MoveFileNoReplace(path("missing"), path("other")));
+}
+
+TEST_F(FileOpsTest, AtomicCopyReplacesOnlyWhenComplete)
+{
+    writeFile(path("a.ogg"), QByteArray(200000, 'a'));
+    writeFile(path("dest.ogg"), "earlier");
+
+    EXPECT_TRUE(CopyFileAtomic(path("a.ogg"), path("dest.ogg")));
+    EXPECT_EQ(readAll(path("dest.ogg")), QByteArray(200000, 'a'));
+
+    // Failures leave the earlier file whole and no temporary file behind.
+    writeFile(path("dest.ogg"), "earlier");
+    QDir(dir.path()).mkdir("folder");
+    EXPECT_FALSE(CopyFileAtomic(path("missing"), path("dest.ogg")));
+    EXPECT_FALSE(CopyFileAtomic(path("folder"), path("dest.ogg")));
+    EXPECT_FALSE(CopyFileAtomic(path("a.ogg"), path("no such folder/dest.ogg")));
+    EXPECT_EQ(readAll(path("dest.ogg")), "earlier");
+    EXPECT_EQ(entries(), (QStringList{"a.ogg", "dest.ogg"}));
+
+    // Onto itself, also by another spelling of the path: nothing changes.
+    EXPECT_TRUE(CopyFileAtomic(path("a.ogg"), path("a.ogg")));
+    EXPECT_TRUE(CopyFileAtomic(path("a.ogg"), dir.path() + "/./a.ogg"));
+    EXPECT_EQ(readAll(path("a.ogg")), QByteArray(200000, 'a'));
+    EXPECT_EQ(entries(), (QStringList{"a.ogg", "dest.ogg"}));
+}
+
+TEST_F(FileOpsTest, AtomicCopyOntoAFullDriveKeepsTheEarlierFile)
+{
+    QDir(dir.path()).mkdir("full");
+    const QByteArray mountPoint = QFile::encodeName(path("full"));
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    const QString dest = path("full") + "/dest.ogg";
+    writeFile(dest, "earlier");
+    writeFile(path("big.ogg"), QByteArray(1 << 20, 'b'));
+
+    errno = 0;
+    const bool copied = CopyFileAtomic(path("big.ogg"), dest);
+    const int error = errno;
+    const QByteArray left = readAll(dest);
+    const QStringList leftovers = QDir(path("full")).entryList(QDir::Files | QDir::Hidden);
+    ::umount(mountPoint.constData());
+
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(left, "earlier");
+    EXPECT_EQ(leftovers, QStringList{"dest.ogg"});
+}
+
+}  // namespace

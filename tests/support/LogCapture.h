@@ -1,0 +1,12 @@
+#pragma once
+// The diagnostic lines written since the capture was made.
+#include "app/DebugLog.h"
+
+class LogCapture {
+public:
+    LogCapture() : m_start(DebugLogLines().size()) {}
+    QStringList lines() const { return DebugLogLines().mid(m_start); }
+
+private:
+    qsizetype m_start;
+};

@@ -1,0 +1,81 @@
+#include "transfer/FileCommands.h"
+
+#include "app/SharedState.h"
+#include "app/VornicForm.h"
+#include "platform/DriveTable.h"
+#include "transfer/TransferQueue.h"
+#include "view/DeviceListing.h"
+#include "view/FileList.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+// Visits the selected rows in index order, re-reading the row count each time (a
+// playback pumps events, and a new listing may replace the rows meanwhile).
+void forEachSelected(TVornicForm* form, const std::function<void(const QByteArray& name)>& act)
+{
+    for (int i = 0; i < form->FileList->rowCount(); ++i) {
+        if (form->FileList->isSelected(i) && i < form->DeviceFileNames.size()) {
+            const QByteArray name = form->DeviceFileNames.at(i);  // a copy: the list may be rebuilt
+            act(name);
+        }
+    }
+}
+
+// The raw path of a player file: the root's bytes plus the name's own bytes, so names
+// that are not valid UTF-8 still reach the right file.
+QByteArray nativePath(const QString& root, const QByteArray& name)
+{
+    return QFile::encodeName(root) + name;
+}
+
+void echo(TVornicForm* form, const QString& line) { form->memo1->appendPlainText(line); }
+
+template <class Action>
+void command(Action action)
+{
+    TVornicForm* form = VornicForm;
+    if (!form || form->QueueBusy)
+        return;
+    const QString root = DriveRoot(PlayerDrive);
+    if (!root.isEmpty())
+        action(form, root);
+    RefreshDeviceView(DriveRoot(PlayerDrive));
+}
+}  // namespace
+
+void Delete1Click()
+{
+    command([](TVornicForm* form, const QString& root) {
+        forEachSelected(form, [&](const QByteArray& name) {
+            echo(form, QStringLiteral("Delete ") + QFile::decodeName(name));
+            ::unlink(nativePath(root, name).constData());  // the listing shows the outcome
+        });
+    });
+}
+
+void ConvertKeepClick()
+{
+    command([](TVornicForm* form, const QString& root) {
+        forEachSelected(form, [&](const QByteArray& name) {
+            echo(form, QStringLiteral("Convert ") + QFile::decodeName(name));
+            form->TransferQueue.append(QFile::decodeName(nativePath(root, name)));
+        });
+        if (!form->TransferQueue.isEmpty())
+            ProcessTransferQueue();
+    });
+}
+
+void Play1Click()
+{
+    command([](TVornicForm* form, const QString& root) {
+        forEachSelected(form, [&](const QByteArray& name) {
+            const QString path = QFile::decodeName(nativePath(root, name));
+            echo(form, QStringLiteral("Play ") + path);
+            CurrentMediaRunner()(path, QString(), QStringLiteral("Play"));
+        });
+    });
+}

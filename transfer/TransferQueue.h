@@ -1,0 +1,27 @@
+#pragma once
+// The transfer queue: dropped files go to the player one at a time, ".ogg" and ".lrc"
+// copied as they are, everything else transcoded to Ogg Vorbis, with progress rows in
+// the file list while the run lasts.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Takes dropped paths: queued while a player is attached, then worked through unless a
+// run is already going (the running pass takes them in turn).
+void WMDropFiles(const QStringList& paths);
+// Works through TransferQueue until no entry is left, then lists the player again.
+void ProcessTransferQueue();
+// Rewrites the rows of FileList from the queue; nothing while no run is going.
+void ShowQueueProgress();
+
+// The final path a transcode of 'source' gets at the player root 'root' (ending in "/"):
+// the source's file name cut at the first ".mp3", ".MP3", ".wma", ".aac" or ".wav",
+// then ".ogg".
+QString TranscodeName(const QString& root, const QString& source);
+// True for a source that is copied unchanged: its extension, in any case, is ".ogg" or ".lrc".
+bool IsCopiedUnchanged(const QString& source);
+
+// What transcodes and plays a file: RunMediaGraph, unless a test puts in its own.
+using MediaRunner = std::function<bool(const QString& source, const QString& final, const QString& temporary)>;
+void setMediaRunner(MediaRunner runner);
+MediaRunner& CurrentMediaRunner();
