@@ -22,4 +22,9 @@ void ShowMessage(const QString& text)
     box.exec();
 }
 
-void setMessageHandler(MessageHandler h) { handler() = std::move(h); }
+MessageHandler setMessageHandler(MessageHandler h)
+{
+    MessageHandler previous = std::move(handler());
+    handler() = std::move(h);
+    return previous;
+}

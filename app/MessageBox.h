@@ -7,5 +7,6 @@
 void ShowMessage(const QString& text);
 
 using MessageHandler = std::function<void(const QString& text)>;
-// An empty handler puts back the real message box.
-void setMessageHandler(MessageHandler handler);
+// An empty handler puts back the real message box. Returns the handler it replaces, so a
+// test can put that back when it ends.
+MessageHandler setMessageHandler(MessageHandler handler);

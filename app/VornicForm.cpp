@@ -10,6 +10,8 @@
 #include "player/FileHelpers.h"
 #include "platform/DriveTable.h"
 #include "player/PlayerDetection.h"
+#include "transfer/FileCommands.h"
+#include "transfer/TransferQueue.h"
 #include "view/FileList.h"
 #include "view/StatusPanel.h"
 
@@ -63,17 +65,6 @@ bool isRegularFile(const QString& path)
         && S_ISREG(st.st_mode);
 }
 }  // namespace
-
-QString DriveToolTip(char letter)
-{
-    const DriveInfo info = Drives().info(letter);
-    if (info.root.isEmpty())
-        return {};
-    const QString place = info.mountPoint.isEmpty() ? info.root : info.mountPoint;
-    if (info.label.isEmpty())
-        return place;
-    return info.label + QStringLiteral(" (") + place + QLatin1Char(')');
-}
 
 QString FormatQuality(int position)
 {
@@ -207,6 +198,10 @@ void TVornicForm::createControls()
     Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
     Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
     FileList->setPopupMenu(PopupMenu1);
+    connect(ConvertKeep, &QAction::triggered, this, [] { ConvertKeepClick(); });
+    connect(Delete1, &QAction::triggered, this, [] { Delete1Click(); });
+    connect(Play1, &QAction::triggered, this, [] { Play1Click(); });
+    connect(this, &TVornicForm::filesDropped, this, [](const QStringList& paths) { WMDropFiles(paths); });
 
     stateMachineTimer = new QTimer(this);
     stateMachineTimer->setInterval(1000);
@@ -216,6 +211,7 @@ void TVornicForm::createControls()
     Timer1->setInterval(900);
     connect(Timer1, &QTimer::timeout, this, [] { Timer1Timer(); });
     Timer1->start();
+    InstallChartToolTip(this);  // the chart and its drive label name the volume
 }
 
 QList<TDriveLink*> TVornicForm::DriveLinks() const
@@ -359,19 +355,6 @@ void TVornicForm::dropEvent(QDropEvent* event)
         return;
     // Return to the dragging program at once; the queue runs from the event loop.
     QTimer::singleShot(0, this, [this, paths] { emit filesDropped(paths); });
-}
-
-bool TVornicForm::event(QEvent* event)
-{
-    // The chart's drive label ("E:" above the pie) names the volume as well.
-    if (event->type() == QEvent::ToolTip && PlayerDrive != 'Z') {
-        auto* help = static_cast<QHelpEvent*>(event);
-        if (DriveLabelRect.contains(help->pos())) {
-            showDriveToolTip(help, PlayerDrive);
-            return true;
-        }
-    }
-    return QWidget::event(event);
 }
 
 void TVornicForm::showDriveToolTip(QHelpEvent* help, char letter)

@@ -54,9 +54,6 @@ public:
     QAction* Delete1 = nullptr;
     QAction* Play1 = nullptr;
 
-    // Where the chart's drive label ("E:") is drawn, for its tooltip.
-    static constexpr QRect DriveLabelRect{105, 270, 30, 20};
-
     // The nine drive links, C: to K: from left to right.
     QList<TDriveLink*> DriveLinks() const;
 
@@ -108,7 +105,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void createControls();
@@ -123,9 +119,6 @@ private:
 
 // The one main window; set before its create handler runs.
 extern TVornicForm* VornicForm;
-
-// The tooltip of a drive letter: the volume's name and mount point; empty when absent.
-QString DriveToolTip(char letter);
 
 // The quality label's text for a scroll-bar position: position / 10 with one decimal,
 // in the user's locale ("1.0", or "1,0" where the comma is the separator).

@@ -259,6 +259,13 @@ bool RunMediaGraph(const QString& source, const QString& final, const QString& t
     if (running)
         return false;
     running = true;
+    // What the last run keeps is let go when the application ends, while the media
+    // runtime still exists.
+    static const bool releaseAtExit = [] {
+        qAddPostRoutine(media::ReleaseMediaRunState);
+        return true;
+    }();
+    (void)releaseAtExit;
     TVornicForm::BusyScope busy(VornicForm);
     bool normalEnd = false;
     bool ok = false;

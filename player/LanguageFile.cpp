@@ -1,4 +1,67 @@
 #include "player/LanguageFile.h"
 
-// Placeholder until the language-file reader lands.
-bool LoadLanguageStrings(const QString&) { return false; }
+#include "app/DebugLog.h"
+#include "app/VornicForm.h"
+#include "player/FileByteSource.h"
+#include "player/FileHelpers.h"
+#include "player/LanguageFileFormat.h"
+#include "player/UiText.h"
+#include "player/Utf8Decode.h"
+
+#include <QFile>
+
+namespace {
+
+QString toQString(const std::u16string& text)
+{
+    // Copied unit for unit: a lone surrogate from an overlong form stays as it is.
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
+class UiTextSink : public textfile::LanguageFileSink {
+public:
+    void languageName(std::string_view rawBytes) override
+    {
+        DebugLog(QStringLiteral("The file claims to be in language: ")
+                 + toQString(textfile::DecodeLanguageName(rawBytes)));
+    }
+    void text(int slot, std::u16string text) override
+    {
+        if (slot >= 0 && slot < UiTextCount)
+            UiText[slot] = toQString(text);
+    }
+};
+
+std::unique_ptr<textfile::ByteSource> openFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return textfile::FileByteSource::open(std::string(native.constData(), size_t(native.size())));
+}
+
+} // namespace
+
+bool LoadLanguageStrings(const QString& path)
+{
+    return LoadLanguageStrings(path, openFile);
+}
+
+bool LoadLanguageStrings(const QString& path, const LanguageSourceOpener& open)
+{
+    try {
+        if (!FileIsPresent(path))
+            return false;
+        DebugLog(QStringLiteral("Trying to load UTF-8 international strings from ") + path);
+        const std::unique_ptr<textfile::ByteSource> source = open(path);
+        if (!source)
+            return false;
+        UiTextSink sink;
+        if (!textfile::ReadLanguageFile(*source, sink))
+            return false;
+        if (VornicForm)
+            VornicForm->setWindowTitle(UiText[0]);
+        return true;
+    } catch (...) {
+        // Out of memory on a giant line, or a throwing opener: a failed load.
+        return false;
+    }
+}

@@ -1,6 +1,19 @@
 #pragma once
+#include "player/ByteSource.h"
+
 #include <QString>
 
-// Reads a language file ("convert.dat") into UiText and sets the window caption to
-// UiText[0]. True when the file was opened and read through its line 22 (or its end).
+#include <functional>
+#include <memory>
+
+// Reads a language file ("convert.dat") into UiText, each text stored as soon as it is
+// decoded, and on a complete read sets the main window's caption to UiText[0].
+// True when the file was opened and read through its line 22 (or its end). False with
+// nothing logged when the path is absent or a folder; false after the first log line
+// when the file cannot be opened; false when a read fails part way (texts stored so far
+// stay, the caption does not change). Never throws.
 bool LoadLanguageStrings(const QString& path);
+
+// The same, with the file's bytes from 'open' (null: the file cannot be opened).
+using LanguageSourceOpener = std::function<std::unique_ptr<textfile::ByteSource>(const QString& path)>;
+bool LoadLanguageStrings(const QString& path, const LanguageSourceOpener& open);

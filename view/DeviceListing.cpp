@@ -1,5 +1,136 @@
 #include "view/DeviceListing.h"
 
-// Placeholders until the device listing lands.
-void RefreshDeviceView(const QString&) {}
-void ListDeviceFiles(const QString&) {}
+#include "app/SharedState.h"
+#include "app/VornicForm.h"
+#include "player/UiText.h"
+#include "view/FileList.h"
+#include "view/StatusPanel.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+bool isSkippedExtension(const QByteArray& ext)
+{
+    static const char* const skipped[] = {".exe", ".dat", ".bmp", ".inf", ".ico", ".txt", ".lnk"};
+    for (const char* s : skipped) {
+        if (ext == s)
+            return true;
+    }
+    return false;
+}
+
+// Size of a directory entry, or false when it is a folder (a link to one included) or
+// has gone since the folder was read.
+bool fileSize(int dirFd, const dirent* entry, qint64* size)
+{
+    if (entry->d_type == DT_DIR)
+        return false;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, 0) != 0) {
+        // A dangling link is still a file on the player: list it with its own size.
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+    }
+    if (S_ISDIR(st.st_mode))
+        return false;
+    *size = qint64(st.st_size);
+    return true;
+}
+}  // namespace
+
+QString DisplayName(const QString& fileName)
+{
+    QString name = fileName;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() >= 4 && name.at(name.size() - 4) == QLatin1Char('.'))
+        name.chop(4);
+    return name;
+}
+
+QByteArray LowerExtension(const QByteArray& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf('.');
+    if (dot < 0)
+        return {};
+    QByteArray ext = fileName.mid(dot);
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return ext;
+}
+
+void ListDeviceFiles(const QString& folder)
+{
+    TVornicForm* form = VornicForm;
+    if (!form)
+        return;
+    TFileList* list = form->FileList;
+    for (int column = 0; column < TFileList::ColumnCount; ++column)
+        list->setColumnCaption(column, UiText[9 + column]);
+
+    QList<QByteArray> names;
+    QList<TFileRow> rows;
+    // An empty folder means no drive: never list the current folder instead.
+    DirHandle dir(folder.isEmpty() ? nullptr : ::opendir(QFile::encodeName(folder).constData()));
+    if (dir) {
+        const int fd = ::dirfd(dir.get());
+        const QString playable = UiText[12];
+        const QString needsConversion = UiText[13];
+        const QString nonMusic = UiText[14];
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const QByteArray name(entry->d_name);
+            // Skipped names go before any stat: file or folder, they are never listed.
+            const QByteArray ext = LowerExtension(name);
+            if (isSkippedExtension(ext))
+                continue;
+            qint64 size = 0;
+            if (!fileSize(fd, entry, &size))
+                continue;
+            TFileRow row;
+            row.caption = DisplayName(QFile::decodeName(name));
+            row.size = QString::number(size / 1024) + QStringLiteral(" KB");
+            if (ext == ".ogg") {
+                row.image = 1;
+                row.info = playable;
+            } else if (ext == ".mp3" || ext == ".wma" || ext == ".aac" || ext == ".wav") {
+                row.image = 2;
+                row.info = needsConversion;
+            } else {
+                row.info = nonMusic;
+            }
+            names.append(name);
+            rows.append(std::move(row));
+        }
+    }
+    form->DeviceFileNames = std::move(names);
+    list->setRows(rows);
+}
+
+void RefreshDeviceView(const QString& root)
+{
+    QString folder = root;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    ListDeviceFiles(folder);
+    StatusLine1 = UiText[2];
+    StatusLine2 = UiText[3];
+    if (TVornicForm* form = VornicForm) {
+        InstallChartToolTip(form);
+        form->PaintNow();
+        form->FileList->setViewStyle(TFileList::vsList);
+        form->FileList->show();
+    }
+}

@@ -3,6 +3,10 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -10,9 +14,43 @@ namespace {
 constexpr int ImageRole = Qt::UserRole + 1;
 }
 
+// The list style gives every item the width of the widest caption, so no caption is cut
+// short. With uniform item sizes the view asks for one size only.
+class TListItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int itemWidth = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(size.width(), itemWidth));
+        return size;
+    }
+};
+
+// The list's model, able to swap all of its rows in one reset, so the views neither
+// hear of nor lay out each row on its own.
+class TFileModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+
+    template <typename Fill>
+    void replaceRows(Fill fill)
+    {
+        beginResetModel();
+        {
+            const QSignalBlocker quiet(this);
+            removeRows(0, rowCount());
+            fill();
+        }
+        endResetModel();
+    }
+};
+
 TFileList::TFileList(QWidget* parent)
     : QStackedWidget(parent)
-    , m_model(new QStandardItemModel(0, ColumnCount, this))
+    , m_model(new TFileModel(0, ColumnCount, this))
     , m_list(new QListView(this))
     , m_report(new QTreeView(this))
 {
@@ -20,6 +58,7 @@ TFileList::TFileList(QWidget* parent)
                                         QStringLiteral("Size"), QStringLiteral("Status")});
 
     m_list->setModel(m_model);
+    m_list->setItemDelegate(new TListItemDelegate(m_list));
     m_list->setViewMode(QListView::ListMode);
     m_list->setFlow(QListView::TopToBottom);
     m_list->setWrapping(true);
@@ -94,6 +133,49 @@ int TFileList::addRow()
     const int row = m_model->rowCount() - 1;
     setImageIndex(row, 0);
     return row;
+}
+
+void TFileList::setRows(const QList<TFileRow>& rows)
+{
+    updateItemWidth(rows);
+    static_cast<TFileModel*>(m_model)->replaceRows([&] {
+        m_model->setRowCount(int(rows.size()));
+        for (int row = 0; row < int(rows.size()); ++row) {
+            const TFileRow& r = rows[row];
+            auto* first = new QStandardItem(r.caption);  // the model owns the cells
+            first->setData(r.image, ImageRole);
+            if (r.image >= 0 && r.image < m_images.size())
+                first->setIcon(m_images[r.image]);
+            m_model->setItem(row, 0, first);
+            m_model->setItem(row, 1, new QStandardItem(r.size));
+            m_model->setItem(row, 2, new QStandardItem(r.info));
+        }
+    });
+}
+
+void TFileList::updateItemWidth(const QList<TFileRow>& rows)
+{
+    // Measuring every caption would cost more than the listing itself: measure the ones
+    // with the most characters, which are the widest but for rare mixes of wide glyphs.
+    constexpr qsizetype Sample = 24;
+    QList<qsizetype> longest;
+    longest.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        longest.append(i);
+    const auto byLength = [&rows](qsizetype a, qsizetype b) {
+        return rows[a].caption.size() > rows[b].caption.size();
+    };
+    if (longest.size() > Sample) {
+        std::nth_element(longest.begin(), longest.begin() + Sample, longest.end(), byLength);
+        longest.resize(Sample);
+    }
+    const QFontMetrics metrics(m_list->font());
+    int widest = 0;
+    for (qsizetype i : longest)
+        widest = std::max(widest, metrics.horizontalAdvance(rows[i].caption));
+    // Icon, gaps and the focus frame around the text; never wider than the view.
+    const int itemWidth = std::min(widest + m_list->iconSize().width() + 16, std::max(width(), 120) - 8);
+    static_cast<TListItemDelegate*>(m_list->itemDelegate())->itemWidth = itemWidth;
 }
 
 QString TFileList::caption(int row) const { return m_model->item(row, 0)->text(); }

@@ -11,6 +11,14 @@ class QMenu;
 class QStandardItemModel;
 class QTreeView;
 
+// One row of the list: caption, the two sub-items and the image index.
+struct TFileRow {
+    QString caption;
+    QString size;
+    QString info;
+    int image = 0;
+};
+
 class TFileList : public QStackedWidget {
     Q_OBJECT
 public:
@@ -32,6 +40,8 @@ public:
     int rowCount() const;
     void clearRows();
     int addRow();  // a new row at the end with image 0; returns its index
+    // Replaces every row at once: the views lay out once, not once per row.
+    void setRows(const QList<TFileRow>& rows);
     QString caption(int row) const;
     void setCaption(int row, const QString& text);
     // Sub-item 0 is the second column, sub-item 1 the third.
@@ -52,6 +62,7 @@ public:
 
 private:
     void showPopup(QWidget* view, const QPoint& pos);
+    void updateItemWidth(const QList<TFileRow>& rows);
 
     QStandardItemModel* m_model;
     QListView* m_list;

@@ -1,4 +1,306 @@
 #include "view/StatusPanel.h"
 
-// Placeholder until the status panel lands.
-void FormPaint(QPainter&) {}
+#include "app/SharedState.h"
+#include "platform/DriveTable.h"
+#include "player/UiText.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QHash>
+#include <QPainter>
+#include <QPalette>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+// Font sizes beyond these are clamped: a language file must not be able to make the
+// window render glyphs the size of a wall.
+constexpr int MaxPoints = 200;
+constexpr int MaxPixels = 270;
+
+constexpr int MaxFontName = 31;
+
+void setFontName(const QString& name)
+{
+    if (!name.isEmpty())
+        WindowCanvas().fontName = name.left(MaxFontName);
+}
+
+// Applies the canvas font to the painter.
+void applyFont(QPainter& canvas)
+{
+    const CanvasSettings& s = WindowCanvas();
+    QFont font = canvas.font();
+    if (!s.fontName.isEmpty())
+        font.setFamilies({ResolveFontFamily(s.fontName)});
+    if (s.fontSize > 0)
+        font.setPointSize(std::min(s.fontSize, MaxPoints));
+    else if (s.fontSize < 0)
+        font.setPixelSize(std::min(-s.fontSize, MaxPixels));
+    canvas.setFont(font);
+}
+
+QColor fontColour()
+{
+    const QColor c = WindowCanvas().fontColour;
+    return c.isValid() ? c : QApplication::palette().color(QPalette::Text);
+}
+
+// Text with the top-left corner of its first character cell at (x, y), on an opaque
+// background of the current brush colour.
+void drawText(QPainter& canvas, int x, int y, const QString& text)
+{
+    applyFont(canvas);
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const QColor brush = WindowCanvas().brushColour;
+    if (brush.isValid())
+        canvas.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), brush);
+    canvas.save();
+    canvas.setPen(fontColour());
+    canvas.drawText(QPoint(x, y + metrics.ascent()), text);
+    canvas.restore();
+}
+
+void applyPenAndBrush(QPainter& canvas)
+{
+    const CanvasSettings& s = WindowCanvas();
+    canvas.setPen(QPen(s.penColour.isValid() ? s.penColour : QColor(Qt::black), s.penWidth));
+    canvas.setBrush(s.brushColour.isValid() ? QBrush(s.brushColour) : QBrush(Qt::NoBrush));
+}
+
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+int sizeOr(const QString& text, int fallback)
+{
+    const std::optional<qint32> value = ParseIntText(text);
+    // A size of 0 names no size at all; keep the fall-back then.
+    return value && *value != 0 ? *value : fallback;
+}
+
+// The angle of a radial through (dx, dy) (screen y downwards) as Qt's ellipse angle in
+// degrees: Qt measures along the ellipse's parameter, the radial is a direction.
+double ellipseAngle(double dx, double dy, double halfWidth, double halfHeight)
+{
+    return std::atan2(-dy * halfWidth, dx * halfHeight) * 180.0 / std::numbers::pi;
+}
+}  // namespace
+
+CanvasSettings& WindowCanvas()
+{
+    static CanvasSettings settings;
+    return settings;
+}
+
+void ResetWindowCanvas() { WindowCanvas() = CanvasSettings{}; }
+
+std::optional<qint32> ParseIntText(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    if (i < n && (text[i] == QLatin1Char('$') || text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text[i] == QLatin1Char('0')
+               && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= n)
+        return std::nullopt;
+    quint64 value = 0;
+    for (; i < n; ++i) {
+        const int digit = digitValue(text[i]);
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * quint64(base) + quint64(digit);
+        if (value > 0xFFFFFFFFull)
+            return std::nullopt;
+    }
+    if (base == 16) {
+        // Hexadecimal covers all 32 bits: "$FFFFFFFF" is -1.
+        const auto bits = qint32(quint32(value));
+        return negative ? qint32(0u - quint32(bits)) : bits;
+    }
+    if (negative) {
+        if (value > 2147483648ull)
+            return std::nullopt;
+        return qint32(-qint64(value));
+    }
+    if (value > 2147483647ull)
+        return std::nullopt;
+    return qint32(value);
+}
+
+QString ResolveFontFamily(const QString& name)
+{
+    static QHash<QString, QString> resolved;
+    const auto it = resolved.constFind(name);
+    if (it != resolved.cend())
+        return *it;
+    QString family = name;
+    if (!QFontDatabase::hasFamily(name)) {
+        QFont sans(QStringLiteral("sans-serif"));
+        sans.setStyleHint(QFont::SansSerif);
+        family = QFontInfo(sans).family();
+    }
+    resolved.insert(name, family);
+    return family;
+}
+
+void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas)
+{
+    CanvasSettings& s = WindowCanvas();
+    s.brushColour = QApplication::palette().color(QPalette::Base);
+    Canvas.fillRect(QRect(Left + 1, Top + 1, Right - Left - 2, Bottom - Top - 2), s.brushColour);
+    s.penColour = Qt::black;
+    s.penWidth = 1;
+
+    setFontName(UiText[6]);
+    s.fontSize = sizeOr(UiText[7], 18);
+    drawText(Canvas, Left + 10, Top + 10, StatusLine1);
+    s.fontSize = sizeOr(UiText[8], 10);
+    drawText(Canvas, Left + 11, Top + 40, StatusLine2);
+}
+
+void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, char Drive)
+{
+    if (UiText[4].size() < 3 || PlayerDrive == 'Z')
+        return;
+    const char letter = (PlayerDrive >= 'a' && PlayerDrive <= 'z') ? char(PlayerDrive - 'a' + 'A') : PlayerDrive;
+    const DriveSpace space = Drives().space(letter);
+    const qint64 freeBytes = space.freeBytes;
+    const qint64 totalBytes = space.totalBytes;
+    const qint64 used = totalBytes - freeBytes;
+
+    const int cx = (Left + Right) / 2;
+    CanvasSettings& s = WindowCanvas();
+    s.penWidth = 1;
+    s.penColour = Qt::black;
+
+    // Boxes exclude their right and bottom edges; the pen runs along the pixel centres.
+    const QRectF disc(Left + 0.5, Top + 0.5, Right - Left - 1, Bottom - Top - 1);
+    Canvas.save();
+    Canvas.setRenderHint(QPainter::Antialiasing, true);
+    s.brushColour = QColor(166, 202, 240);
+    applyPenAndBrush(Canvas);
+    Canvas.drawEllipse(disc.translated(0, 3));
+    s.brushColour = QColor(208, 232, 238);
+    applyPenAndBrush(Canvas);
+    Canvas.drawEllipse(disc);
+
+    s.brushColour = QColor(128, 0, 0);
+    applyPenAndBrush(Canvas);
+    if (totalBytes != 0) {
+        // A drive that reports no size shows no wedge; otherwise the used share, 0 to 1.
+        const double u = std::clamp(double(used) / double(totalBytes), 0.0, 1.0);
+        const double sweep = u * 2 * std::numbers::pi + 0.01;
+        if (sweep >= 2 * std::numbers::pi) {
+            // Within 0.01 radian of full the two radials cross: draw the full disc.
+            Canvas.drawEllipse(disc);
+        } else {
+            const double a = sweep + std::numbers::pi;
+            const double dx = std::nearbyint(1000 * std::cos(a));
+            const double dy = std::nearbyint(1000 * std::sin(a));
+            const double halfW = disc.width() / 2;
+            const double halfH = disc.height() / 2;
+            const double start = ellipseAngle(dx, dy, halfW, halfH);
+            const double end = ellipseAngle(-1, 0, halfW, halfH);
+            double span = std::fmod(end - start + 720.0, 360.0);
+            if (span <= 0)
+                span += 360.0;
+            Canvas.drawPie(disc, int(std::lround(start * 16)), int(std::lround(span * 16)));
+        }
+    }
+    Canvas.restore();
+
+    s.fontColour = Qt::black;
+    setFontName(UiText[5]);
+    s.fontSize = 8;
+    s.brushColour = Qt::white;
+    drawText(Canvas, cx - 25, Bottom + 7, UiText[4]);
+    // Megabytes of 1048576 bytes, truncated; a failed query (-1) shows 0.
+    const QString label = QString::number(freeBytes / 1048576) + QStringLiteral(" MB ") + UiText[4];
+    drawText(Canvas, cx - 25, Bottom + 7, label);
+    drawText(Canvas, cx - 5, Top - 15, QString(QLatin1Char(Drive)) + QLatin1Char(':'));
+}
+
+namespace {
+// Where FormPaint draws the chart, its word and its letter.
+const QRect kChartArea(20, 270, 190, 105);
+
+class ChartToolTip : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip || UiText[4].size() < 3 || PlayerDrive == 'Z')
+            return QObject::eventFilter(watched, event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (!kChartArea.contains(help->pos()))
+            return QObject::eventFilter(watched, event);
+        const QString tip = DriveToolTip(PlayerDrive);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, static_cast<QWidget*>(watched), kChartArea);
+        return true;
+    }
+};
+}  // namespace
+
+QString DriveToolTip(char drive)
+{
+    const DriveInfo info = Drives().info(drive);
+    if (info.mountPoint.isEmpty())
+        return {};
+    QString tip = QString(QLatin1Char(drive)) + QLatin1Char(':');
+    if (!info.label.isEmpty())
+        tip += QLatin1Char(' ') + info.label + QLatin1Char(',');
+    return tip + QLatin1Char(' ') + info.mountPoint;
+}
+
+void InstallChartToolTip(QWidget* window)
+{
+    static const QString name = QStringLiteral("chartToolTip");
+    if (!window || window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new ChartToolTip(window);  // owned by the window
+    filter->setObjectName(name);
+    window->installEventFilter(filter);
+}
+
+void FormPaint(QPainter& painter)
+{
+    try {
+        PaintStatusPanel(240, 10, 730, 360, painter);
+        PaintDiskPie(30, 290, 200, 350, painter, PlayerDrive);
+    } catch (...) {
+        // A failed paint ends quietly; the next one starts afresh.
+    }
+}

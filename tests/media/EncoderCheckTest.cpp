@@ -25,12 +25,13 @@ struct Launch {
 
 class EncoderCheckTest : public testing::Test {
 protected:
+    MessageHandler m_previousHandler;
     void SetUp() override
     {
         ResetUiTextDefaults();
         m_oldCwd = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        setMessageHandler([this](const QString& text) { messages << text; });
+        m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
         setLaunchHandler([this](const QString& program, const QStringList& arguments, const QString& directory) {
             launches.push_back({program, arguments, directory});
             return true;
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(m_oldCwd);
-        setMessageHandler({});
+        setMessageHandler(m_previousHandler);
         setLaunchHandler({});
     }
     void touch(const QString& name)

@@ -32,11 +32,12 @@ void writeFile(const QString& path, const QByteArray& data)
 
 class MediaRunTest : public testing::Test {
 protected:
+    MessageHandler m_previousHandler;
     void SetUp() override
     {
         ResetUiTextDefaults();
         ProgressText = QStringLiteral("stale");
-        setMessageHandler([this](const QString& text) { messages << text; });
+        m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
         setMediaRunStallWindow(std::chrono::milliseconds(60000));
         source = QStringLiteral("/music/My Song.mp3");
         final = player.filePath(QStringLiteral("My Song.ogg"));
@@ -44,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        setMessageHandler({});
+        setMessageHandler(m_previousHandler);
         setMediaRunStallWindow(std::chrono::milliseconds(60000));
         ReleaseMediaRunState();
     }

@@ -7,6 +7,7 @@
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
+#include "view/StatusPanel.h"
 #include "player/LanguageFile.h"
 #include "player/PlayerDetection.h"
 #include "player/UiText.h"
@@ -350,7 +351,7 @@ TEST_F(DetectionTest, DriveToolTipNamesTheVolume)
 {
     const QString e = drive('E');
     start();
-    EXPECT_EQ(DriveToolTip('E'), QStringLiteral("VOLE (") + e + QLatin1Char(')'));
+    EXPECT_EQ(DriveToolTip('E'), QStringLiteral("E: VOLE, ") + e);
     EXPECT_TRUE(DriveToolTip('G').isEmpty());
 }
 

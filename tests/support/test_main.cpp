@@ -1,4 +1,5 @@
 // Test entry: a real application object on Qt's offscreen platform, then GoogleTest.
+#include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 
 #include <QTemporaryDir>
@@ -15,5 +16,10 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     testing::InitGoogleTest(&argc, argv);
     TunewellApplication app(argc, argv);
+    // A message box must never wait for a person during tests: by default it is answered
+    // at once and reported on standard error. Tests that look at boxes install their own.
+    setMessageHandler([](const QString& text) {
+        fprintf(stderr, "[message box] %s\n", qPrintable(text));
+    });
     return RUN_ALL_TESTS();
 }

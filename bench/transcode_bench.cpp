@@ -1,0 +1,580 @@
+// Transcode benchmark. With files and --out DIR: converts each into DIR the way a drop
+// would (same naming, through "new_song.ogg") and prints outcome, size and time.
+// Without files: generates a 3-minute stereo 44.1 kHz signal (noise plus tones) as WAV
+// and MP3 and compares the run against gst-launch-1.0, oggenc and ffmpeg: medians,
+// ratios, peak memory, the cost of a 1-second file and the GUI thread's longest stall.
+//
+//   tunewell_transcode_bench [--runs N] [--graph] [FILE... --out DIR]
+//
+// --graph drives the media graph directly through its contract instead of RunMediaGraph
+// (the same steps, without the run's logging and window updates).
+#include "app/MessageBox.h"
+#include "app/TunewellApplication.h"
+#include "app/VornicForm.h"
+#include "media/GraphContract.h"
+#include "media/MediaRun.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gst/gst.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+bool g_direct = false;  // --graph
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The name a dropped file gets on the player: cut at the first of these marks, in
+// this order, then ".ogg".
+QString OutputName(const QString& source)
+{
+    QString name = QFileInfo(source).fileName();
+    for (const char* mark : {".mp3", ".MP3", ".wma", ".aac", ".wav"}) {
+        const int at = name.indexOf(QLatin1String(mark));
+        if (at >= 0)
+            name.truncate(at);
+    }
+    return name + QStringLiteral(".ogg");
+}
+
+// --- the conversion under test -------------------------------------------------------
+
+std::shared_ptr<media::IPin> FirstPin(const std::shared_ptr<media::IBaseFilter>& filter, media::PIN_DIRECTION want)
+{
+    std::shared_ptr<media::IEnumPins> pins;
+    if (!filter || media::Failed(filter->EnumPins(pins)))
+        return nullptr;
+    std::shared_ptr<media::IPin> pin;
+    while (pins->Next(pin) == media::S_OK) {
+        media::PIN_DIRECTION d;
+        if (pin->QueryDirection(d) == media::S_OK && d == want)
+            return pin;
+    }
+    return nullptr;
+}
+
+// The run's steps straight on the graph, for --graph.
+bool GraphTranscode(const QString& source, const QString& final, const QString& temporary)
+{
+    using namespace media;
+    std::shared_ptr<IGraphBuilder> graph;
+    if (Failed(MediaRuntime().CreateGraph(graph)))
+        return false;
+    auto control = mediaQuery<IMediaControl>(graph);
+    auto event = mediaQuery<IMediaEvent>(graph);
+    std::shared_ptr<IBaseFilter> renderer, encoder, mux;
+    MediaRuntime().CreateFilter(CLSID_DSoundRender, renderer);
+    graph->AddFilter(renderer, QStringLiteral("Direct Sound Renderer"));
+    if (Failed(graph->RenderFile(source)))
+        return false;
+    std::shared_ptr<IEnumFilters> filters;
+    graph->EnumFilters(filters);
+    std::shared_ptr<IBaseFilter> last;
+    filters->Next(last);
+    std::shared_ptr<IPin> upstream;
+    FirstPin(last, PINDIR_INPUT)->ConnectedTo(upstream);
+    upstream->Disconnect();
+    graph->RemoveFilter(last);
+    if (Failed(MediaRuntime().CreateFilter(CLSID_VorbisEncoder, encoder))
+        || Failed(MediaRuntime().CreateFilter(CLSID_OggMux, mux)))
+        return false;
+    graph->AddFilter(encoder, QStringLiteral("Vorbis Encode Filter"));
+    graph->ConnectDirect(upstream, FirstPin(encoder, PINDIR_INPUT));
+    graph->AddFilter(mux, QStringLiteral("Ogg Mux Filter"));
+    mediaQuery<IEncodeSettings>(encoder)->SetQuality(VornicForm->ScrollBar1->value());
+    mediaQuery<IFileSinkFilter>(mux)->SetFileName(temporary);
+    if (Failed(graph->ConnectDirect(FirstPin(encoder, PINDIR_OUTPUT), FirstPin(mux, PINDIR_INPUT))))
+        return false;
+    control->Run();
+    long code = 0;
+    while (code == 0)
+        event->WaitForCompletion(1000, code);
+    control->Stop();
+    if (code != EC_COMPLETE || QFileInfo(temporary).size() == 0 || QFileInfo::exists(final)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return QFile::rename(temporary, final);
+}
+
+bool Convert(const QString& source, const QString& final, const QString& temporary)
+{
+    return g_direct ? GraphTranscode(source, final, temporary) : RunMediaGraph(source, final, temporary);
+}
+
+// The decode check alone (RenderFile's preroll), the part a reused pipeline could save.
+double RenderSeconds(const QString& source)
+{
+    std::shared_ptr<media::IGraphBuilder> graph;
+    media::MediaRuntime().CreateGraph(graph);
+    const auto start = Clock::now();
+    graph->RenderFile(source);
+    return Seconds(start, Clock::now());
+}
+
+struct TimedRun {
+    bool ok = false;
+    double seconds = 0;
+    double longestTickGapMs = 0;
+};
+
+// One conversion on the GUI thread, with a 10 ms timer ticking beside it. 'fresh'
+// removes an earlier output first (the comparison's own scratch files only).
+TimedRun TimeConversion(const QString& source, const QString& final, bool fresh)
+{
+    const QString temporary = QFileInfo(final).absolutePath() + QStringLiteral("/new_song.ogg");
+    if (fresh) {
+        QFile::remove(final);
+        QFile::remove(temporary);
+    }
+    TimedRun run;
+    QElapsedTimer sinceTick;
+    qint64 longestNs = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer total;
+    total.start();
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (sinceTick.nsecsElapsed() > longestNs && qEnvironmentVariableIsSet("BENCH_TRACE_GAPS"))
+            std::fprintf(stderr, "gap %.1f ms ending at %.3f s\n", sinceTick.nsecsElapsed() / 1e6, total.nsecsElapsed() / 1e9);
+        longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    ticker.start(10);
+    sinceTick.start();
+    const auto start = Clock::now();
+    run.ok = Convert(source, final, temporary) && QFileInfo(final).size() > 0;
+    run.seconds = Seconds(start, Clock::now());
+    ticker.stop();
+    longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
+    run.longestTickGapMs = longestNs / 1e6;
+    return run;
+}
+
+// --- other programs ----------------------------------------------------------------------
+
+struct ChildRun {
+    bool ok = false;
+    double seconds = 0;
+    long maxRssKiB = 0;
+    std::string output;  // what it wrote on standard output
+};
+
+ChildRun SpawnAndWait(const std::vector<std::string>& args)
+{
+    ChildRun result;
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return result;
+    }
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+        result.output.append(buffer, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    result.seconds = Seconds(start, Clock::now());
+    result.maxRssKiB = usage.ru_maxrss;
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+// Starts the measured programs from a small process forked before Qt and GStreamer grow
+// this one: Linux carries a parent's peak RSS into a child through exec, so children of
+// the grown bench would all report at least the bench's own size.
+class Spawner {
+public:
+    void Start()
+    {
+        int request[2], reply[2];
+        if (::pipe(request) != 0 || ::pipe(reply) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(request[1]);
+            ::close(reply[0]);
+            Serve(request[0], reply[1]);
+            ::_exit(0);
+        }
+        ::close(request[0]);
+        ::close(reply[1]);
+        m_request = request[1];
+        m_reply = reply[0];
+    }
+    ~Spawner()
+    {
+        if (m_pid > 0) {
+            ::close(m_request);
+            ::close(m_reply);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ChildRun Run(const std::vector<std::string>& args)
+    {
+        if (m_pid <= 0)
+            return SpawnAndWait(args);
+        std::string blob;
+        for (const auto& a : args)
+            blob += a + '\0';
+        SendBlob(m_request, blob);
+        ChildRun r;
+        std::string answer;
+        if (!ReadBlob(m_reply, answer) || answer.size() < sizeof(double) + sizeof(long) + 1)
+            return r;
+        std::memcpy(&r.seconds, answer.data(), sizeof(double));
+        std::memcpy(&r.maxRssKiB, answer.data() + sizeof(double), sizeof(long));
+        r.ok = answer[sizeof(double) + sizeof(long)] == 1;
+        r.output = answer.substr(sizeof(double) + sizeof(long) + 1);
+        return r;
+    }
+
+private:
+    static bool ReadAll(int fd, void* data, std::size_t size)
+    {
+        auto* p = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::read(fd, p, size);
+            if (n <= 0)
+                return false;
+            p += n;
+            size -= std::size_t(n);
+        }
+        return true;
+    }
+    static void SendBlob(int fd, const std::string& blob)
+    {
+        const std::uint32_t size = std::uint32_t(blob.size());
+        if (::write(fd, &size, sizeof size) != ssize_t(sizeof size) || ::write(fd, blob.data(), size) != ssize_t(size))
+            std::perror("spawner");
+    }
+    static bool ReadBlob(int fd, std::string& blob)
+    {
+        std::uint32_t size = 0;
+        if (!ReadAll(fd, &size, sizeof size))
+            return false;
+        blob.resize(size);
+        return ReadAll(fd, blob.data(), size);
+    }
+    static void Serve(int in, int out)
+    {
+        std::string blob;
+        while (ReadBlob(in, blob)) {
+            std::vector<std::string> args;
+            for (std::size_t at = 0; at < blob.size();) {
+                const std::size_t end = blob.find('\0', at);
+                args.push_back(blob.substr(at, end - at));
+                at = end + 1;
+            }
+            const ChildRun r = SpawnAndWait(args);
+            std::string answer(sizeof(double) + sizeof(long) + 1, '\0');
+            std::memcpy(answer.data(), &r.seconds, sizeof(double));
+            std::memcpy(answer.data() + sizeof(double), &r.maxRssKiB, sizeof(long));
+            answer[sizeof(double) + sizeof(long)] = r.ok ? 1 : 0;
+            SendBlob(out, answer + r.output);
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_request = -1;
+    int m_reply = -1;
+};
+
+Spawner g_spawner;
+
+ChildRun RunChild(const std::vector<std::string>& args) { return g_spawner.Run(args); }
+
+bool HaveProgram(const char* name) { return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty(); }
+
+bool FfmpegHasVorbis()
+{
+    if (!HaveProgram("ffmpeg"))
+        return false;
+    const ChildRun r = RunChild({"ffmpeg", "-hide_banner", "-encoders"});
+    return r.output.find("libvorbis") != std::string::npos;
+}
+
+// --- signals -----------------------------------------------------------------------------
+
+GstElement* Make(GstElement* pipeline, const char* factory)
+{
+    GstElement* e = gst_element_factory_make(factory, nullptr);
+    if (e)
+        gst_bin_add(GST_BIN(pipeline), e);
+    return e;
+}
+
+// Pink noise under two tones and a beat, stereo 44.1 kHz; WAV or MP3.
+bool Generate(const QString& path, double seconds, bool mp3)
+{
+    GstElement* pipeline = gst_pipeline_new("signal");
+    GstElement* mixer = Make(pipeline, "audiomixer");
+    struct Voice {
+        int wave;
+        double freq;
+        double volume;
+    } voices[] = {{6 /* pink noise */, 0, 0.25}, {0 /* sine */, 440, 0.3}, {0, 1250, 0.15}, {8 /* ticks */, 880, 0.3}};
+    const int perBuffer = 4410;
+    const int buffers = int(seconds * 44100 / perBuffer + 0.5);
+    GstCaps* caps = gst_caps_from_string("audio/x-raw,format=S16LE,rate=44100,channels=2,layout=interleaved");
+    for (const Voice& v : voices) {
+        GstElement* src = Make(pipeline, "audiotestsrc");
+        GstElement* filter = Make(pipeline, "capsfilter");
+        g_object_set(src, "wave", v.wave, "volume", v.volume, "samplesperbuffer", perBuffer, "num-buffers", buffers,
+                     nullptr);
+        if (v.freq > 0)
+            g_object_set(src, "freq", v.freq, nullptr);
+        g_object_set(filter, "caps", caps, nullptr);
+        gst_element_link_many(src, filter, mixer, nullptr);
+    }
+    gst_caps_unref(caps);
+    GstElement* convert = Make(pipeline, "audioconvert");
+    GstElement* encoder = Make(pipeline, mp3 ? "lamemp3enc" : "wavenc");
+    GstElement* sink = Make(pipeline, "filesink");
+    g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
+    bool ok = gst_element_link_many(mixer, convert, encoder, sink, nullptr);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    ok = ok && gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    if (ok) {
+        GstMessage* m = gst_bus_timed_pop_filtered(bus, 300 * GST_SECOND,
+                                                   GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        ok = m && GST_MESSAGE_TYPE(m) == GST_MESSAGE_EOS;
+        if (m)
+            gst_message_unref(m);
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(bus);
+    gst_object_unref(pipeline);
+    return ok;
+}
+
+// --- reports -----------------------------------------------------------------------------
+
+struct Row {
+    std::string name;
+    std::vector<double> seconds;
+    long maxRssKiB = 0;
+    bool ok = true;
+};
+
+void PrintRow(const Row& r, double reference)
+{
+    const double m = Median(r.seconds);
+    std::printf("  %-34s median %7.3f s  (%zu runs)  ratio %5.2f  peak RSS %7ld KiB%s\n", r.name.c_str(), m,
+                r.seconds.size(), reference > 0 ? m / reference : 0.0, r.maxRssKiB, r.ok ? "" : "  FAILED");
+}
+
+std::vector<std::string> GstLaunch(const QString& in, const QString& out)
+{
+    return {"gst-launch-1.0", "-q", "filesrc", "location=" + in.toStdString(), "!", "decodebin", "!", "audioconvert",
+            "!", "audioresample", "!", "vorbisenc", "quality=0.1", "!", "oggmux", "!", "filesink",
+            "location=" + out.toStdString()};
+}
+
+Row TimeChild(const std::string& name, int runs, const std::function<std::vector<std::string>()>& args)
+{
+    Row row{name, {}, 0, true};
+    for (int i = 0; i < runs; ++i) {
+        const ChildRun r = RunChild(args());
+        row.ok = row.ok && r.ok;
+        row.seconds.push_back(r.seconds);
+        row.maxRssKiB = std::max(row.maxRssKiB, r.maxRssKiB);
+    }
+    return row;
+}
+
+// Our own peak memory, measured in a child: the program with its window, converting once.
+long OurPeakRss(const char* self, const QString& in, const QString& out, long* baselineKiB)
+{
+    std::vector<std::string> args{self, "--child", in.toStdString(), out.toStdString()};
+    if (g_direct)
+        args.push_back("--graph");
+    const ChildRun r = RunChild(args);
+    *baselineKiB = std::atol(r.output.c_str());
+    return r.ok ? r.maxRssKiB : -1;
+}
+
+int Compare(const char* self, int runs)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("signal.wav"));
+    const QString mp3 = dir.filePath(QStringLiteral("signal.mp3"));
+    const QString shortWav = dir.filePath(QStringLiteral("short.wav"));
+    const QString shortMp3 = dir.filePath(QStringLiteral("short.mp3"));
+    std::printf("Generating 3-minute and 1-second signals (stereo, 44.1 kHz, noise and tones)...\n");
+    if (!Generate(wav, 180, false) || !Generate(mp3, 180, true) || !Generate(shortWav, 1, false)
+        || !Generate(shortMp3, 1, true)) {
+        std::printf("could not generate the signals\n");
+        return 1;
+    }
+    const bool ffmpeg = FfmpegHasVorbis();
+    const bool oggenc = HaveProgram("oggenc");
+    const QString other = dir.filePath(QStringLiteral("other.ogg"));
+    const QString ours = dir.filePath(QStringLiteral("ours.ogg"));
+    std::printf("Conversion: %s, quality %d (1.0 shown), %d runs each\n\n",
+                g_direct ? "media graph (--graph)" : "RunMediaGraph", VornicForm->ScrollBar1->value(), runs);
+
+    double worstGap = 0;
+    for (const QString& source : {mp3, wav, shortMp3, shortWav}) {
+        const bool isMp3 = source.endsWith(QLatin1String(".mp3"));
+        const bool isShort = source == shortMp3 || source == shortWav;
+        std::printf("%s (%s, %lld KiB)\n", qPrintable(QFileInfo(source).fileName()), isShort ? "1 s" : "3 min",
+                    QFileInfo(source).size() / 1024);
+        Row mine{"tunewell", {}, 0, true};
+        for (int i = 0; i < runs; ++i) {
+            const TimedRun r = TimeConversion(source, ours, true);
+            mine.ok = mine.ok && r.ok;
+            mine.seconds.push_back(r.seconds);
+            if (!isShort)
+                worstGap = std::max(worstGap, r.longestTickGapMs);
+        }
+        std::vector<double> render;
+        for (int i = 0; i < runs; ++i)
+            render.push_back(RenderSeconds(source));
+        long baseline = 0;
+        mine.maxRssKiB = OurPeakRss(self, source, dir.filePath(QStringLiteral("child.ogg")), &baseline);
+        const Row launch = TimeChild("gst-launch-1.0 (plain chain)", runs, [&] { return GstLaunch(source, other); });
+        const double reference = Median(launch.seconds);
+        PrintRow(mine, reference);
+        std::printf("  %-34s %ld KiB before converting, %ld KiB for the conversion (ratio %.2f to gst-launch)\n",
+                    "  tunewell memory:", baseline, mine.maxRssKiB - baseline,
+                    launch.maxRssKiB ? double(mine.maxRssKiB - baseline) / launch.maxRssKiB : 0.0);
+        std::printf("  %-34s median %7.3f s\n", "  of which the decode check:", Median(render));
+        PrintRow(launch, reference);
+        if (!isMp3 && oggenc)
+            PrintRow(TimeChild("oggenc -q 1", runs,
+                               [&] {
+                                   return std::vector<std::string>{"oggenc", "-Q", "-q", "1", "-o",
+                                                                   other.toStdString(), source.toStdString()};
+                               }),
+                     reference);
+        if (ffmpeg)
+            PrintRow(TimeChild("ffmpeg -c:a libvorbis -q:a 1", runs,
+                               [&] {
+                                   return std::vector<std::string>{"ffmpeg", "-v", "error", "-y", "-i",
+                                                                   source.toStdString(), "-c:a", "libvorbis",
+                                                                   "-q:a", "1", other.toStdString()};
+                               }),
+                     reference);
+        std::printf("  ratios are to gst-launch-1.0; tunewell's time excludes program start\n\n");
+    }
+    std::printf("Longest gap between two ticks of a 10 ms GUI timer during the 3-minute transcodes: %.1f ms\n",
+                worstGap);
+    return 0;
+}
+
+long SelfRssKiB()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_spawner.Start();  // first, while this process is still small
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("TUNEWELL_AUDIO_SINK"))
+        qputenv("TUNEWELL_AUDIO_SINK", "fakesink");
+    QTemporaryDir runtime;  // a private runtime folder: never meet a running Tunewell
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+
+    QStringList files;
+    QString outDir;
+    QString childIn, childOut;
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--out") && i + 1 < argc)
+            outDir = QString::fromLocal8Bit(argv[++i]);
+        else if (a == QLatin1String("--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == QLatin1String("--graph"))
+            g_direct = true;
+        else if (a == QLatin1String("--child") && i + 2 < argc) {
+            childIn = QString::fromLocal8Bit(argv[++i]);
+            childOut = QString::fromLocal8Bit(argv[++i]);
+        } else
+            files.append(QFileInfo(a).absoluteFilePath());
+    }
+
+    TunewellApplication app(argc, argv);
+    TVornicForm form;  // the run reports to the window; it stays hidden
+    setMessageHandler([](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
+    gst_init(nullptr, nullptr);
+
+    if (!childIn.isEmpty()) {
+        std::printf("%ld\n", SelfRssKiB());
+        std::fflush(stdout);
+        return TimeConversion(childIn, childOut, true).ok ? 0 : 1;
+    }
+    if (files.isEmpty())
+        return Compare(argv[0], runs);
+    if (outDir.isEmpty()) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [FILE... --out DIR]\n", argv[0]);
+        return 2;
+    }
+    QDir().mkpath(outDir);
+    int failures = 0;
+    for (const QString& source : files) {
+        const QString final = QDir(outDir).filePath(OutputName(source));
+        const TimedRun r = TimeConversion(source, final, false);
+        failures += r.ok ? 0 : 1;
+        std::printf("%-9s %10lld bytes %8.3f s  %s -> %s\n", r.ok ? "converted" : "failed",
+                    r.ok ? QFileInfo(final).size() : 0LL, r.seconds, qPrintable(source), qPrintable(final));
+    }
+    return failures ? 1 : 0;
+}

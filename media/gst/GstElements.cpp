@@ -1,0 +1,193 @@
+#include "media/gst/GstElements.h"
+
+#include "app/DebugLog.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <mutex>
+
+namespace media::gst {
+
+namespace {
+
+// Where each element we use comes from, for the missing-plugin hint.
+const char* PluginHint(const char* factory)
+{
+    struct Hint {
+        const char* factory;
+        const char* plugin;
+    };
+    static const Hint hints[] = {
+        {"filesrc", "coreelements (gstreamer1.0 core)"},
+        {"filesink", "coreelements (gstreamer1.0 core)"},
+        {"fakesink", "coreelements (gstreamer1.0 core)"},
+        {"queue", "coreelements (gstreamer1.0 core)"},
+        {"decodebin", "playback (gstreamer1.0-plugins-base)"},
+        {"audioconvert", "audioconvert (gstreamer1.0-plugins-base)"},
+        {"audioresample", "audioresample (gstreamer1.0-plugins-base)"},
+        {"audiorate", "audiorate (gstreamer1.0-plugins-base)"},
+        {"vorbisenc", "vorbis (gstreamer1.0-plugins-base)"},
+        {"oggmux", "ogg (gstreamer1.0-plugins-base)"},
+        {"autoaudiosink", "autodetect (gstreamer1.0-plugins-good)"},
+    };
+    for (const Hint& h : hints)
+        if (std::strcmp(h.factory, factory) == 0)
+            return h.plugin;
+    return "unknown";
+}
+
+void LogMissing(const char* factory)
+{
+    DebugLog(QStringLiteral("GStreamer element %1 is missing: install the plugin %2")
+                 .arg(QLatin1String(factory), QLatin1String(PluginHint(factory))));
+}
+
+bool IsAllowedTag(const gchar* tag)
+{
+    static const char* const allowed[] = {
+        GST_TAG_TITLE, GST_TAG_ARTIST,       GST_TAG_ALBUM, GST_TAG_DATE,
+        GST_TAG_DATE_TIME, GST_TAG_TRACK_NUMBER, GST_TAG_GENRE, GST_TAG_COMMENT,
+    };
+    for (const char* name : allowed)
+        if (std::strcmp(name, tag) == 0)
+            return true;
+    return false;
+}
+
+void CopyAllowedTag(const GstTagList* from, const gchar* tag, gpointer into)
+{
+    if (!IsAllowedTag(tag))
+        return;
+    const guint n = gst_tag_list_get_tag_size(from, tag);
+    for (guint i = 0; i < n; ++i) {
+        const GValue* value = gst_tag_list_get_value_index(from, tag, i);
+        if (value)
+            gst_tag_list_add_value(static_cast<GstTagList*>(into), GST_TAG_MERGE_APPEND, tag, value);
+    }
+}
+
+GstPadProbeReturn FilterTags(GstPad*, GstPadProbeInfo* info, gpointer)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_TAG)
+        return GST_PAD_PROBE_OK;
+    GstTagList* tags = nullptr;
+    gst_event_parse_tag(event, &tags);
+    GstTagList* kept = gst_tag_list_new_empty();
+    gst_tag_list_set_scope(kept, gst_tag_list_get_scope(tags));
+    gst_tag_list_foreach(tags, CopyAllowedTag, kept);
+    if (gst_tag_list_is_empty(kept)) {
+        gst_tag_list_unref(kept);
+        return GST_PAD_PROBE_DROP;
+    }
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_tag(kept);  // takes kept
+    return GST_PAD_PROBE_OK;
+}
+
+}  // namespace
+
+void EnsureGstInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+}
+
+bool FactoriesAvailable(std::initializer_list<const char*> factories)
+{
+    EnsureGstInit();
+    bool all = true;
+    for (const char* name : factories) {
+        FactoryPtr factory(gst_element_factory_find(name));
+        if (!factory) {
+            LogMissing(name);
+            all = false;
+        }
+    }
+    return all;
+}
+
+GstElement* MakeElement(const char* factory, const char* name)
+{
+    EnsureGstInit();
+    GstElement* element = gst_element_factory_make(factory, name);
+    if (!element)
+        LogMissing(factory);
+    return element;
+}
+
+GstElement* MakeAudioRenderer()
+{
+    const QByteArray description = qgetenv("TUNEWELL_AUDIO_SINK").trimmed();
+    if (description.isEmpty())
+        return MakeElement("autoaudiosink");
+    EnsureGstInit();
+    GError* raw = nullptr;
+    GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &raw);
+    ErrorPtr error(raw);
+    if (!bin || error) {
+        DebugLog(QStringLiteral("TUNEWELL_AUDIO_SINK is not a usable sink: %1")
+                     .arg(QString::fromUtf8(error ? error->message : "no element")));
+        if (bin)
+            gst_object_unref(gst_object_ref_sink(bin));
+        return nullptr;
+    }
+    return bin;
+}
+
+bool AudioRendererAvailable()
+{
+    if (!qgetenv("TUNEWELL_AUDIO_SINK").trimmed().isEmpty()) {
+        GstElement* renderer = MakeAudioRenderer();
+        if (!renderer)
+            return false;
+        gst_object_unref(gst_object_ref_sink(renderer));
+        return true;
+    }
+    return FactoriesAvailable({"autoaudiosink"});
+}
+
+bool RendererIsSilent(GstElement* renderer)
+{
+    if (!renderer || !GST_IS_BIN(renderer))
+        return false;
+    bool silent = false;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(renderer));
+    GValue item = G_VALUE_INIT;
+    bool done = false;
+    while (!done) {
+        switch (gst_iterator_next(it, &item)) {
+        case GST_ITERATOR_OK: {
+            auto* child = GST_ELEMENT(g_value_get_object(&item));
+            GstElementFactory* factory = gst_element_get_factory(child);
+            GstObject* parent = gst_object_get_parent(GST_OBJECT(child));
+            const bool inAuto = parent && gst_element_get_factory(GST_ELEMENT(parent))
+                && std::strcmp(GST_OBJECT_NAME(gst_element_get_factory(GST_ELEMENT(parent))), "autoaudiosink") == 0;
+            if (parent)
+                gst_object_unref(parent);
+            if (inAuto && factory && std::strcmp(GST_OBJECT_NAME(factory), "fakesink") == 0)
+                silent = true;
+            g_value_reset(&item);
+            break;
+        }
+        case GST_ITERATOR_RESYNC:
+            gst_iterator_resync(it);
+            break;
+        default:
+            done = true;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return silent;
+}
+
+void InstallTagFilter(GstPad* pad)
+{
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, FilterTags, nullptr, nullptr);
+}
+
+QByteArray LocationBytes(const QString& path) { return QFile::encodeName(path); }
+
+}  // namespace media::gst

@@ -1,0 +1,394 @@
+#include "media/gst/GstGraph.h"
+
+#include "app/DebugLog.h"
+#include "app/MessageBox.h"
+#include "media/gst/GstElements.h"
+#include "media/gst/GstPreroll.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <map>
+
+namespace media::gst {
+
+namespace {
+
+// Handed to the bus sync handler of one pipeline: everything it needs to post a message
+// to the GUI thread. Freed with the bus.
+struct BusRelay {
+    QObject* receiver;
+    unsigned generation;
+    std::function<void(unsigned, GstMessage*)> deliver;
+};
+
+GstBusSyncReply OnSyncMessage(GstBus*, GstMessage* message, gpointer data)
+{
+    const auto type = GST_MESSAGE_TYPE(message);
+    if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR || type == GST_MESSAGE_WARNING) {
+        auto* relay = static_cast<BusRelay*>(data);
+        // The message itself travels with the call, so nothing can be lost on the way.
+        std::shared_ptr<GstMessage> held(gst_message_ref(message), MessageUnref());
+        const unsigned generation = relay->generation;
+        auto deliver = relay->deliver;
+        QMetaObject::invokeMethod(
+            relay->receiver, [deliver, generation, held] { deliver(generation, held.get()); },
+            Qt::QueuedConnection);
+    }
+    // Nothing else is read from this bus: dropping keeps it from filling up.
+    return GST_BUS_DROP;
+}
+
+void ReleaseFloating(std::initializer_list<GstElement*> elements)
+{
+    for (GstElement* e : elements)
+        if (e)
+            gst_object_unref(gst_object_ref_sink(e));
+}
+
+// Links the first audio pad decodebin exposes to the converter.
+void OnDecodedPad(GstElement*, GstPad* pad, gpointer convert)
+{
+    CapsPtr caps(gst_pad_get_current_caps(pad));
+    if (!caps)
+        caps.reset(gst_pad_query_caps(pad, nullptr));
+    if (!caps || gst_caps_is_empty(caps.get()))
+        return;
+    if (!g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps.get(), 0)), "audio/"))
+        return;
+    PadPtr sink(gst_element_get_static_pad(static_cast<GstElement*>(convert), "sink"));
+    if (!gst_pad_is_linked(sink.get()))
+        gst_pad_link(pad, sink.get());
+}
+
+QString MessageText(GstMessage* message, bool warning)
+{
+    GError* raw = nullptr;
+    gchar* debug = nullptr;
+    if (warning)
+        gst_message_parse_warning(message, &raw, &debug);
+    else
+        gst_message_parse_error(message, &raw, &debug);
+    ErrorPtr error(raw);
+    CharPtr debugText(debug);
+    return QString::fromUtf8(error ? error->message : "unknown");
+}
+
+}  // namespace
+
+GstGraph::GstGraph() : m_receiver(std::make_unique<QObject>()) { EnsureGstInit(); }
+
+GstGraph::~GstGraph()
+{
+    // Stop the streaming threads before the receiver of their messages goes away.
+    m_pipeline.reset();
+}
+
+HRESULT GstGraph::AddFilter(const std::shared_ptr<IBaseFilter>& filter, const QString& name)
+{
+    auto model = std::dynamic_pointer_cast<ModelFilter>(filter);
+    if (!model)
+        return filter ? E_NOINTERFACE : E_POINTER;
+    if (model->graph())
+        return E_UNEXPECTED;  // already in a graph
+    model->setName(name);
+    model->setGraph(shared_from_this());
+    m_filters.push_back(model);
+    return S_OK;
+}
+
+void GstGraph::Disconnect(const std::shared_ptr<ModelFilter>& filter)
+{
+    for (const auto& pin : filter->pins()) {
+        if (auto peer = pin->peer(); peer && peer->peer() == pin)
+            peer->setPeer(nullptr);
+        pin->setPeer(nullptr);
+    }
+}
+
+HRESULT GstGraph::RemoveFilter(const std::shared_ptr<IBaseFilter>& filter)
+{
+    auto model = std::dynamic_pointer_cast<ModelFilter>(filter);
+    const auto it = std::find(m_filters.begin(), m_filters.end(), model);
+    if (!model || it == m_filters.end())
+        return VFW_E_NOT_FOUND;
+    if (m_running)
+        Stop();  // the pipeline no longer matches the model
+    Disconnect(model);
+    model->setGraph(nullptr);
+    m_filters.erase(it);
+    return S_OK;
+}
+
+std::vector<std::shared_ptr<ModelFilter>> GstGraph::DownstreamFirst() const
+{
+    // Depth: hops from the head of the filter's chain, following connections upstream.
+    std::map<const ModelFilter*, int> depth;
+    for (const auto& f : m_filters) {
+        int d = 0;
+        auto current = f;
+        while (d < int(m_filters.size())) {
+            const auto in = current->pin(PINDIR_INPUT);
+            const auto up = in ? in->peer() : nullptr;
+            auto upFilter = up && up->peer() == in ? up->owner() : nullptr;
+            if (!upFilter)
+                break;
+            current = upFilter;
+            ++d;
+        }
+        depth[f.get()] = d;
+    }
+    std::vector<std::shared_ptr<ModelFilter>> order(m_filters.rbegin(), m_filters.rend());
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const auto& a, const auto& b) { return depth[a.get()] > depth[b.get()]; });
+    return order;
+}
+
+HRESULT GstGraph::EnumFilters(std::shared_ptr<IEnumFilters>& filters)
+{
+    filters = std::make_shared<FilterEnumerator>(shared_from_this());
+    return S_OK;
+}
+
+HRESULT GstGraph::ConnectDirect(const std::shared_ptr<IPin>& out, const std::shared_ptr<IPin>& in)
+{
+    if (!out || !in)
+        return E_POINTER;
+    auto from = std::dynamic_pointer_cast<ModelPin>(out);
+    auto to = std::dynamic_pointer_cast<ModelPin>(in);
+    if (!from || !to || from->direction() != PINDIR_OUTPUT || to->direction() != PINDIR_INPUT)
+        return VFW_E_CANNOT_CONNECT;
+    const auto fromFilter = from->owner();
+    const auto toFilter = to->owner();
+    const auto self = shared_from_this();
+    if (!fromFilter || !toFilter || fromFilter->graph() != self || toFilter->graph() != self
+        || fromFilter == toFilter)
+        return VFW_E_CANNOT_CONNECT;
+    if (from->peer() || to->peer())
+        return VFW_E_ALREADY_CONNECTED;
+    if (from->carries() != to->carries())
+        return VFW_E_CANNOT_CONNECT;
+    if (m_running)
+        Stop();
+    from->setPeer(to);
+    to->setPeer(from);
+    return S_OK;
+}
+
+HRESULT GstGraph::RenderFile(const QString& path)
+{
+    for (const auto& f : m_filters)
+        if (f->kind() == FilterKind::Source)
+            return E_UNEXPECTED;  // one source per graph
+    const QByteArray location = LocationBytes(path);
+    if (!IsRegularNonEmptyFile(location))
+        return QFileInfo::exists(path) ? VFW_E_UNSUPPORTED_STREAM : VFW_E_NOT_FOUND;
+    const PrerollResult probe = PrerollAudio(location);
+    if (!probe.ok)
+        return VFW_E_UNSUPPORTED_STREAM;
+
+    std::shared_ptr<ModelFilter> renderer;
+    for (const auto& f : m_filters)
+        if (f->kind() == FilterKind::Renderer && !f->pin(PINDIR_INPUT)->peer())
+            renderer = f;
+    if (!renderer) {
+        renderer = ModelFilter::Make(FilterKind::Renderer);
+        AddFilter(renderer, QStringLiteral("Audio Renderer"));
+    }
+    auto source = ModelFilter::Make(FilterKind::Source);
+    std::static_pointer_cast<SourceFilter>(source)->location = location;
+    auto decoder = ModelFilter::Make(FilterKind::Decoder);
+    AddFilter(source, path);
+    AddFilter(decoder, probe.decoder);
+    ConnectDirect(source->pin(PINDIR_OUTPUT), decoder->pin(PINDIR_INPUT));
+    const HRESULT hr = ConnectDirect(decoder->pin(PINDIR_OUTPUT), renderer->pin(PINDIR_INPUT));
+    return Failed(hr) ? VFW_E_CANNOT_RENDER : S_OK;
+}
+
+bool GstGraph::BuildPipeline(QString& why)
+{
+    std::shared_ptr<SourceFilter> source;
+    for (const auto& f : m_filters)
+        if (f->kind() == FilterKind::Source)
+            source = std::static_pointer_cast<SourceFilter>(f);
+    const auto decoder = source ? source->downstream() : nullptr;
+    const auto tail = decoder ? decoder->downstream() : nullptr;
+    if (!tail) {
+        why = QStringLiteral("the decoded audio goes nowhere");
+        return false;
+    }
+    std::shared_ptr<MuxFilter> mux;
+    if (tail->kind() == FilterKind::Encoder) {
+        const auto next = tail->downstream();
+        if (!next || next->kind() != FilterKind::Mux) {
+            why = QStringLiteral("the encoder output goes nowhere");
+            return false;
+        }
+        mux = std::static_pointer_cast<MuxFilter>(next);
+        if (mux->fileName.isEmpty()) {
+            why = QStringLiteral("no output file name");
+            return false;
+        }
+    }
+
+    Pipeline pipeline(gst_pipeline_new("graph"));
+    std::vector<GstElement*> chain{MakeElement("filesrc"), MakeElement("decodebin"), MakeElement("audioconvert"),
+                                   MakeElement("audioresample")};
+    const std::size_t headCount = chain.size();
+    if (mux) {
+        for (const char* name : {"queue", "audiorate", "vorbisenc", "oggmux", "filesink"})
+            chain.push_back(MakeElement(name));
+    } else {
+        chain.push_back(MakeAudioRenderer());
+    }
+    if (std::find(chain.begin(), chain.end(), nullptr) != chain.end()) {
+        for (GstElement* e : chain)
+            ReleaseFloating({e});
+        why = QStringLiteral("GStreamer elements are missing");
+        return false;
+    }
+    for (GstElement* e : chain)
+        gst_bin_add(pipeline.bin(), e);
+
+    g_object_set(chain[0], "location", source->location.constData(), nullptr);
+    g_signal_connect(chain[1], "pad-added", G_CALLBACK(OnDecodedPad), chain[2]);
+    bool linked = gst_element_link(chain[0], chain[1]);
+    for (std::size_t i = 2; linked && i + 1 < chain.size(); ++i)
+        linked = gst_element_link(chain[i], chain[i + 1]);
+    if (!linked) {
+        why = QStringLiteral("cannot link the pipeline");
+        return false;
+    }
+    if (mux) {
+        GstElement* queue = chain[headCount];
+        GstElement* rate = chain[headCount + 1];
+        GstElement* encoder = chain[headCount + 2];
+        GstElement* sink = chain[headCount + 4];
+        const auto settings = std::static_pointer_cast<EncoderFilter>(tail);
+        g_object_set(encoder, "quality", gfloat(settings->quality), nullptr);
+        g_object_set(rate, "skip-to-first", TRUE, nullptr);
+        g_object_set(sink, "location", LocationBytes(mux->fileName).constData(), nullptr);
+        PadPtr queueSink(gst_element_get_static_pad(queue, "sink"));
+        InstallTagFilter(queueSink.get());
+        m_renderer = nullptr;
+    } else {
+        m_renderer = chain.back();
+    }
+
+    ++m_generation;
+    auto* relay = new BusRelay{m_receiver.get(), m_generation,
+                               [this](unsigned generation, GstMessage* message) { OnBusMessage(generation, message); }};
+    BusPtr bus(gst_element_get_bus(pipeline.get()));
+    gst_bus_set_sync_handler(bus.get(), OnSyncMessage, relay, [](gpointer data) { delete static_cast<BusRelay*>(data); });
+    m_pipeline = std::move(pipeline);
+    return true;
+}
+
+HRESULT GstGraph::Run()
+{
+    if (m_running)
+        return S_FALSE;
+    m_pipeline.reset();
+    m_terminal = 0;
+    m_warnings = 0;
+    m_lastPosition = -1;
+    m_sinceProgress.start();
+    QString why;
+    if (!BuildPipeline(why)) {
+        DebugLog(QStringLiteral("Cannot run the graph: %1").arg(why));
+        m_pipeline.reset();
+        m_running = true;  // a run that ended before it began
+        Finish(EC_ERRORABORT);
+        return E_FAIL;
+    }
+    m_running = true;
+    if (gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        Finish(EC_ERRORABORT);
+        return E_FAIL;
+    }
+    if (m_renderer && RendererIsSilent(m_renderer))
+        ShowMessage(QStringLiteral("No audio output device was found: nothing can be heard."));
+    return S_OK;
+}
+
+HRESULT GstGraph::Stop()
+{
+    if (m_pipeline)
+        gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
+    m_pipeline.reset();  // closes the output file
+    m_renderer = nullptr;
+    if (m_running && m_terminal == 0)
+        Finish(EC_USERABORT);
+    m_running = false;
+    ++m_generation;  // messages still queued from this run are stale now
+    return S_OK;
+}
+
+void GstGraph::Finish(long code)
+{
+    if (m_terminal == 0)
+        m_terminal = code;  // the first terminal state counts
+    if (m_loop)
+        m_loop->quit();
+}
+
+void GstGraph::OnBusMessage(unsigned generation, GstMessage* message)
+{
+    if (generation != m_generation)
+        return;
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+        Finish(EC_COMPLETE);
+        break;
+    case GST_MESSAGE_ERROR:
+        if (m_terminal == 0)
+            DebugLog(QStringLiteral("Stream error: %1").arg(MessageText(message, false)));
+        Finish(EC_ERRORABORT);
+        break;
+    case GST_MESSAGE_WARNING:
+        if (++m_warnings <= 3)
+            DebugLog(QStringLiteral("Stream warning: %1").arg(MessageText(message, true)));
+        break;
+    default:
+        break;
+    }
+}
+
+HRESULT GstGraph::WaitForCompletion(long timeoutMs, long& eventCode)
+{
+    if (m_terminal == 0 && !m_running) {
+        eventCode = EC_ERRORABORT;  // nothing runs, so nothing would ever complete
+        return E_UNEXPECTED;
+    }
+    if (m_terminal == 0) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        if (timeoutMs >= 0)
+            timer.start(int(std::min<long>(timeoutMs, INT_MAX)));
+        QEventLoop* outer = std::exchange(m_loop, &loop);
+        loop.exec();
+        m_loop = outer;
+    }
+    if (m_terminal == 0 && m_pipeline) {
+        // A stream that stops moving is ended rather than waited on for ever.
+        gint64 position = -1;
+        if (gst_element_query_position(m_pipeline.get(), GST_FORMAT_TIME, &position) && position != m_lastPosition) {
+            m_lastPosition = position;
+            m_sinceProgress.restart();
+        } else if (m_sinceProgress.elapsed() > StallLimitMs) {
+            DebugLog(QStringLiteral("Stream error: no progress for %1 s").arg(StallLimitMs / 1000));
+            Finish(EC_ERRORABORT);
+        }
+    }
+    eventCode = m_terminal;
+    return m_terminal ? S_OK : E_ABORT;
+}
+
+}  // namespace media::gst

@@ -1,0 +1,65 @@
+#pragma once
+// The GStreamer graph: a model of filters, pins and connections (GstFilters.h) that
+// RenderFile fills after proving the file decodes, and from which Run builds the real
+// pipeline element by element. Completion messages reach the GUI thread as queued calls;
+// WaitForCompletion runs a nested event loop, so the window stays responsive.
+#include "media/GraphContract.h"
+#include "media/gst/GstFilters.h"
+#include "media/gst/GstHandles.h"
+
+#include <QObject>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <vector>
+
+class QEventLoop;
+
+namespace media::gst {
+
+class GstGraph : public IGraphBuilder,
+                 public IMediaControl,
+                 public IMediaEvent,
+                 public std::enable_shared_from_this<GstGraph> {
+public:
+    GstGraph();
+    ~GstGraph() override;
+
+    HRESULT AddFilter(const std::shared_ptr<IBaseFilter>& filter, const QString& name) override;
+    HRESULT RemoveFilter(const std::shared_ptr<IBaseFilter>& filter) override;
+    HRESULT EnumFilters(std::shared_ptr<IEnumFilters>& filters) override;
+    HRESULT ConnectDirect(const std::shared_ptr<IPin>& out, const std::shared_ptr<IPin>& in) override;
+    HRESULT RenderFile(const QString& path) override;
+
+    HRESULT Run() override;
+    HRESULT Stop() override;
+    HRESULT WaitForCompletion(long timeoutMs, long& eventCode) override;
+
+    // The filters, downstream end of the chain first (ties: the latest added first).
+    std::vector<std::shared_ptr<ModelFilter>> DownstreamFirst() const;
+    // The running pipeline (null while stopped); for tests and diagnostics.
+    GstElement* pipeline() const { return m_pipeline.get(); }
+
+    // A run that makes no progress for this long is ended as failed.
+    static constexpr qint64 StallLimitMs = 60000;
+
+private:
+    bool BuildPipeline(QString& why);
+    void OnBusMessage(unsigned generation, GstMessage* message);
+    void Finish(long code);
+    void Disconnect(const std::shared_ptr<ModelFilter>& filter);
+
+    std::vector<std::shared_ptr<ModelFilter>> m_filters;  // in the order they were added
+    std::unique_ptr<QObject> m_receiver;                   // context of the queued calls
+    Pipeline m_pipeline;                                   // declared last: stopped first
+    GstElement* m_renderer = nullptr;                      // inside m_pipeline, while playing
+    unsigned m_generation = 0;
+    bool m_running = false;
+    long m_terminal = 0;
+    int m_warnings = 0;
+    QEventLoop* m_loop = nullptr;
+    gint64 m_lastPosition = -1;
+    QElapsedTimer m_sinceProgress;
+};
+
+}  // namespace media::gst

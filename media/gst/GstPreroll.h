@@ -1,0 +1,20 @@
+#pragma once
+// Proves that a file holds audio a decoder accepts, before anything is written: a cheap
+// look at the path, then a bounded preroll of
+// filesrc ! decodebin ! audioconvert ! audioresample ! fakesink.
+#include <QString>
+
+namespace media::gst {
+
+struct PrerollResult {
+    bool ok = false;
+    QString decoder;  // factory name of the decoder (or parser) that GStreamer picked
+    QString reason;   // why the file was refused
+};
+
+// A regular, non-empty file (a pipe, a folder or an empty file never reaches GStreamer).
+bool IsRegularNonEmptyFile(const QByteArray& location);
+
+PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs = 10000);
+
+}  // namespace media::gst

@@ -1,0 +1,34 @@
+#include "media/gst/GstRuntime.h"
+
+#include "media/gst/GstElements.h"
+#include "media/gst/GstGraph.h"
+
+namespace media::gst {
+
+HRESULT GstRuntime::CreateGraph(std::shared_ptr<IGraphBuilder>& graph)
+{
+    graph = std::make_shared<GstGraph>();
+    return S_OK;
+}
+
+HRESULT GstRuntime::CreateFilter(const ClassId& id, std::shared_ptr<IBaseFilter>& filter)
+{
+    filter.reset();
+    std::shared_ptr<ModelFilter> made;
+    if (id == CLSID_DSoundRender) {
+        if (AudioRendererAvailable())
+            made = ModelFilter::Make(FilterKind::Renderer);
+    } else if (id == CLSID_VorbisEncoder) {
+        if (FactoriesAvailable({"queue", "audiorate", "vorbisenc"}))
+            made = ModelFilter::Make(FilterKind::Encoder);
+    } else if (id == CLSID_OggMux) {
+        if (FactoriesAvailable({"oggmux", "filesink"}))
+            made = ModelFilter::Make(FilterKind::Mux);
+    }
+    if (!made)
+        return REGDB_E_CLASSNOTREG;
+    filter = made;
+    return S_OK;
+}
+
+}  // namespace media::gst

@@ -1,0 +1,194 @@
+#include "gst_fixtures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gst/gst.h>
+
+#include <cstring>
+
+namespace fixtures {
+
+namespace {
+
+// A tiny PNG (1x1), enough for a tagger to embed as cover art.
+const unsigned char kPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4,
+    0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
+    0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45,
+    0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+bool RunToEnd(GstElement* pipeline, int timeoutMs, GstTagList** tags = nullptr)
+{
+    GstBus* bus = gst_element_get_bus(pipeline);
+    bool ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    while (ok) {
+        GstMessage* m = gst_bus_timed_pop_filtered(
+            bus, GstClockTime(timeoutMs) * GST_MSECOND,
+            GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_TAG));
+        if (!m) {
+            ok = false;
+            break;
+        }
+        const auto type = GST_MESSAGE_TYPE(m);
+        if (type == GST_MESSAGE_TAG && tags) {
+            GstTagList* list = nullptr;
+            gst_message_parse_tag(m, &list);
+            gst_tag_list_insert(*tags, list, GST_TAG_MERGE_APPEND);
+            gst_tag_list_unref(list);
+        }
+        gst_message_unref(m);
+        if (type == GST_MESSAGE_ERROR)
+            ok = false;
+        if (type != GST_MESSAGE_TAG)
+            break;
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(bus);
+    return ok;
+}
+
+struct DecodeState {
+    GstElement* convert = nullptr;
+    Decoded* out = nullptr;
+};
+
+GstPadProbeReturn CountSamples(GstPad* pad, GstPadProbeInfo* info, gpointer data)
+{
+    auto* out = static_cast<Decoded*>(data);
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    if (caps && buffer) {
+        GstStructure* s = gst_caps_get_structure(caps, 0);
+        gst_structure_get_int(s, "rate", &out->rate);
+        gst_structure_get_int(s, "channels", &out->channels);
+        // Converted to S16 below, so two bytes per sample.
+        if (out->channels > 0)
+            out->samples += qint64(gst_buffer_get_size(buffer)) / (2 * out->channels);
+    }
+    if (caps)
+        gst_caps_unref(caps);
+    return GST_PAD_PROBE_OK;
+}
+
+void LinkDecoded(GstElement*, GstPad* pad, gpointer data)
+{
+    auto* state = static_cast<DecodeState*>(data);
+    GstPad* sink = gst_element_get_static_pad(state->convert, "sink");
+    if (!gst_pad_is_linked(sink))
+        gst_pad_link(pad, sink);
+    gst_object_unref(sink);
+}
+
+void CollectTag(const GstTagList* list, const gchar* tag, gpointer data)
+{
+    auto* out = static_cast<Decoded*>(data);
+    const GValue* value = gst_tag_list_get_value_index(list, tag, 0);
+    gchar* text = value && G_VALUE_HOLDS_STRING(value) ? g_value_dup_string(value) : g_strdup("");
+    out->tags << QString::fromUtf8(tag) + '=' + QString::fromUtf8(text);
+    g_free(text);
+}
+
+}  // namespace
+
+bool Decoded::hasTag(const QString& name) const
+{
+    for (const QString& t : tags)
+        if (t.startsWith(name + '='))
+            return true;
+    return false;
+}
+
+bool MakeTone(const QString& path, const ToneSpec& spec)
+{
+    gst_init(nullptr, nullptr);
+    GstElement* pipeline = gst_pipeline_new("fixture");
+    GstElement* src = gst_element_factory_make("audiotestsrc", nullptr);
+    GstElement* caps = gst_element_factory_make("capsfilter", nullptr);
+    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* sink = gst_element_factory_make("filesink", nullptr);
+    const int perBuffer = spec.rate / 10;
+    g_object_set(src, "wave", spec.noise ? 5 /* white noise */ : 0 /* sine */, "samplesperbuffer", perBuffer, "num-buffers",
+                 int(spec.seconds * 10 + 0.5), nullptr);
+    GstCaps* c = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, spec.rate, "channels", G_TYPE_INT,
+                                     spec.channels, nullptr);
+    g_object_set(caps, "caps", c, nullptr);
+    gst_caps_unref(c);
+    g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), src, caps, convert, sink, nullptr);
+    bool linked = gst_element_link_many(src, caps, convert, nullptr);
+    if (spec.format == Format::Wav) {
+        GstElement* enc = gst_element_factory_make("wavenc", nullptr);
+        gst_bin_add(GST_BIN(pipeline), enc);
+        linked = linked && gst_element_link_many(convert, enc, sink, nullptr);
+    } else {
+        GstElement* enc = gst_element_factory_make("lamemp3enc", nullptr);
+        GstElement* tagger = gst_element_factory_make("id3v2mux", nullptr);
+        gst_bin_add_many(GST_BIN(pipeline), enc, tagger, nullptr);
+        linked = linked && gst_element_link_many(convert, enc, tagger, sink, nullptr);
+        GstTagSetter* setter = GST_TAG_SETTER(tagger);
+        if (!spec.title.isEmpty())
+            gst_tag_setter_add_tags(setter, GST_TAG_MERGE_REPLACE, GST_TAG_TITLE, spec.title.toUtf8().constData(), nullptr);
+        if (!spec.artist.isEmpty())
+            gst_tag_setter_add_tags(setter, GST_TAG_MERGE_REPLACE, GST_TAG_ARTIST, spec.artist.toUtf8().constData(), nullptr);
+        if (spec.picture) {
+            GstBuffer* image = gst_buffer_new_memdup(kPng, sizeof kPng);
+            GstCaps* imageCaps = gst_caps_new_empty_simple("image/png");
+            GstSample* sample = gst_sample_new(image, imageCaps, nullptr, nullptr);
+            gst_tag_setter_add_tags(setter, GST_TAG_MERGE_REPLACE, GST_TAG_IMAGE, sample, nullptr);
+            gst_sample_unref(sample);
+            gst_caps_unref(imageCaps);
+            gst_buffer_unref(image);
+        }
+    }
+    const bool ok = linked && RunToEnd(pipeline, 30000);
+    gst_object_unref(pipeline);
+    return ok;
+}
+
+Decoded Decode(const QString& path)
+{
+    gst_init(nullptr, nullptr);
+    Decoded out;
+    GstElement* pipeline = gst_pipeline_new("readback");
+    GstElement* src = gst_element_factory_make("filesrc", nullptr);
+    GstElement* decode = gst_element_factory_make("decodebin", nullptr);
+    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* caps = gst_element_factory_make("capsfilter", nullptr);
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    GstCaps* s16 = gst_caps_from_string("audio/x-raw,format=S16LE");
+    g_object_set(caps, "caps", s16, nullptr);
+    gst_caps_unref(s16);
+    g_object_set(src, "location", QFile::encodeName(path).constData(), nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), src, decode, convert, caps, sink, nullptr);
+    gst_element_link(src, decode);
+    gst_element_link_many(convert, caps, sink, nullptr);
+    DecodeState state{convert, &out};
+    g_signal_connect(decode, "pad-added", G_CALLBACK(LinkDecoded), &state);
+    GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
+    gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_BUFFER, CountSamples, &out, nullptr);
+    gst_object_unref(sinkPad);
+    GstTagList* tags = gst_tag_list_new_empty();
+    out.ok = RunToEnd(pipeline, 30000, &tags) && out.samples > 0;
+    gst_tag_list_foreach(tags, CollectTag, &out);
+    gst_tag_list_unref(tags);
+    gst_object_unref(pipeline);
+    return out;
+}
+
+int RunTool(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000))
+        return -1;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+}  // namespace fixtures

@@ -1,0 +1,494 @@
+// The GStreamer graph driven through the media contract the way a transcode run drives
+// it, on short fixtures made by the tests; outputs are checked by decoding them back.
+#include "gst_fixtures.h"
+
+#include "app/DebugLog.h"
+#include "app/MessageBox.h"
+#include "app/VornicForm.h"
+#include "media/GraphContract.h"
+#include "media/gst/GstGraph.h"
+#include "support/FakeDriveTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace media;
+using fixtures::Format;
+using fixtures::ToneSpec;
+
+namespace {
+
+struct Outcome {
+    HRESULT render = E_FAIL;
+    HRESULT connect = E_FAIL;
+    long eventCode = 0;
+};
+
+std::shared_ptr<IBaseFilter> Filter(const ClassId& id)
+{
+    std::shared_ptr<IBaseFilter> f;
+    EXPECT_EQ(MediaRuntime().CreateFilter(id, f), S_OK);
+    return f;
+}
+
+std::shared_ptr<IPin> FirstPin(const std::shared_ptr<IBaseFilter>& filter, PIN_DIRECTION want)
+{
+    std::shared_ptr<IEnumPins> pins;
+    filter->EnumPins(pins);
+    std::shared_ptr<IPin> pin;
+    while (pins->Next(pin) == S_OK) {
+        PIN_DIRECTION d;
+        pin->QueryDirection(d);
+        if (d == want)
+            return pin;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<IBaseFilter>> Filters(const std::shared_ptr<IGraphBuilder>& graph)
+{
+    std::shared_ptr<IEnumFilters> e;
+    graph->EnumFilters(e);
+    std::vector<std::shared_ptr<IBaseFilter>> all;
+    std::shared_ptr<IBaseFilter> f;
+    while (e->Next(f) == S_OK)
+        all.push_back(f);
+    return all;
+}
+
+QString Name(const std::shared_ptr<IBaseFilter>& filter)
+{
+    FILTER_INFO info;
+    filter->QueryFilterInfo(info);
+    return info.achName;
+}
+
+// Render, cut off the renderer, put encoder and multiplexer in its place, run, wait.
+Outcome Transcode(const QString& source, const QString& output, int quality = 10,
+                  std::function<void(IMediaControl&)> whileRunning = {})
+{
+    Outcome o;
+    std::shared_ptr<IGraphBuilder> graph;
+    EXPECT_EQ(MediaRuntime().CreateGraph(graph), S_OK);
+    auto control = mediaQuery<IMediaControl>(graph);
+    auto event = mediaQuery<IMediaEvent>(graph);
+    control->Stop();
+    graph->AddFilter(Filter(CLSID_DSoundRender), QStringLiteral("Direct Sound Renderer"));
+    o.render = graph->RenderFile(source);
+    if (Failed(o.render))
+        return o;
+    auto renderer = Filters(graph).front();
+    std::shared_ptr<IPin> upstream;
+    FirstPin(renderer, PINDIR_INPUT)->ConnectedTo(upstream);
+    upstream->Disconnect();
+    graph->RemoveFilter(renderer);
+    auto encoder = Filter(CLSID_VorbisEncoder);
+    graph->AddFilter(encoder, QStringLiteral("Vorbis Encode Filter"));
+    graph->ConnectDirect(upstream, FirstPin(encoder, PINDIR_INPUT));
+    auto mux = Filter(CLSID_OggMux);
+    graph->AddFilter(mux, QStringLiteral("Ogg Mux Filter"));
+    mediaQuery<IEncodeSettings>(encoder)->SetQuality(quality);
+    mediaQuery<IFileSinkFilter>(mux)->SetFileName(output);
+    o.connect = graph->ConnectDirect(FirstPin(encoder, PINDIR_OUTPUT), FirstPin(mux, PINDIR_INPUT));
+    control->Run();
+    if (whileRunning)
+        whileRunning(*control);
+    for (int pass = 0; pass < 120 && o.eventCode == 0; ++pass)
+        event->WaitForCompletion(1000, o.eventCode);
+    control->Stop();
+    return o;
+}
+
+bool OggInfoAccepts(const QString& path) { return fixtures::RunTool("ogginfo", {path}) == 0; }
+
+class GstGraphTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        gst_init(nullptr, nullptr);
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Tone(const QString& name, ToneSpec spec = {})
+    {
+        const QString path = Path(name);
+        EXPECT_TRUE(fixtures::MakeTone(path, spec)) << name.toStdString();
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(GstGraphTest, RenderModelsSourceDecoderRendererAndAllowsTheSurgery)
+{
+    const QString wav = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.3});
+    std::shared_ptr<IGraphBuilder> graph;
+    MediaRuntime().CreateGraph(graph);
+    ASSERT_EQ(graph->RenderFile(wav), S_OK);  // no renderer held: a default one is added
+
+    auto order = Filters(graph);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(FirstPin(order[0], PINDIR_OUTPUT), nullptr);  // the renderer comes first
+    EXPECT_EQ(Name(order[1]), QStringLiteral("wavparse"));  // named after the element picked
+    EXPECT_EQ(Name(order[2]), wav);
+    FILTER_INFO info;
+    order[0]->QueryFilterInfo(info);
+    EXPECT_EQ(info.pGraph, graph);
+    EXPECT_EQ(graph->RenderFile(wav), E_UNEXPECTED) << "one source per graph";
+
+    // The decoder's output is connected; refusals come back as negative results.
+    auto decoderOut = FirstPin(order[1], PINDIR_OUTPUT);
+    auto mux = Filter(CLSID_OggMux);
+    graph->AddFilter(mux, QStringLiteral("Ogg Mux Filter"));
+    EXPECT_EQ(graph->ConnectDirect(nullptr, FirstPin(mux, PINDIR_INPUT)), E_POINTER);
+    EXPECT_EQ(graph->ConnectDirect(decoderOut, FirstPin(order[0], PINDIR_INPUT)), VFW_E_ALREADY_CONNECTED);
+
+    std::shared_ptr<IPin> upstream;
+    ASSERT_EQ(FirstPin(order[0], PINDIR_INPUT)->ConnectedTo(upstream), S_OK);
+    EXPECT_EQ(upstream, decoderOut);
+    upstream->Disconnect();
+    ASSERT_EQ(graph->RemoveFilter(order[0]), S_OK);
+    EXPECT_EQ(graph->RemoveFilter(order[0]), VFW_E_NOT_FOUND);
+    std::shared_ptr<IPin> none;
+    EXPECT_EQ(decoderOut->ConnectedTo(none), VFW_E_NOT_CONNECTED);
+    EXPECT_EQ(Name(Filters(graph).front()), QStringLiteral("wavparse"));
+    EXPECT_EQ(graph->ConnectDirect(decoderOut, FirstPin(mux, PINDIR_INPUT)), VFW_E_CANNOT_CONNECT)
+        << "raw audio cannot go into the multiplexer";
+
+    auto encoder = Filter(CLSID_VorbisEncoder);
+    graph->AddFilter(encoder, QStringLiteral("Vorbis Encode Filter"));
+    EXPECT_EQ(graph->ConnectDirect(decoderOut, FirstPin(encoder, PINDIR_INPUT)), S_OK);
+    EXPECT_EQ(graph->ConnectDirect(FirstPin(encoder, PINDIR_OUTPUT), FirstPin(mux, PINDIR_INPUT)), S_OK);
+    EXPECT_EQ(Name(Filters(graph).front()), QStringLiteral("Ogg Mux Filter"));
+
+    // Emptying the graph the way the run does ends.
+    std::shared_ptr<IEnumFilters> e;
+    graph->EnumFilters(e);
+    std::shared_ptr<IBaseFilter> f;
+    int removed = 0;
+    while (e->Next(f) == S_OK && removed < 10) {
+        graph->RemoveFilter(f);
+        e->Reset();
+        ++removed;
+    }
+    EXPECT_EQ(removed, 4);
+    EXPECT_TRUE(Filters(graph).empty());
+}
+
+TEST_F(GstGraphTest, SetQualityAcceptsOnlyTheScrollBarRange)
+{
+    auto settings = mediaQuery<IEncodeSettings>(Filter(CLSID_VorbisEncoder));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->SetQuality(-10), S_OK);
+    EXPECT_EQ(settings->SetQuality(100), S_OK);
+    EXPECT_TRUE(Failed(settings->SetQuality(-11)));
+    EXPECT_TRUE(Failed(settings->SetQuality(101)));
+    EXPECT_FALSE(mediaQuery<IFileSinkFilter>(Filter(CLSID_VorbisEncoder)));
+    EXPECT_TRUE(mediaQuery<IFileSinkFilter>(Filter(CLSID_OggMux)));
+}
+
+TEST_F(GstGraphTest, TranscodesToValidOggKeepingRateChannelsAndDuration)
+{
+    struct Case {
+        const char* name;
+        ToneSpec spec;
+    } cases[] = {
+        {"stereo.wav", {Format::Wav, 2.0, 44100, 2}},
+        {"mono.wav", {Format::Wav, 1.0, 22050, 1}},
+        {"stereo.mp3", {Format::Mp3, 2.0, 44100, 2}},
+        {"mono.mp3", {Format::Mp3, 1.5, 32000, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = Tone(QString::fromLatin1(c.name), c.spec);
+        const QString out = Path(QString::fromLatin1(c.name) + ".ogg");
+        const Outcome o = Transcode(source, out);
+        ASSERT_EQ(o.render, S_OK);
+        EXPECT_EQ(o.connect, S_OK);
+        EXPECT_EQ(o.eventCode, EC_COMPLETE);
+        EXPECT_TRUE(OggInfoAccepts(out));
+        const auto back = fixtures::Decode(out);
+        ASSERT_TRUE(back.ok);
+        EXPECT_EQ(back.rate, c.spec.rate);
+        EXPECT_EQ(back.channels, c.spec.channels);
+        // MP3 adds encoder delay and padding, a few tens of milliseconds.
+        EXPECT_NEAR(back.seconds(), c.spec.seconds, 0.08);
+    }
+}
+
+TEST_F(GstGraphTest, TextTagsBecomeVorbisCommentsAndPicturesAreDropped)
+{
+    ToneSpec spec{Format::Mp3, 0.5};
+    spec.title = QStringLiteral("Überschrift \"eins\"");
+    spec.artist = QStringLiteral("Die Künstler");
+    spec.picture = true;
+    const QString source = Tone(QStringLiteral("tagged.mp3"), spec);
+    ASSERT_TRUE(fixtures::Decode(source).hasTag(QStringLiteral("image"))) << "fixture lacks its picture";
+
+    const QString out = Path(QStringLiteral("tagged.ogg"));
+    ASSERT_EQ(Transcode(source, out).eventCode, EC_COMPLETE);
+    const auto back = fixtures::Decode(out);
+    EXPECT_TRUE(back.tags.contains(QStringLiteral("title=") + spec.title)) << back.tags.join('|').toStdString();
+    EXPECT_TRUE(back.tags.contains(QStringLiteral("artist=") + spec.artist));
+    EXPECT_FALSE(back.hasTag(QStringLiteral("image")));
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().toUpper().contains("METADATA_BLOCK_PICTURE"));
+}
+
+TEST_F(GstGraphTest, LowestQualityMakesASmallerFileThanHighest)
+{
+    const QString source = Tone(QStringLiteral("q.wav"), {Format::Wav, 2.0});
+    const QString low = Path(QStringLiteral("low.ogg"));
+    const QString high = Path(QStringLiteral("high.ogg"));
+    ASSERT_EQ(Transcode(source, low, -10).eventCode, EC_COMPLETE);
+    ASSERT_EQ(Transcode(source, high, 100).eventCode, EC_COMPLETE);
+    EXPECT_LT(QFileInfo(low).size() * 2, QFileInfo(high).size());
+}
+
+TEST_F(GstGraphTest, RenderRefusesWhatDoesNotDecodeAndWritesNothing)
+{
+    const QString text = Path(QStringLiteral("notes.mp3"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("These are not the droids you are looking for.\n").repeated(200));
+    }
+    const QString empty = Path(QStringLiteral("empty.mp3"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString folder = Path(QStringLiteral("folder.mp3"));
+    QDir().mkpath(folder);
+    const QString fifo = Path(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString silent = Path(QStringLiteral("nosamples.wav"));
+    {
+        // A valid RIFF/WAVE header whose data chunk holds nothing.
+        QFile f(silent);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const unsigned char header[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                          16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0,
+                                          4, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+        f.write(reinterpret_cast<const char*>(header), sizeof header);
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString& source : {text, empty, folder, fifo, silent, Path(QStringLiteral("missing.mp3"))}) {
+        SCOPED_TRACE(source.toStdString());
+        const Outcome o = Transcode(source, Path(QStringLiteral("out.ogg")));
+        EXPECT_TRUE(Failed(o.render));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(GstGraphTest, TruncatedOrDamagedMp3GivesValidOggOfWhatDecodes)
+{
+    const QString source = Tone(QStringLiteral("whole.mp3"), {Format::Mp3, 3.0});
+    QFile in(source);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray whole = in.readAll();
+    QByteArray damaged = whole;
+    for (int i = damaged.size() / 3; i < damaged.size() / 2; ++i)
+        damaged[i] = char((i * 131) & 0xFF);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"truncated.mp3", whole.left(whole.size() / 2 + 7)}, {"damaged.mp3", damaged}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QString::fromLatin1(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        const QString out = path + ".ogg";
+        const Outcome o = Transcode(path, out);
+        ASSERT_EQ(o.render, S_OK);
+        EXPECT_EQ(o.eventCode, EC_COMPLETE);
+        EXPECT_TRUE(OggInfoAccepts(out));
+        const auto back = fixtures::Decode(out);
+        EXPECT_TRUE(back.ok);
+        EXPECT_GT(back.seconds(), 1.0);
+        EXPECT_LT(back.seconds(), 3.2);
+    }
+}
+
+TEST_F(GstGraphTest, AwkwardPathsWorkAsSourceAndOutput)
+{
+    const QString source = Tone(QStringLiteral("src.wav"), {Format::Wav, 0.3});
+    for (const char* name : {"with space.wav", "quote's \"double\".wav", "bang!.wav", "-leading.wav",
+                             "Ünïcødé ♫ 曲.wav", "a ! b ; rm -rf x.wav"}) {
+        SCOPED_TRACE(name);
+        const QString awkward = Path(QString::fromUtf8(name));
+        ASSERT_TRUE(QFile::copy(source, awkward));
+        const QString out = awkward + ".ogg";
+        EXPECT_EQ(Transcode(awkward, out).eventCode, EC_COMPLETE);
+        EXPECT_TRUE(OggInfoAccepts(out));
+    }
+}
+
+// Unwritable outputs: the first error ends the stream with EC_ERRORABORT.
+TEST_F(GstGraphTest, UnwritableOutputAborts)
+{
+    const QString source = Tone(QStringLiteral("src.wav"), {Format::Wav, 0.5});
+    const QString missing = Path(QStringLiteral("no/such/folder/out.ogg"));
+    EXPECT_EQ(Transcode(source, missing).eventCode, EC_ERRORABORT);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    if (::geteuid() != 0) {
+        const QString locked = Path(QStringLiteral("locked"));
+        QDir().mkpath(locked);
+        ::chmod(QFile::encodeName(locked).constData(), 0555);
+        EXPECT_EQ(Transcode(source, locked + "/out.ogg").eventCode, EC_ERRORABORT);
+        EXPECT_FALSE(QFileInfo::exists(locked + "/out.ogg"));
+        ::chmod(QFile::encodeName(locked).constData(), 0755);
+    }
+}
+
+// Mounted file systems: a read-only one and a full one (needs root and mount rights).
+TEST_F(GstGraphTest, ReadOnlyAndFullPlayerAbort)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString ro = Path(QStringLiteral("ro"));
+    const QString full = Path(QStringLiteral("full"));
+    QDir().mkpath(ro);
+    QDir().mkpath(full);
+    if (fixtures::RunTool("mount", {"-t", "tmpfs", "-o", "ro,size=1m", "tmpfs", ro}) != 0)
+        GTEST_SKIP() << "mounting is not allowed here";
+    const bool fullMounted = fixtures::RunTool("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", full}) == 0;
+
+    ToneSpec noise{Format::Wav, 30.0};
+    noise.noise = true;
+    const QString source = Tone(QStringLiteral("noise.wav"), noise);
+    EXPECT_EQ(Transcode(source, ro + "/out.ogg").eventCode, EC_ERRORABORT);
+    EXPECT_FALSE(QFileInfo::exists(ro + "/out.ogg"));
+    if (fullMounted) {
+        EXPECT_EQ(Transcode(source, full + "/out.ogg", 100).eventCode, EC_ERRORABORT);
+    }
+    fixtures::RunTool("umount", {ro});
+    if (fullMounted)
+        fixtures::RunTool("umount", {full});
+}
+
+TEST_F(GstGraphTest, StopBeforeTheEndIsAUserAbortAndStaysOne)
+{
+    const QString source = Tone(QStringLiteral("long.wav"), {Format::Wav, 30.0});
+    long afterStop = 0;
+    const Outcome o = Transcode(source, Path(QStringLiteral("stopped.ogg")), 10, [&](IMediaControl& control) {
+        control.Stop();
+        auto& event = dynamic_cast<IMediaEvent&>(control);
+        event.WaitForCompletion(0, afterStop);
+    });
+    EXPECT_EQ(afterStop, EC_USERABORT);
+    EXPECT_EQ(o.eventCode, EC_USERABORT);
+}
+
+TEST_F(GstGraphTest, WaitEndsAtEndOfStreamAndKeepsTheEventLoopRunning)
+{
+    const QString source = Tone(QStringLiteral("long.wav"), {Format::Wav, 20.0});
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    long code = 0;
+    Transcode(source, Path(QStringLiteral("out.ogg")), 10, [&](IMediaControl& control) {
+        // One long wait: it must end on completion, not on its time-out.
+        dynamic_cast<IMediaEvent&>(control).WaitForCompletion(600000, code);
+    });
+    EXPECT_EQ(code, EC_COMPLETE);
+    EXPECT_GT(ticks, 0);
+}
+
+TEST_F(GstGraphTest, WaitWithoutARunEndsAtOnce)
+{
+    std::shared_ptr<IGraphBuilder> graph;
+    MediaRuntime().CreateGraph(graph);
+    long code = 0;
+    EXPECT_TRUE(Failed(mediaQuery<IMediaEvent>(graph)->WaitForCompletion(600000, code)));
+    EXPECT_EQ(code, EC_ERRORABORT);
+    // A graph whose decoded audio goes nowhere cannot start, and says so at once.
+    const QString wav = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.3});
+    ASSERT_EQ(graph->RenderFile(wav), S_OK);
+    graph->RemoveFilter(Filters(graph).front());
+    EXPECT_TRUE(Failed(mediaQuery<IMediaControl>(graph)->Run()));
+    mediaQuery<IMediaEvent>(graph)->WaitForCompletion(600000, code);
+    EXPECT_EQ(code, EC_ERRORABORT);
+}
+
+TEST_F(GstGraphTest, PlaysThroughTheConfiguredSink)
+{
+    const QString source = Tone(QStringLiteral("play.wav"), {Format::Wav, 0.3});
+    std::shared_ptr<IGraphBuilder> graph;
+    MediaRuntime().CreateGraph(graph);
+    graph->AddFilter(Filter(CLSID_DSoundRender), QStringLiteral("Direct Sound Renderer"));
+    ASSERT_EQ(graph->RenderFile(source), S_OK);
+    ASSERT_EQ(mediaQuery<IMediaControl>(graph)->Run(), S_OK);  // fakesink sync=true in tests
+    long code = 0;
+    for (int i = 0; i < 10 && code == 0; ++i)
+        mediaQuery<IMediaEvent>(graph)->WaitForCompletion(1000, code);
+    EXPECT_EQ(code, EC_COMPLETE);
+}
+
+// Needs the main window for its log; takes vorbisenc out of the registry for a moment.
+TEST_F(GstGraphTest, MissingElementsFailCreationAndNameThePlugin)
+{
+    FakeDriveTable drives;
+    TVornicForm form;
+    GstRegistry* registry = gst_registry_get();
+    GstPluginFeature* feature = gst_registry_lookup_feature(registry, "vorbisenc");
+    ASSERT_NE(feature, nullptr);
+    gst_registry_remove_feature(registry, feature);
+    std::shared_ptr<IBaseFilter> filter;
+    const HRESULT hr = MediaRuntime().CreateFilter(CLSID_VorbisEncoder, filter);
+    gst_registry_add_feature(registry, feature);  // takes the reference back
+    EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
+    EXPECT_FALSE(filter);
+    EXPECT_TRUE(DebugLogLines().contains(
+        QStringLiteral("GStreamer element vorbisenc is missing: install the plugin vorbis (gstreamer1.0-plugins-base)")))
+        << DebugLogLines().join('\n').toStdString();
+    EXPECT_EQ(MediaRuntime().CreateFilter(CLSID_VorbisEncoder, filter), S_OK);
+}
+
+// With no audio device, autoaudiosink quietly plays into a fake sink: the user is told.
+TEST_F(GstGraphTest, SilentAudioFallbackIsReported)
+{
+    GstElement* probe = gst_element_factory_make("autoaudiosink", nullptr);
+    ASSERT_NE(probe, nullptr);
+    gst_element_set_state(probe, GST_STATE_READY);
+    GstIterator* it = gst_bin_iterate_elements(GST_BIN(probe));
+    GValue item = G_VALUE_INIT;
+    bool fake = false;
+    if (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        GstElementFactory* f = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        fake = f && g_str_equal(GST_OBJECT_NAME(f), "fakesink");
+        g_value_unset(&item);
+    }
+    gst_iterator_free(it);
+    gst_element_set_state(probe, GST_STATE_NULL);
+    gst_object_unref(probe);
+    if (!fake)
+        GTEST_SKIP() << "this machine has an audio device";
+
+    const QByteArray saved = qgetenv("TUNEWELL_AUDIO_SINK");
+    qunsetenv("TUNEWELL_AUDIO_SINK");
+    QStringList shown;
+    setMessageHandler([&](const QString& text) { shown << text; });
+    const QString source = Tone(QStringLiteral("play.wav"), {Format::Wav, 0.2});
+    std::shared_ptr<IGraphBuilder> graph;
+    MediaRuntime().CreateGraph(graph);
+    ASSERT_EQ(graph->RenderFile(source), S_OK);
+    mediaQuery<IMediaControl>(graph)->Run();
+    mediaQuery<IMediaControl>(graph)->Stop();
+    setMessageHandler({});
+    qputenv("TUNEWELL_AUDIO_SINK", saved);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("nothing can be heard")));
+}
+
+}  // namespace

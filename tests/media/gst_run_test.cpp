@@ -1,0 +1,230 @@
+// RunMediaGraph end to end on the real GStreamer graph: short fixtures in, Ogg Vorbis out,
+// and the bad inputs a user drops by mistake.
+#include "gst_fixtures.h"
+
+#include "app/DebugLog.h"
+#include "app/MessageBox.h"
+#include "app/VornicForm.h"
+#include "media/MediaRun.h"
+#include "support/FakeDriveTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using fixtures::Format;
+using fixtures::ToneSpec;
+
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class GstRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        setMessageHandler([this](const QString& text) { messages << text; });
+        player = Path(QStringLiteral("player"));
+        QDir().mkpath(player);
+    }
+    void TearDown() override
+    {
+        setMessageHandler({});
+        media::ReleaseMediaRunState();
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Tone(const QString& name, const ToneSpec& spec = {})
+    {
+        const QString path = Path(name);
+        EXPECT_TRUE(fixtures::MakeTone(path, spec));
+        return path;
+    }
+    // A transcode onto the player folder, the way the queue calls it.
+    bool Convert(const QString& source, const QString& finalName, const QString& folder = {})
+    {
+        const QString root = folder.isEmpty() ? player : folder;
+        return RunMediaGraph(source, root + '/' + finalName, root + QStringLiteral("/new_song.ogg"));
+    }
+    QStringList PlayerFiles() const { return QDir(player).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+    FakeDriveTable drives;
+    TVornicForm form;
+    QTemporaryDir dir;
+    QString player;
+    QStringList messages;
+};
+
+TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsUnderTheFinalName)
+{
+    ToneSpec spec{Format::Mp3, 2.0, 44100, 2};
+    spec.title = QStringLiteral("Title");
+    spec.artist = QStringLiteral("Artist");
+    spec.picture = true;
+    const QString source = Tone(QStringLiteral("song.mp3"), spec);
+    ASSERT_TRUE(Convert(source, QStringLiteral("song.ogg")));
+    EXPECT_EQ(PlayerFiles(), QStringList{QStringLiteral("song.ogg")}) << "the temporary file was renamed";
+    const QString out = player + QStringLiteral("/song.ogg");
+    EXPECT_EQ(fixtures::RunTool("ogginfo", {out}), 0);
+    const auto back = fixtures::Decode(out);
+    EXPECT_EQ(back.rate, 44100);
+    EXPECT_EQ(back.channels, 2);
+    EXPECT_NEAR(back.seconds(), 2.0, 0.08);
+    EXPECT_TRUE(back.tags.contains(QStringLiteral("title=Title")));
+    EXPECT_TRUE(back.tags.contains(QStringLiteral("artist=Artist")));
+    EXPECT_FALSE(back.hasTag(QStringLiteral("image")));
+    EXPECT_TRUE(messages.isEmpty());
+    const QStringList log = DebugLogLines();
+    // The decoder is named after the element GStreamer picked (which one depends on ranks).
+    const QStringList last = log.filter(QStringLiteral("Now the last filter in graph is "));
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_TRUE(last[0].endsWith(QLatin1String("mp3")) || last[0].contains(QLatin1String("mpg123"))) << last[0].toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Rename to new file name ") + out));
+    EXPECT_EQ(log.last(), QStringLiteral("Done."));
+}
+
+TEST_F(GstRunTest, ExistingFinalFileIsLeftAlone)
+{
+    const QString source = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.5});
+    const QString final = player + QStringLiteral("/a.ogg");
+    Write(final, "keep me");
+    EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg")));
+    EXPECT_EQ(Contents(final), QByteArray("keep me"));
+    EXPECT_EQ(fixtures::RunTool("ogginfo", {player + QStringLiteral("/new_song.ogg")}), 0)
+        << "the new result stays at the temporary path";
+}
+
+TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
+{
+    const QString text = Path(QStringLiteral("notes.mp3"));
+    Write(text, QByteArray("plain text, not audio\n").repeated(100));
+    const QString empty = Path(QStringLiteral("empty.mp3"));
+    Write(empty, {});
+    const QString folder = Path(QStringLiteral("folder.mp3"));
+    QDir().mkpath(folder);
+    const QString fifo = Path(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString noSamples = Tone(QStringLiteral("short.wav"), {Format::Wav, 0.1});
+    {
+        QByteArray header = Contents(noSamples).left(44);  // keep only the RIFF header
+        header.replace(40, 4, QByteArray(4, '\0'));        // with an empty data chunk
+        Write(noSamples, header);
+    }
+    for (const QString& source : {text, empty, folder, fifo, noSamples, Path(QStringLiteral("gone.mp3"))}) {
+        SCOPED_TRACE(source.toStdString());
+        messages.clear();
+        EXPECT_FALSE(Convert(source, QStringLiteral("out.ogg")));
+        EXPECT_EQ(messages,
+                  QStringList{source + QStringLiteral(": There is no decoder installed for this kind of file in your system.")});
+        EXPECT_TRUE(PlayerFiles().isEmpty());
+    }
+}
+
+TEST_F(GstRunTest, DamagedMp3StillGivesValidOggOfWhatDecodes)
+{
+    const QByteArray whole = Contents(Tone(QStringLiteral("whole.mp3"), {Format::Mp3, 3.0}));
+    QByteArray damaged = whole;
+    for (int i = damaged.size() / 3; i < damaged.size() / 2; ++i)
+        damaged[i] = char((i * 7919) & 0xFF);
+    const QString truncated = Path(QStringLiteral("truncated.mp3"));
+    const QString broken = Path(QStringLiteral("damaged.mp3"));
+    Write(truncated, whole.left(whole.size() * 2 / 3));
+    Write(broken, damaged);
+    for (const QString& source : {truncated, broken}) {
+        SCOPED_TRACE(source.toStdString());
+        ASSERT_TRUE(Convert(source, QStringLiteral("out.ogg")));
+        EXPECT_EQ(fixtures::RunTool("ogginfo", {player + QStringLiteral("/out.ogg")}), 0);
+        QFile::remove(player + QStringLiteral("/out.ogg"));
+    }
+}
+
+TEST_F(GstRunTest, AwkwardNamesOnBothSides)
+{
+    const QString tone = Tone(QStringLiteral("tone.wav"), {Format::Wav, 0.3});
+    const QString folder = Path(QStringLiteral("-my \"player\" ! ünï"));
+    QDir().mkpath(folder);
+    for (const char* name : {"with space.wav", "it's \"quoted\".wav", "bang!.wav", "-dash.wav", "Mädchen ♫.wav"}) {
+        SCOPED_TRACE(name);
+        const QString source = Path(QString::fromUtf8(name));
+        ASSERT_TRUE(QFile::copy(tone, source));
+        const QString finalName = QString::fromUtf8(name) + QStringLiteral(".ogg");
+        ASSERT_TRUE(Convert(source, finalName, folder));
+        EXPECT_EQ(fixtures::RunTool("ogginfo", {folder + '/' + finalName}), 0);
+    }
+}
+
+TEST_F(GstRunTest, UnwritableDestinationsFailAndLeaveNothing)
+{
+    const QString source = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.5});
+    const QString missing = Path(QStringLiteral("unplugged"));
+    EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), missing));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_TRUE(DebugLogLines().contains(QStringLiteral("This file could not be converted")));
+
+    if (::geteuid() == 0)
+        return;  // root writes anywhere; the mounted cases below cover it
+    const QString locked = Path(QStringLiteral("locked"));
+    QDir().mkpath(locked);
+    ::chmod(QFile::encodeName(locked).constData(), 0555);
+    EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), locked));
+    EXPECT_TRUE(QDir(locked).isEmpty());
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+TEST_F(GstRunTest, ReadOnlyAndFullPlayersFailAndLeaveNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString ro = Path(QStringLiteral("ro"));
+    const QString full = Path(QStringLiteral("full"));
+    QDir().mkpath(ro);
+    QDir().mkpath(full);
+    if (fixtures::RunTool("mount", {"-t", "tmpfs", "-o", "ro,size=1m", "tmpfs", ro}) != 0)
+        GTEST_SKIP() << "mounting is not allowed here";
+    if (fixtures::RunTool("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", full}) != 0) {
+        fixtures::RunTool("umount", {ro});
+        GTEST_SKIP() << "mounting is not allowed here";
+    }
+    ToneSpec noise{Format::Wav, 30.0};
+    noise.noise = true;
+    const QString source = Tone(QStringLiteral("noise.wav"), noise);
+    form.ScrollBar1->setValue(100);
+    EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), ro));
+    EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), full));
+    EXPECT_TRUE(QDir(ro).isEmpty());
+    EXPECT_TRUE(QDir(full).isEmpty()) << "the partial file is removed";
+    fixtures::RunTool("umount", {ro});
+    fixtures::RunTool("umount", {full});
+}
+
+TEST_F(GstRunTest, PlayModeReturnsWhenOkIsPressed)
+{
+    const QString source = Tone(QStringLiteral("play.mp3"), {Format::Mp3, 0.5});
+    EXPECT_TRUE(RunMediaGraph(source, QString(), QStringLiteral("Play")));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Playing file ") + source));
+    const QStringList log = DebugLogLines();
+    EXPECT_FALSE(log.contains(QStringLiteral("Remove last filter from graph and replace with Ogg writer")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Completed, File Size is: 0 KiB.")));
+    EXPECT_EQ(log.last(), QStringLiteral("Done."));
+    EXPECT_TRUE(PlayerFiles().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,331 @@
+#include "view/StatusPanel.h"
+
+#include "app/SharedState.h"
+#include "app/VornicForm.h"
+#include "player/UiText.h"
+#include "support/FakeDriveTable.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+struct DrawnText {
+    QString text;
+    QPoint topLeft;
+    QColor colour;
+    QFont font;
+};
+
+// The texts one paint drew, in order.
+struct Recording {
+    QList<DrawnText> texts;
+    std::optional<DrawnText> find(const QString& text) const
+    {
+        for (const DrawnText& t : texts) {
+            if (t.text == text)
+                return t;
+        }
+        return std::nullopt;
+    }
+};
+
+// A paint device that keeps every text drawn on it, with where and how it was drawn.
+class TextRecorder : public QPaintDevice {
+public:
+    using Text = DrawnText;
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QList<Text> texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 729;
+        case PdmHeight: return 424;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY:
+            return QImage(1, 1, QImage::Format_RGB32).logicalDpiX();
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            const QFontMetricsF metrics(item.font(), paintDevice());
+            const QPoint at = QPointF(p.x(), p.y() - metrics.ascent()).toPoint();
+            // One line in several scripts arrives in pieces, left to right: join them.
+            if (!texts.isEmpty() && p.y() == lastBaseline && at.x() > texts.last().topLeft.x()) {
+                texts.last().text += item.text();
+                return;
+            }
+            lastBaseline = p.y();
+            texts.append({item.text(), at, painter()->pen().color(), item.font()});
+        }
+        Type type() const override { return User; }
+        QList<Text> texts;
+        qreal lastBaseline = -1;
+    };
+    mutable Engine m_engine;
+};
+
+constexpr qint64 GiB = qint64(1) << 30;
+const QColor kMaroon(128, 0, 0);
+const QColor kDisc(208, 232, 238);
+const QColor kShadow(166, 202, 240);
+const QColor kWhite(255, 255, 255);
+
+class StatusPanelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetUiTextDefaults();
+        ResetWindowCanvas();
+        StatusLine1 = "Status one";
+        StatusLine2 = "Status two";
+        PlayerDrive = 'E';
+        setSpace(3 * GiB, 4 * GiB);  // a quarter full
+    }
+    void TearDown() override { PlayerDrive = 'Z'; }
+
+    void setSpace(qint64 freeBytes, qint64 totalBytes)
+    {
+        drives.plug('E', dir.path(), DriveSpace{freeBytes, totalBytes});
+    }
+    QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+    QImage window() { return form.grab().toImage(); }
+    Recording record()
+    {
+        TextRecorder recorder;
+        {
+            QPainter painter(&recorder);
+            FormPaint(painter);
+        }
+        return Recording{recorder.texts()};
+    }
+
+    QTemporaryDir dir;
+    FakeDriveTable drives;
+    TVornicForm form;
+};
+
+// Points inside the disc, one per quarter (centre 115, 320).
+constexpr QPoint kUpperLeft(95, 305), kUpperRight(135, 305), kLowerRight(135, 335), kLowerLeft(95, 335);
+}  // namespace
+
+TEST(ParseIntText, FollowsTheIntegerRule)
+{
+    const std::pair<const char*, std::optional<qint32>> cases[] = {
+        {"abc", std::nullopt},  {"", std::nullopt},       {"14 ", std::nullopt},
+        {"$10", 16},            {"0x1A", 26},             {"X1a", 26},
+        {"-3", -3},             {"+7", 7},                {"  12", 12},
+        {"99999999999", std::nullopt},                    {"2147483647", 2147483647},
+        {"-2147483648", qint32(-2147483647 - 1)},         {"2147483648", std::nullopt},
+        {"$FFFFFFFF", -1},      {"$100000000", std::nullopt},
+        {"$", std::nullopt},    {"0x", std::nullopt},     {"-", std::nullopt},
+        {"1 2", std::nullopt},  {"12\t", std::nullopt},   {"\xd9\xa3", std::nullopt},  // Arabic 3
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(ParseIntText(QString::fromUtf8(text)), value) << '"' << text << '"';
+}
+
+TEST_F(StatusPanelTest, WedgeFollowsTheUsedShare)
+{
+    struct Case {
+        const char* name;
+        qint64 freeBytes, totalBytes;
+        QColor upperLeft, upperRight, lowerRight, lowerLeft;
+    };
+    const Case cases[] = {
+        {"quarter full", 3 * GiB, 4 * GiB, kMaroon, kDisc, kDisc, kDisc},
+        {"half full", 2 * GiB, 4 * GiB, kMaroon, kMaroon, kDisc, kDisc},
+        {"three quarters", 1 * GiB, 4 * GiB, kMaroon, kMaroon, kMaroon, kDisc},
+        {"empty", 4 * GiB, 4 * GiB, kDisc, kDisc, kDisc, kDisc},
+        {"full", 0, 4 * GiB, kMaroon, kMaroon, kMaroon, kMaroon},
+        {"within 0.01 rad of full", 4 * GiB / 1000, 4 * GiB, kMaroon, kMaroon, kMaroon, kMaroon},
+        {"no total", 0, 0, kDisc, kDisc, kDisc, kDisc},
+        {"failed query", -1, -1, kDisc, kDisc, kDisc, kDisc},
+        {"more free than total", 5 * GiB, 4 * GiB, kDisc, kDisc, kDisc, kDisc},
+    };
+    for (const Case& c : cases) {
+        setSpace(c.freeBytes, c.totalBytes);
+        const QImage image = window();
+        EXPECT_EQ(pixel(image, kUpperLeft.x(), kUpperLeft.y()), c.upperLeft) << c.name;
+        EXPECT_EQ(pixel(image, kUpperRight.x(), kUpperRight.y()), c.upperRight) << c.name;
+        EXPECT_EQ(pixel(image, kLowerRight.x(), kLowerRight.y()), c.lowerRight) << c.name;
+        EXPECT_EQ(pixel(image, kLowerLeft.x(), kLowerLeft.y()), c.lowerLeft) << c.name;
+    }
+}
+
+TEST_F(StatusPanelTest, ShadowShowsAsACrescentUnderTheDisc)
+{
+    const QImage image = window();
+    EXPECT_EQ(pixel(image, 115, 350), kShadow);
+    EXPECT_EQ(pixel(image, 115, 353), kWhite);
+    EXPECT_EQ(pixel(image, 115, 347), kDisc);
+}
+
+TEST_F(StatusPanelTest, PanelIsFilledWithTheWindowColourInsideItsBox)
+{
+    QPalette saved = QApplication::palette();
+    QPalette tinted = saved;
+    const QColor base(250, 240, 200);
+    tinted.setColor(QPalette::Base, base);
+    QApplication::setPalette(tinted);
+    const QImage image = window();
+    QApplication::setPalette(saved);
+
+    EXPECT_EQ(pixel(image, 241, 11), base);
+    EXPECT_EQ(pixel(image, 728, 358), base);
+    EXPECT_EQ(pixel(image, 500, 200), base);
+    EXPECT_EQ(pixel(image, 240, 200), kWhite);
+    EXPECT_EQ(pixel(image, 500, 10), kWhite);
+    EXPECT_EQ(pixel(image, 500, 359), kWhite);
+}
+
+TEST_F(StatusPanelTest, ChartNeedsAPlayerAndALabelOfThreeCharacters)
+{
+    struct Case {
+        char drive;
+        const char* label;
+        bool chart;
+    };
+    const Case cases[] = {{'Z', "free.", false}, {'E', "ab", false}, {'E', "abc", true}};
+    for (const Case& c : cases) {
+        PlayerDrive = c.drive;
+        UiText[4] = QString::fromUtf8(c.label);
+        const QImage image = window();
+        EXPECT_EQ(pixel(image, kUpperLeft.x(), kUpperLeft.y()), c.chart ? kMaroon : kWhite) << c.label;
+        const Recording texts = record();
+        EXPECT_EQ(texts.find("E:").has_value(), c.chart) << c.label;
+        EXPECT_TRUE(texts.find("Status one").has_value()) << "the panel is always drawn";
+    }
+}
+
+TEST_F(StatusPanelTest, TextsAtTheirPlaces)
+{
+    setSpace(1572864, 4 * GiB);
+    const Recording texts = record();
+    const std::pair<QString, QPoint> expected[] = {
+        {"Status one", {250, 20}},
+        {"Status two", {251, 50}},
+        {"free.", {90, 357}},
+        {"1 MB free.", {90, 357}},
+        {"E:", {110, 275}},
+    };
+    for (const auto& [text, at] : expected) {
+        const auto found = texts.find(text);
+        ASSERT_TRUE(found.has_value()) << text.toStdString();
+        EXPECT_EQ(found->topLeft, at) << text.toStdString();
+    }
+    // The word goes first, the number label over it.
+    QStringList order;
+    for (const DrawnText& t : texts.texts)
+        order.append(t.text);
+    EXPECT_LT(order.indexOf("free."), order.indexOf("1 MB free."));
+}
+
+TEST_F(StatusPanelTest, StatusFontSizesFollowTheIntegerRule)
+{
+    struct Case {
+        const char* size1;
+        const char* size2;
+        int points1;
+        int points2;
+    };
+    const Case cases[] = {
+        {"abc", "", 18, 10}, {"$10", "9", 16, 9}, {"14 ", "0x0C", 18, 12}, {"  20", "-3", 20, -3},
+    };
+    for (const Case& c : cases) {
+        UiText[7] = c.size1;
+        UiText[8] = c.size2;
+        const Recording texts = record();
+        const auto one = texts.find("Status one");
+        const auto two = texts.find("Status two");
+        ASSERT_TRUE(one && two);
+        EXPECT_EQ(one->font.pointSize(), c.points1) << c.size1;
+        if (c.points2 > 0) {
+            EXPECT_EQ(two->font.pointSize(), c.points2) << c.size2;
+        } else {
+            EXPECT_EQ(two->font.pixelSize(), -c.points2) << c.size2;  // negative: pixels
+        }
+    }
+}
+
+TEST_F(StatusPanelTest, ChartFontColourStaysForTheNextPanel)
+{
+    QPalette saved = QApplication::palette();
+    QPalette tinted = saved;
+    tinted.setColor(QPalette::Text, QColor(0, 0, 200));
+    QApplication::setPalette(tinted);
+
+    PlayerDrive = 'Z';
+    EXPECT_EQ(record().find("Status one")->colour, QColor(0, 0, 200));
+    PlayerDrive = 'E';
+    const Recording withChart = record();
+    EXPECT_EQ(withChart.find("Status one")->colour, QColor(0, 0, 200));
+    EXPECT_EQ(withChart.find("E:")->colour, QColor(Qt::black));
+    PlayerDrive = 'Z';
+    EXPECT_EQ(record().find("Status one")->colour, QColor(Qt::black));
+
+    QApplication::setPalette(saved);
+}
+
+TEST_F(StatusPanelTest, FontNamesTheMachineLacksFallBackToSansSerif)
+{
+    UiText[6] = "No Such Face Anywhere 0123456789abcdef";
+    PlayerDrive = 'Z';  // the chart would set its own font name
+    const Recording texts = record();
+    QFont sans(QStringLiteral("sans-serif"));
+    sans.setStyleHint(QFont::SansSerif);
+    EXPECT_EQ(texts.find("Status one")->font.families().value(0), QFontInfo(sans).family());
+    EXPECT_EQ(WindowCanvas().fontName, UiText[6].left(31));
+
+    // An empty name keeps the face the canvas had.
+    UiText[6].clear();
+    EXPECT_EQ(record().find("Status one")->font.families().value(0), QFontInfo(sans).family());
+}
+
+TEST_F(StatusPanelTest, StatusLinesKeepEveryCharacter)
+{
+    StatusLine1 = QString::fromUtf8("Ünïcødé Привет");
+    UiText[4] = QString::fromUtf8("свободно");
+    setSpace(5 * 1048576 + 1, 4 * GiB);
+    const Recording texts = record();
+    EXPECT_TRUE(texts.find(StatusLine1).has_value());
+    EXPECT_TRUE(texts.find(QString::fromUtf8("5 MB свободно")).has_value());
+}
+
+TEST_F(StatusPanelTest, ChartToolTipNamesTheDevice)
+{
+    drives.plug('E', dir.path(), DriveSpace{1, 2}, "PLAYER");
+    EXPECT_EQ(DriveToolTip('E'), "E: PLAYER, " + dir.path());
+    EXPECT_TRUE(DriveToolTip('F').isEmpty());
+
+    form.show();
+    InstallChartToolTip(&form);
+    InstallChartToolTip(&form);  // once is enough
+    QHelpEvent over(QEvent::ToolTip, QPoint(115, 320), form.mapToGlobal(QPoint(115, 320)));
+    EXPECT_TRUE(QApplication::sendEvent(&form, &over));
+    EXPECT_TRUE(over.isAccepted());
+    EXPECT_EQ(QToolTip::text(), DriveToolTip('E'));
+    QToolTip::hideText();
+}
