@@ -364,12 +364,6 @@ TEST_F(DetectionTest, LanguageComesFromRootThenPrograms)
             bytes += "t" + QByteArray::number(i) + "\n";
         return bytes;
     };
-    const QString probe = dir.filePath("probe.dat");
-    write(probe, language("probe"));
-    if (!LoadLanguageStrings(probe))
-        GTEST_SKIP() << "the language file reader is not in this build yet";
-    ResetUiTextDefaults();
-
     const QString e = drive('E');
     write(e + "/programs/convert.dat", language(QStringLiteral("Programmes")));
     start();  // found through "programs" at start
