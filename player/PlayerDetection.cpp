@@ -10,6 +10,7 @@
 #include "player/FileHelpers.h"
 #include "player/LanguageFile.h"
 #include "player/UiText.h"
+#include "transfer/TransferQueue.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 
@@ -181,6 +182,7 @@ void Timer1Timer()
     if (!VornicForm)
         return;
     try {
+        ShowQueueProgress();
         if (VornicForm->BringToFrontCount > 0) {
             if (auto* app = TunewellApplication::instance())
                 app->BringToFront();

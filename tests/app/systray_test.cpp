@@ -1,5 +1,6 @@
 // The tray icon component against a recording notification area.
 #include "app/Images.h"
+#include "app/MessageBox.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
@@ -54,6 +55,7 @@ protected:
     {
         app = TunewellApplication::instance();
         ASSERT_NE(app, nullptr);
+        setMessageHandler([](const QString&) {});  // showing the window may run the encoder check
         form = std::make_unique<TVornicForm>();
         form->show();
         // Replaces the form's own tray icon as the owner of the minimise / restore events.
@@ -63,6 +65,7 @@ protected:
     {
         app->Restore();
         form.reset();
+        setMessageHandler({});
     }
 
     std::shared_ptr<TrayRecord> record = std::make_shared<TrayRecord>();

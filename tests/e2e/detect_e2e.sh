@@ -19,7 +19,9 @@ for candidate in twm openbox; do
   command -v "$candidate" >/dev/null && { wm=$candidate; break; }
 done
 if [ -n "$wm" ]; then
-  "$wm" >/dev/null 2>&1 &
+  # Placed where the program asks, without asking the user.
+  printf 'RandomPlacement\nUsePPosition "on"\nNoTitle\n' >"$e2e_tmp/twmrc"
+  if [ "$wm" = twm ]; then twm -f "$e2e_tmp/twmrc" >/dev/null 2>&1 & else "$wm" >/dev/null 2>&1 & fi
   e2e_pids+=("$!")
   sleep 0.5
 else
@@ -32,9 +34,20 @@ language_file() {
   {
     echo "language file"
     echo "$2"
-    echo "$3"
+    echo "$3"                     # 0: caption
+    echo "$2: encoder missing"    # 1
+    echo "$2: ready"              # 2, 3: status lines with a player
+    echo "$2: drop music here"
+    echo "$2 free"                # 4: chart label word
+    echo "Tahoma"                 # 5, 6: fonts
+    echo "Tahoma"
+    echo "18"                     # 7, 8: status sizes
+    echo "10"
     local i
-    for i in $(seq 1 19); do echo "$2 text $i"; done
+    for i in $(seq 9 16); do echo "$2 text $i"; done
+    echo "$2: attach the player"  # 17, 18: status lines while waiting
+    echo "$2: waiting"
+    echo "$2 text 19"
   } >"$1/convert.dat"
 }
 
@@ -54,7 +67,22 @@ list_ink() {
     | cut -d. -f1
 }
 
-prop() { xprop -id "$wid" "$1" 2>/dev/null | sed -e 's/^[^=]*= //' -e 's/^"//' -e 's/"$//'; }
+# A window property as text (xprop escapes the backslashes of UTF-8 strings).
+prop() {
+  xprop -id "$wid" "$1" 2>/dev/null | sed -e 's/^[^=]*= //' -e 's/^"//' -e 's/"$//' -e 's/\\\\/\\/g'
+}
+
+# Waits (up to 5 seconds) until the log holds at least $2 lines matching the regex $1.
+wait_lines() {
+  local deadline=$((SECONDS + 5))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(grep -Ec "$1" "$tw_log")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+lost='^Current disk is no longer present\.$'
+detected='^New disk detected: '
 
 # WM_STATE 3 is iconic (minimised); 1 is normal.
 wait_wm_state() {
@@ -93,22 +121,25 @@ ink=$(list_ink "$shots/detect-attached.png")
 
 # The player goes: loss logged, waiting title, minimised.
 rm -rf "$one"
-wait_log "$tw_log" '^Current disk is no longer present\.$' 5 || e2e_fail "the loss was not noticed"
+wait_lines "$lost" 1 || e2e_fail "the loss was not noticed"
 [ "$(prop _NET_WM_ICON_NAME)" = "Tunewell - Looking for player..." ] \
   || e2e_fail "title after the loss: $(prop _NET_WM_ICON_NAME)"
 [ "$(prop _NET_WM_NAME)" = "Tunewell - Déposez votre musique" ] \
   || e2e_fail "the caption changed on the loss: $(prop _NET_WM_NAME)"
 wait_wm_state Iconic || e2e_fail "the window was not minimised after the loss"
-if [ -z "$wm" ]; then
-  sleep 1.5  # the next poll tick puts up the waiting texts
-  screenshot "$wid" "$shots/detect-waiting.png"
-  [ "$(list_ink "$shots/detect-waiting.png")" -eq 0 ] || e2e_fail "the file list is still shown while waiting"
+# Without a tray the minimised window stays reachable: the user brings it back.
+if [ -n "$wm" ]; then
+  xdotool windowmap "$wid"
+  wait_wm_state Normal || e2e_fail "the minimised window could not be brought back"
 fi
+sleep 1.5  # the next poll tick puts up the waiting texts
+screenshot "$wid" "$shots/detect-waiting.png"
+[ "$(list_ink "$shots/detect-waiting.png")" -eq 0 ] || e2e_fail "the file list is still shown while waiting"
 
 # A new player on F:, after the first poll tick has recorded the drives: attached.
 sleep 2
 player "$two" Deutsch "Tunewell - Musik hierher ziehen"
-wait_log "$tw_log" '^New disk detected: F$' 5 || e2e_fail "the new drive was not detected"
+wait_lines '^New disk detected: F$' 1 || e2e_fail "the new drive was not detected"
 wait_log "$tw_log" "^Trying to load UTF-8 international strings from $two/convert.dat\$" 5 \
   || e2e_fail "the new player's language was not read"
 caption='F:\ - Tunewell - Musik hierher ziehen'
@@ -127,7 +158,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "NOTE: not root: the tmpfs volume is not tried" >&2
 else
   rm -rf "$two"
-  wait_log "$tw_log" '^Current disk is no longer present\.$' 5 || e2e_fail "second loss"
+  wait_lines "$lost" 2 || e2e_fail "the second loss was not noticed"
   sleep 2.5
   mnt="$vol/PLAYER é"
   mkdir -p "$mnt"
@@ -135,16 +166,15 @@ else
     mounted=$mnt
     trap 'umount "$mounted" 2>/dev/null; e2e_cleanup' EXIT
     player "$mnt" Italiano "Tunewell - Trascina la musica"
-    wait_log "$tw_log" '^New disk detected: [D-Y]$' 5 || e2e_fail "the tmpfs volume was not detected"
-    letter=$(grep -E '^New disk detected: ' "$tw_log" | tail -n 1 | sed 's/.*: //')
-    [ "$letter" != F ] || e2e_fail "the volume took F:, which is pinned"
+    wait_lines "$detected" 2 || e2e_fail "the tmpfs volume was not detected"
+    letter=$(grep -E "$detected" "$tw_log" | tail -n 1 | sed 's/.*: //')
+    [ "$letter" = D ] || e2e_fail "the volume took $letter:, not the lowest free letter D:"
     sleep 1.5
     [ "$(prop WM_NAME)" = "$letter:\\ - Tunewell - Trascina la musica" ] \
       || e2e_fail "caption for the volume: $(prop WM_NAME)"
     umount "$mnt"
     mounted=""
-    wait_log "$tw_log" '^Current disk is no longer present\.$' 5 || e2e_fail "unmounting was not noticed"
-    [ "$(grep -c '^Current disk is no longer present\.$' "$tw_log")" -eq 3 ] || e2e_fail "loss count"
+    wait_lines "$lost" 3 || e2e_fail "unmounting was not noticed"
   else
     echo "NOTE: mounting is not allowed here: the tmpfs volume is not tried" >&2
   fi

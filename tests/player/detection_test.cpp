@@ -2,6 +2,7 @@
 // main window over a scripted drive table.
 #include "app/DebugLog.h"
 #include "app/DriveLink.h"
+#include "app/MessageBox.h"
 #include "app/SharedState.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
@@ -36,6 +37,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         app = TunewellApplication::instance();
+        // Restoring shows the window, whose first showing runs the encoder check.
+        setMessageHandler([](const QString&) {});
         app->Restore();
         app->SetTitle(QStringLiteral("Tunewell"));
         ResetUiTextDefaults();
@@ -46,6 +49,7 @@ protected:
     {
         app->Restore();
         form.reset();
+        setMessageHandler({});
     }
 
     // A folder standing for a drive; plugged in at once unless told otherwise.
@@ -360,12 +364,6 @@ TEST_F(DetectionTest, LanguageComesFromRootThenPrograms)
             bytes += "t" + QByteArray::number(i) + "\n";
         return bytes;
     };
-    const QString probe = dir.filePath("probe.dat");
-    write(probe, language("probe"));
-    if (!LoadLanguageStrings(probe))
-        GTEST_SKIP() << "the language file reader is not in this build yet";
-    ResetUiTextDefaults();
-
     const QString e = drive('E');
     write(e + "/programs/convert.dat", language(QStringLiteral("Programmes")));
     start();  // found through "programs" at start
