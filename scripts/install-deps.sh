@@ -15,7 +15,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   # test: GoogleTest, a private X server and tools to drive it, Ogg checks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-utils xdotool imagemagick vorbis-tools
+  xvfb x11-utils xdotool twm imagemagick vorbis-tools
   clang libclang-rt-14-dev
 )
 
