@@ -10,7 +10,14 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${tw_log:-}" ] && [ -s "$tw_log" ]; then
+    echo "--- last lines of tunewell's output:" >&2
+    tail -n 40 "$tw_log" >&2
+  fi
+  exit 1
+}
 e2e_skip() { echo "SKIP: $*" >&2; exit 77; }
 
 e2e_require() {

@@ -224,7 +224,8 @@ TEST_F(TransferTest, DeleteRemovesTheSelectedFilesInRowOrder)
 
 TEST_F(TransferTest, DeleteReachesNamesThatAreNotValidUtf8)
 {
-    const QByteArray raw("bad\xff\xfe name.ogg", 17);
+    static const char bytes[] = "bad\xff\xfe name.ogg";
+    const QByteArray raw(bytes, sizeof bytes - 1);
     const QByteArray path = QFile::encodeName(root) + raw;
     FILE* f = std::fopen(path.constData(), "w");
     ASSERT_NE(f, nullptr);
