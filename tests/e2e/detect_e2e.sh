@@ -53,11 +53,17 @@ language_file() {
 
 # A player folder with a blank and a non-ASCII letter in its path.
 player() {
-  mkdir -p "$1"
-  language_file "$1" "$2" "$3"
-  head -c 40000 /dev/urandom >"$1/chanson.ogg"
-  head -c 3000 /dev/urandom >"$1/piste.mp3"
-  echo notes >"$1/liste.txt"
+  # A new folder is built aside and renamed into place, so the drive appears with all
+  # its files at once (the program attaches a new drive the moment its folder exists).
+  # An existing folder (a fresh mount point) is filled in place.
+  local target="$1"
+  [ -d "$1" ] || target="$1.staging"
+  mkdir -p "$target"
+  language_file "$target" "$2" "$3"
+  head -c 40000 /dev/urandom >"$target/chanson.ogg"
+  head -c 3000 /dev/urandom >"$target/piste.mp3"
+  echo notes >"$target/liste.txt"
+  [ "$target" = "$1" ] || mv "$target" "$1"
 }
 
 # The darkness of the file list's area (248,72 473x305) in a screenshot: 0 when all
@@ -161,11 +167,15 @@ else
   wait_lines "$lost" 2 || e2e_fail "the second loss was not noticed"
   sleep 2.5
   mnt="$vol/PLAYER é"
-  mkdir -p "$mnt"
-  if mount -t tmpfs -o size=4m tunewell-e2e "$mnt" 2>/dev/null; then
+  stage="$e2e_tmp/tmpfs-stage"
+  mkdir -p "$mnt" "$stage"
+  # The tmpfs is filled first and then bound into the volume folder, so the volume
+  # appears with its marker already on it (a new drive is attached at once).
+  if mount -t tmpfs -o size=4m tunewell-e2e "$stage" 2>/dev/null; then
+    trap 'umount "$mnt" 2>/dev/null; umount "$stage" 2>/dev/null; e2e_cleanup' EXIT
+    player "$stage" Italiano "Tunewell - Trascina la musica"
+    mount --bind "$stage" "$mnt" || e2e_fail "cannot bind the tmpfs into the volume folder"
     mounted=$mnt
-    trap 'umount "$mounted" 2>/dev/null; e2e_cleanup' EXIT
-    player "$mnt" Italiano "Tunewell - Trascina la musica"
     wait_lines "$detected" 2 || e2e_fail "the tmpfs volume was not detected"
     letter=$(grep -E "$detected" "$tw_log" | tail -n 1 | sed 's/.*: //')
     [ "$letter" = D ] || e2e_fail "the volume took $letter:, not the lowest free letter D:"
@@ -175,6 +185,7 @@ else
     umount "$mnt"
     mounted=""
     wait_lines "$lost" 3 || e2e_fail "unmounting was not noticed"
+    umount "$stage"
   else
     echo "NOTE: mounting is not allowed here: the tmpfs volume is not tried" >&2
   fi
