@@ -423,7 +423,7 @@ std::vector<std::string> GstLaunch(const QString& in, const QString& out)
             "location=" + out.toStdString()};
 }
 
-// Our own peak memory, measured in a child: the program with its window, converting once.
+// Our own peak memory, measured in a child: the run alone, with an event loop, converting once.
 long OurPeakRss(const char* self, const QString& in, const QString& out, long* baselineKiB)
 {
     std::vector<std::string> args{self, "--child", in.toStdString(), out.toStdString()};
@@ -512,7 +512,7 @@ int Compare(const char* self, int runs)
             PrintRow(row, reference);
         std::printf("  %-34s %s\n", "tunewell output, ogginfo:", valid ? "valid" : "INVALID");
         std::printf("  %-34s median %7.3f s\n", "tunewell decode check alone:", Median(render));
-        std::printf("  %-34s %ld KiB with window, before converting; %ld KiB added by the conversion\n",
+        std::printf("  %-34s %ld KiB before converting (libraries and GStreamer loaded); %ld KiB added by the conversion\n",
                     "tunewell memory:", baseline, rows[0].maxRssKiB - baseline);
         std::printf("  (ratios are to gst-launch-1.0; tunewell's time excludes its own start-up)\n\n");
 
