@@ -34,6 +34,8 @@ QByteArray nativePath(const QString& root, const QByteArray& name)
 
 void echo(TVornicForm* form, const QString& line) { form->memo1->appendPlainText(line); }
 
+// The frame of every command: nothing while a transfer runs; the action; the player
+// listed again at the end, unless the action's own transfer run has just done so.
 template <class Action>
 void command(Action action)
 {
@@ -41,9 +43,9 @@ void command(Action action)
     if (!form || form->QueueBusy)
         return;
     const QString root = DriveRoot(PlayerDrive);
-    if (!root.isEmpty())
-        action(form, root);
-    RefreshDeviceView(DriveRoot(PlayerDrive));
+    const bool listed = !root.isEmpty() && action(form, root);
+    if (!listed)
+        RefreshDeviceView(DriveRoot(PlayerDrive));
 }
 }  // namespace
 
@@ -54,6 +56,7 @@ void Delete1Click()
             echo(form, QStringLiteral("Delete ") + QFile::decodeName(name));
             ::unlink(nativePath(root, name).constData());  // the listing shows the outcome
         });
+        return false;
     });
 }
 
@@ -64,8 +67,10 @@ void ConvertKeepClick()
             echo(form, QStringLiteral("Convert ") + QFile::decodeName(name));
             form->TransferQueue.append(QFile::decodeName(nativePath(root, name)));
         });
-        if (!form->TransferQueue.isEmpty())
-            ProcessTransferQueue();
+        if (form->TransferQueue.isEmpty())
+            return false;
+        ProcessTransferQueue();  // ends by listing the player
+        return true;
     });
 }
 
@@ -77,5 +82,6 @@ void Play1Click()
             echo(form, QStringLiteral("Play ") + path);
             CurrentMediaRunner()(path, QString(), QStringLiteral("Play"));
         });
+        return false;
     });
 }

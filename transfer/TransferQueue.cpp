@@ -11,6 +11,8 @@
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 
+#include <QFile>
+
 namespace {
 // Marks the transcode name is cut at, in the order they are looked for.
 const char* const CutMarks[] = {".mp3", ".MP3", ".wma", ".aac", ".wav"};
@@ -59,11 +61,8 @@ QString TranscodeName(const QString& root, const QString& source)
 
 bool IsCopiedUnchanged(const QString& source)
 {
-    const qsizetype dot = source.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || source.indexOf(QLatin1Char('/'), dot) >= 0)
-        return false;
-    const QString ext = source.mid(dot).toLower();
-    return ext == QLatin1String(".ogg") || ext == QLatin1String(".lrc");
+    const QByteArray ext = LowerExtension(QFile::encodeName(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1)));
+    return ext == ".ogg" || ext == ".lrc";
 }
 
 void WMDropFiles(const QStringList& paths)
@@ -146,8 +145,6 @@ void ProcessTransferQueue()
             }
         }
     }
-    StatusLine1 = UiText[2];
-    StatusLine2 = UiText[3];
+    // Lists the player again; this also puts back the idle status lines and repaints.
     RefreshDeviceView(DriveRoot(PlayerDrive));
-    form->PaintNow();
 }

@@ -128,7 +128,6 @@ void RefreshDeviceView(const QString& root)
     StatusLine1 = UiText[2];
     StatusLine2 = UiText[3];
     if (TVornicForm* form = VornicForm) {
-        InstallChartToolTip(form);
         form->PaintNow();
         form->FileList->setViewStyle(TFileList::vsList);
         form->FileList->show();
