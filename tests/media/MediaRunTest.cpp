@@ -5,6 +5,7 @@
 #include "player/UiText.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedGraph.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +17,6 @@
 using namespace media;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 class MediaRunTest : public testing::Test {
 protected:
@@ -107,7 +95,7 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
         "ConnectDirect Vorbis Encode Filter.out -> Ogg Mux Filter.in", "Run", "Wait", "Wait", "Wait", "Stop",
         "RemoveFilter Ogg Mux Filter", "RemoveFilter Vorbis Encode Filter", "RemoveFilter MPEG Audio Decoder",
         "RemoveFilter " + source}));
-    EXPECT_EQ(readAll(final).size(), 5120);
+    EXPECT_EQ(ReadFile(final).size(), 5120);
     EXPECT_FALSE(QFile::exists(temporary));
     EXPECT_EQ(StatusLine1, UiText[15] + "My Song.mp3... 5K done...");
     EXPECT_TRUE(ProgressText.isEmpty());
@@ -154,7 +142,7 @@ TEST_F(MediaRunTest, PlayRunsUntilOkWithoutTouchingFiles)
     // A file called "Play" in the current folder must not be measured.
     const QString oldCwd = QDir::currentPath();
     QDir::setCurrent(player.path());
-    writeFile(player.filePath(QStringLiteral("Play")), QByteArray(4096, 'p'));
+    WriteFile(player.filePath(QStringLiteral("Play")), QByteArray(4096, 'p'));
     QStringList callsWhenAsked;
     setMessageHandler([&](const QString& text) {
         messages << text;
@@ -265,13 +253,13 @@ TEST_F(MediaRunTest, FailuresWhileRunningRemoveThePartialFileAndLeaveFinalAlone)
 
 TEST_F(MediaRunTest, ExistingFinalIsKeptAndTheResultStaysAtTheTemporaryPath)
 {
-    writeFile(final, "earlier");
+    WriteFile(final, "earlier");
     graph.waits = {{3000, EC_COMPLETE}};
 
     EXPECT_FALSE(run());
 
-    EXPECT_EQ(readAll(final), "earlier");
-    EXPECT_EQ(readAll(temporary).size(), 3000);
+    EXPECT_EQ(ReadFile(final), "earlier");
+    EXPECT_EQ(ReadFile(temporary).size(), 3000);
     EXPECT_EQ(log.lines().mid(log.lines().size() - 4),
               QStringList{"Rename to new file name " + final} + CleanUp + QStringList{"Done."});
 }
@@ -307,7 +295,7 @@ TEST_F(MediaRunTest, ASecondRunInsideARunningOneIsRefused)
     EXPECT_TRUE(run());
     EXPECT_FALSE(nested);
     EXPECT_EQ(graph.calls.count("RenderFile /music/other.mp3"), 0);
-    EXPECT_EQ(readAll(final).size(), 1024);
+    EXPECT_EQ(ReadFile(final).size(), 1024);
 }
 
 }  // namespace

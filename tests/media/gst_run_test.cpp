@@ -7,6 +7,7 @@
 #include "app/VornicForm.h"
 #include "media/MediaRun.h"
 #include "support/FakeDriveTable.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,19 +23,6 @@ using fixtures::Format;
 using fixtures::ToneSpec;
 
 namespace {
-
-QByteArray Contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 class GstRunTest : public ::testing::Test {
 protected:
@@ -104,9 +92,9 @@ TEST_F(GstRunTest, ExistingFinalFileIsLeftAlone)
 {
     const QString source = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.5});
     const QString final = player + QStringLiteral("/a.ogg");
-    Write(final, "keep me");
+    WriteFile(final, "keep me");
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg")));
-    EXPECT_EQ(Contents(final), QByteArray("keep me"));
+    EXPECT_EQ(ReadFile(final), QByteArray("keep me"));
     EXPECT_EQ(fixtures::RunTool("ogginfo", {player + QStringLiteral("/new_song.ogg")}), 0)
         << "the new result stays at the temporary path";
 }
@@ -114,18 +102,18 @@ TEST_F(GstRunTest, ExistingFinalFileIsLeftAlone)
 TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
 {
     const QString text = Path(QStringLiteral("notes.mp3"));
-    Write(text, QByteArray("plain text, not audio\n").repeated(100));
+    WriteFile(text, QByteArray("plain text, not audio\n").repeated(100));
     const QString empty = Path(QStringLiteral("empty.mp3"));
-    Write(empty, {});
+    WriteFile(empty, {});
     const QString folder = Path(QStringLiteral("folder.mp3"));
     QDir().mkpath(folder);
     const QString fifo = Path(QStringLiteral("pipe.mp3"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString noSamples = Tone(QStringLiteral("short.wav"), {Format::Wav, 0.1});
     {
-        QByteArray header = Contents(noSamples).left(44);  // keep only the RIFF header
+        QByteArray header = ReadFile(noSamples).left(44);  // keep only the RIFF header
         header.replace(40, 4, QByteArray(4, '\0'));        // with an empty data chunk
-        Write(noSamples, header);
+        WriteFile(noSamples, header);
     }
     for (const QString& source : {text, empty, folder, fifo, noSamples, Path(QStringLiteral("gone.mp3"))}) {
         SCOPED_TRACE(source.toStdString());
@@ -139,14 +127,14 @@ TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
 
 TEST_F(GstRunTest, DamagedMp3StillGivesValidOggOfWhatDecodes)
 {
-    const QByteArray whole = Contents(Tone(QStringLiteral("whole.mp3"), {Format::Mp3, 3.0}));
+    const QByteArray whole = ReadFile(Tone(QStringLiteral("whole.mp3"), {Format::Mp3, 3.0}));
     QByteArray damaged = whole;
     for (int i = damaged.size() / 3; i < damaged.size() / 2; ++i)
         damaged[i] = char((i * 7919) & 0xFF);
     const QString truncated = Path(QStringLiteral("truncated.mp3"));
     const QString broken = Path(QStringLiteral("damaged.mp3"));
-    Write(truncated, whole.left(whole.size() * 2 / 3));
-    Write(broken, damaged);
+    WriteFile(truncated, whole.left(whole.size() * 2 / 3));
+    WriteFile(broken, damaged);
     for (const QString& source : {truncated, broken}) {
         SCOPED_TRACE(source.toStdString());
         ASSERT_TRUE(Convert(source, QStringLiteral("out.ogg")));

@@ -1,4 +1,5 @@
 #include "platform/FileOps.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +15,8 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
+// A file that is not there reads as this, so it never equals real contents.
+QByteArray readAll(const QString& path) { return ReadFile(path, "<missing>"); }
 
 class FileOpsTest : public testing::Test {
 protected:
@@ -36,7 +27,7 @@ protected:
 
 TEST_F(FileOpsTest, FileSizeOf)
 {
-    writeFile(path("small"), QByteArray(1023, 'a'));
+    WriteFile(path("small"), QByteArray(1023, 'a'));
     QDir(dir.path()).mkdir("folder");
     EXPECT_EQ(FileSizeOf(path("small")), 1023u);
     EXPECT_EQ(FileSizeOf(path("missing")), 0u);
@@ -64,8 +55,8 @@ TEST_F(FileOpsTest, FileSizeOf)
 
 TEST_F(FileOpsTest, MoveNeverReplaces)
 {
-    writeFile(path("new_song.ogg"), "new");
-    writeFile(path("taken.ogg"), "old");
+    WriteFile(path("new_song.ogg"), "new");
+    WriteFile(path("taken.ogg"), "old");
 
     errno = 0;
     EXPECT_FALSE(MoveFileNoReplace(path("new_song.ogg"), path("taken.ogg")));
@@ -81,14 +72,14 @@ TEST_F(FileOpsTest, MoveNeverReplaces)
 
 TEST_F(FileOpsTest, AtomicCopyReplacesOnlyWhenComplete)
 {
-    writeFile(path("a.ogg"), QByteArray(200000, 'a'));
-    writeFile(path("dest.ogg"), "earlier");
+    WriteFile(path("a.ogg"), QByteArray(200000, 'a'));
+    WriteFile(path("dest.ogg"), "earlier");
 
     EXPECT_TRUE(CopyFileAtomic(path("a.ogg"), path("dest.ogg")));
     EXPECT_EQ(readAll(path("dest.ogg")), QByteArray(200000, 'a'));
 
     // Failures leave the earlier file whole and no temporary file behind.
-    writeFile(path("dest.ogg"), "earlier");
+    WriteFile(path("dest.ogg"), "earlier");
     QDir(dir.path()).mkdir("folder");
     EXPECT_FALSE(CopyFileAtomic(path("missing"), path("dest.ogg")));
     EXPECT_FALSE(CopyFileAtomic(path("folder"), path("dest.ogg")));
@@ -110,8 +101,8 @@ TEST_F(FileOpsTest, AtomicCopyOntoAFullDriveKeepsTheEarlierFile)
     if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
     const QString dest = path("full") + "/dest.ogg";
-    writeFile(dest, "earlier");
-    writeFile(path("big.ogg"), QByteArray(1 << 20, 'b'));
+    WriteFile(dest, "earlier");
+    WriteFile(path("big.ogg"), QByteArray(1 << 20, 'b'));
 
     errno = 0;
     const bool copied = CopyFileAtomic(path("big.ogg"), dest);

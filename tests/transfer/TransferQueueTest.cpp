@@ -6,6 +6,7 @@
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
 #include "transfer/FileCommands.h"
 #include "transfer/TransferQueue.h"
 #include "view/FileList.h"
@@ -42,16 +43,10 @@ protected:
     QString source(const QString& name, const QByteArray& content = "data")
     {
         const QString path = music.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        WriteFile(path, content);
         return path;
     }
-    QByteArray onPlayer(const QString& name)
-    {
-        QFile f(root + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray onPlayer(const QString& name) { return ReadFile(root + name, "<missing>"); }
     // Puts the player's listing into the list as the device view would.
     void listed(const QList<QByteArray>& names)
     {
