@@ -8,6 +8,7 @@
 #include "media/GraphContract.h"
 #include "media/gst/GstGraph.h"
 #include "support/FakeDriveTable.h"
+#include "support/ScopedTmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -357,11 +358,11 @@ TEST_F(GstGraphTest, ReadOnlyAndFullPlayerAbort)
         GTEST_SKIP() << "mounting a tmpfs needs root";
     const QString ro = Path(QStringLiteral("ro"));
     const QString full = Path(QStringLiteral("full"));
-    QDir().mkpath(ro);
-    QDir().mkpath(full);
-    if (fixtures::RunTool("mount", {"-t", "tmpfs", "-o", "ro,size=1m", "tmpfs", ro}) != 0)
+    const ScopedTmpfs roMount(ro, "size=1m", true);
+    if (!roMount.mounted())
         GTEST_SKIP() << "mounting is not allowed here";
-    const bool fullMounted = fixtures::RunTool("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", full}) == 0;
+    const ScopedTmpfs fullMount(full, "size=1m");
+    const bool fullMounted = fullMount.mounted();
 
     ToneSpec noise{Format::Wav, 30.0};
     noise.noise = true;
@@ -371,9 +372,6 @@ TEST_F(GstGraphTest, ReadOnlyAndFullPlayerAbort)
     if (fullMounted) {
         EXPECT_EQ(Transcode(source, full + "/out.ogg", 100).eventCode, EC_ERRORABORT);
     }
-    fixtures::RunTool("umount", {ro});
-    if (fullMounted)
-        fixtures::RunTool("umount", {full});
 }
 
 TEST_F(GstGraphTest, StopBeforeTheEndIsAUserAbortAndStaysOne)

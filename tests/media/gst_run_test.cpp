@@ -8,6 +8,7 @@
 #include "media/MediaRun.h"
 #include "support/FakeDriveTable.h"
 #include "support/TestFiles.h"
+#include "support/ScopedTmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,14 +183,10 @@ TEST_F(GstRunTest, ReadOnlyAndFullPlayersFailAndLeaveNothing)
         GTEST_SKIP() << "mounting a tmpfs needs root";
     const QString ro = Path(QStringLiteral("ro"));
     const QString full = Path(QStringLiteral("full"));
-    QDir().mkpath(ro);
-    QDir().mkpath(full);
-    if (fixtures::RunTool("mount", {"-t", "tmpfs", "-o", "ro,size=1m", "tmpfs", ro}) != 0)
+    const ScopedTmpfs roMount(ro, "size=1m", true);
+    const ScopedTmpfs fullMount(full, "size=1m");
+    if (!roMount.mounted() || !fullMount.mounted())
         GTEST_SKIP() << "mounting is not allowed here";
-    if (fixtures::RunTool("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", full}) != 0) {
-        fixtures::RunTool("umount", {ro});
-        GTEST_SKIP() << "mounting is not allowed here";
-    }
     ToneSpec noise{Format::Wav, 30.0};
     noise.noise = true;
     const QString source = Tone(QStringLiteral("noise.wav"), noise);
@@ -198,8 +195,6 @@ TEST_F(GstRunTest, ReadOnlyAndFullPlayersFailAndLeaveNothing)
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), full));
     EXPECT_TRUE(QDir(ro).isEmpty());
     EXPECT_TRUE(QDir(full).isEmpty()) << "the partial file is removed";
-    fixtures::RunTool("umount", {ro});
-    fixtures::RunTool("umount", {full});
 }
 
 TEST_F(GstRunTest, PlayModeReturnsWhenOkIsPressed)

@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 #include "support/TestFiles.h"
+#include "support/ScopedTmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -96,9 +96,8 @@ TEST_F(FileOpsTest, AtomicCopyReplacesOnlyWhenComplete)
 
 TEST_F(FileOpsTest, AtomicCopyOntoAFullDriveKeepsTheEarlierFile)
 {
-    QDir(dir.path()).mkdir("full");
-    const QByteArray mountPoint = QFile::encodeName(path("full"));
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
+    const ScopedTmpfs full(path("full"), "size=256k");
+    if (!full.mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
     const QString dest = path("full") + "/dest.ogg";
     WriteFile(dest, "earlier");
@@ -109,7 +108,6 @@ TEST_F(FileOpsTest, AtomicCopyOntoAFullDriveKeepsTheEarlierFile)
     const int error = errno;
     const QByteArray left = readAll(dest);
     const QStringList leftovers = QDir(path("full")).entryList(QDir::Files | QDir::Hidden);
-    ::umount(mountPoint.constData());
 
     EXPECT_FALSE(copied);
     EXPECT_EQ(error, ENOSPC);
