@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -232,10 +233,7 @@ void TVornicForm::FormCreate()
     TransferQueue.clear();
     setAcceptDrops(true);
     DebugLog(QStringLiteral("Trying to load player bitmap image from dev_img.bmp"));
-    if (FileIsPresent(QStringLiteral("programs/dev_img.bmp")))
-        LoadDeviceImage(QStringLiteral("programs/dev_img.bmp"));
-    else
-        LoadDeviceImage(QStringLiteral("dev_img.bmp"));
+    LoadPlayerPicture(QDir::currentPath() + QLatin1Char('/'));
     PlayerDrive = 'Z';
     StartupPlayerScan();
 }
@@ -272,6 +270,17 @@ void TVornicForm::ScrollBar1Change()
 }
 
 void TVornicForm::PaintNow() { repaint(); }
+
+void TVornicForm::LoadPlayerPicture(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QString programs = folder + QStringLiteral("programs/dev_img.bmp");
+    if (FileIsPresent(programs))
+        LoadDeviceImage(programs);
+    else
+        LoadDeviceImage(folder + QStringLiteral("dev_img.bmp"));
+}
 
 bool TVornicForm::LoadDeviceImage(const QString& path)
 {

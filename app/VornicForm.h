@@ -78,6 +78,9 @@ public:
     void PaintNow();
     // Loads a picture file into DeviceImage; a file that is not a picture changes nothing.
     bool LoadDeviceImage(const QString& path);
+    // Loads "programs/dev_img.bmp" from a folder (ending in "/") if it is there, else
+    // "dev_img.bmp". An empty folder loads nothing.
+    void LoadPlayerPicture(const QString& folder);
 
     // Long-running handlers hold this while they pump events; a close asked for meanwhile
     // takes effect once the last one has finished.

@@ -28,21 +28,6 @@ void showWaitingStatus()
     StatusLine2 = UiText[18];
 }
 
-bool tryLoadLanguage(const QString& path)
-{
-    // An absent letter gives no path; an empty path must never resolve to the current folder.
-    return !path.isEmpty() && LoadLanguageStrings(path);
-}
-
-void loadPlayerPicture(char letter)
-{
-    const QString programs = DrivePath(letter, QStringLiteral("programs/dev_img.bmp"));
-    if (FileIsPresent(programs))
-        VornicForm->LoadDeviceImage(programs);
-    else
-        VornicForm->LoadDeviceImage(DrivePath(letter, QStringLiteral("dev_img.bmp")));
-}
-
 void loseThePlayer()
 {
     DebugLog(QStringLiteral("Current disk is no longer present."));
@@ -62,8 +47,10 @@ void loseThePlayer()
 
 void LoadPlayerLanguage(char letter)
 {
-    if (!tryLoadLanguage(DrivePath(letter, RootMarker)))
-        tryLoadLanguage(DrivePath(letter, ProgramsMarker));
+    // An absent letter gives empty paths, which are never present (and so never resolve
+    // against the current folder).
+    if (!LoadLanguageStrings(DrivePath(letter, RootMarker)))
+        LoadLanguageStrings(DrivePath(letter, ProgramsMarker));
 }
 
 void StartupPlayerScan()
@@ -97,7 +84,7 @@ void StartupPlayerScan()
     } catch (...) {
     }
     try {
-        loadPlayerPicture(letter);
+        VornicForm->LoadPlayerPicture(DriveRoot(letter));
     } catch (...) {
     }
 }
