@@ -251,6 +251,12 @@ std::chrono::milliseconds mediaRunStallWindow() { return g_stallWindow; }
 
 }  // namespace media
 
+namespace {
+TransferFailure g_lastFailure = TransferFailure::None;
+}
+
+TransferFailure LastMediaRunFailure() { return g_lastFailure; }
+
 bool RunMediaGraph(const QString& source, const QString& final, const QString& temporary)
 {
     // The run's state is program-wide, so a second run started from inside the event
@@ -277,5 +283,6 @@ bool RunMediaGraph(const QString& source, const QString& final, const QString& t
     }
     media::cleanUp(normalEnd);
     running = false;
+    g_lastFailure = ok ? TransferFailure::None : TransferFailure::Other;
     return ok;
 }

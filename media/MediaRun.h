@@ -1,5 +1,6 @@
 #pragma once
 #include "media/GraphContract.h"
+#include "platform/TransferFailure.h"
 
 #include <QString>
 #include <chrono>
@@ -10,6 +11,9 @@
 // produced a non-empty file and was moved to final, or for a play that ran. A run that
 // fails leaves final untouched; an aborted stream's partial temporary file is removed.
 bool RunMediaGraph(const QString& source, const QString& final, const QString& temporary);
+
+// Why the last RunMediaGraph failed; None after a run that succeeded.
+TransferFailure LastMediaRunFailure();
 
 namespace media {
 
