@@ -3,9 +3,11 @@
 #include "app/DebugLog.h"
 #include "app/SharedState.h"
 #include "app/VornicForm.h"
+#include "media/DecodableTypes.h"
 #include "media/MediaRun.h"
 #include "platform/DriveTable.h"
 #include "platform/FileOps.h"
+#include "transfer/FolderIntake.h"
 #include "player/FileHelpers.h"
 #include "player/UiText.h"
 #include "view/DeviceListing.h"
@@ -15,6 +17,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -79,6 +82,9 @@ struct EntryResult {
     bool started = true;  // false: the player was gone before the entry could start
 };
 QList<EntryResult> g_results;
+// Copies made in this pass: a second file of the same name (from another folder, say)
+// never replaces the first.
+QSet<QByteArray> g_copiedThisRun;
 
 // Something that pumps events while it holds the media run (a playback) keeps drops and
 // hand-overs waiting in the queue; they are worked through as soon as it lets go.
@@ -124,7 +130,15 @@ void WMDropFiles(const QStringList& paths)
                      + QStringLiteral(" dropped file(s) not taken"));
         return;  // no player: the drop is ignored
     }
-    form->TransferQueue.append(paths);
+    // A folder stands for the music inside it.
+    const FolderIntake intake = ExpandDroppedFolders(paths, DecodableAudioExtensions());
+    for (const QString& skipped : intake.skipped)
+        DebugLog(QStringLiteral("Skipped, not music: ") + skipped);
+    form->TransferQueue.append(intake.files);
+    for (const QString& folder : intake.emptyFolders)
+        ShowMessage(QStringLiteral("There is no music in the folder ") + folder + QStringLiteral("."));
+    if (intake.files.isEmpty())
+        return;
     if (!form->QueueBusy && g_holds == 0)
         ProcessTransferQueue();
     // Otherwise the running pass takes them in turn, or they start once the hold ends.
@@ -230,7 +244,14 @@ EntryResult transferOne(TVornicForm* form, const QString source)
         ShowQueueProgress();
         form->PaintNow();
         destination = root + FileNamePart(source);
-        failure = copyWhileResponsive(QFile::encodeName(source), QFile::encodeName(destination), letter);
+        const QByteArray target = QFile::encodeName(destination);
+        if (g_copiedThisRun.contains(target)) {
+            failure = TransferFailure::AlreadyOnPlayer;
+        } else {
+            failure = copyWhileResponsive(QFile::encodeName(source), target, letter);
+            if (failure == TransferFailure::None)
+                g_copiedThisRun.insert(target);
+        }
     } else if (!CurrentMediaRunner()(source, destination, temporary)) {
         failure = LastMediaRunFailure();
         if (failure == TransferFailure::None)
@@ -252,6 +273,7 @@ void ProcessTransferQueue()
     {
         RunGuard run(form);
         g_results.clear();
+        g_copiedThisRun.clear();
         form->FileList->clearRows();
         form->FileList->setColumnCaption(0, QStringLiteral("Queue"));
         // The length is read afresh after each entry: drops during a transfer join in. Each

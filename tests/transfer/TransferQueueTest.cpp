@@ -452,3 +452,30 @@ TEST_F(TransferTest, PlayKeepsTheSelectionItStartedWithWhenTheListIsRebuilt)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].source, root + "c.ogg");
 }
+
+TEST_F(TransferTest, DroppedFoldersGiveTheirMusicAndSameNamesNeverReplaceEachOther)
+{
+    QDir().mkpath(music.filePath("One"));
+    QDir().mkpath(music.filePath("Two"));
+    QDir().mkpath(music.filePath("Pictures"));
+    WriteFile(music.filePath("One/song.ogg"), "first");
+    WriteFile(music.filePath("One/cover.jpg"), "jpeg");
+    WriteFile(music.filePath("One/2 b.mp3"), "mp3");
+    WriteFile(music.filePath("One/10 a.mp3"), "mp3");
+    WriteFile(music.filePath("Two/song.ogg"), "second");
+    WriteFile(music.filePath("Pictures/cover.jpg"), "jpeg");
+    MessageCapture boxes;
+    LogCapture log;
+    emit form.filesDropped({music.filePath("One"), music.filePath("Pictures"), music.filePath("Two")});
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].source, music.filePath("One/2 b.mp3"));
+    EXPECT_EQ(calls[1].source, music.filePath("One/10 a.mp3"));
+    EXPECT_EQ(onPlayer("song.ogg"), "first");
+    EXPECT_EQ(QueueEntryFailure(3), TransferFailure::AlreadyOnPlayer);
+    EXPECT_TRUE(log.lines().contains("Skipped, not music: " + music.filePath("One/cover.jpg")));
+    ASSERT_EQ(boxes.texts.size(), 2);  // the empty folder, then the run's summary
+    EXPECT_EQ(boxes.texts[0], "There is no music in the folder " + music.filePath("Pictures") + ".");
+    EXPECT_TRUE(boxes.texts[1].contains("song.ogg: Already on the player"));
+}
