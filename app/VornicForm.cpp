@@ -26,6 +26,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
+#include <QShortcut>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -195,6 +196,15 @@ void TVornicForm::createControls()
     setTabOrder(memo1, ScrollBar1);
 
     PopupMenu1 = new QMenu(this);
+    // Stop ends a running transfer; it is offered, greyed, when none runs.
+    Stop1 = PopupMenu1->addAction(QStringLiteral("Stop"));
+    Stop1->setEnabled(false);
+    PopupMenu1->addSeparator();
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { Stop1->setEnabled(QueueBusy); });
+    connect(Stop1, &QAction::triggered, this, [] { StopTransfer(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [] { StopTransfer(); });
     ConvertKeep = PopupMenu1->addAction(QStringLiteral("Convert (keep originals)"));
     Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
     Play1 = PopupMenu1->addAction(QStringLiteral("Play"));

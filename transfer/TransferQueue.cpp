@@ -86,9 +86,15 @@ QList<EntryResult> g_results;
 // never replaces the first.
 QSet<QByteArray> g_copiedThisRun;
 
+// Stop asked for during the running pass, and the copy under way, if any.
+bool g_stopRequested = false;
+CopyProgress* g_activeCopy = nullptr;
+
 // Something that pumps events while it holds the media run (a playback) keeps drops and
 // hand-overs waiting in the queue; they are worked through as soon as it lets go.
 int g_holds = 0;
+
+bool stopped(const EntryResult& result) { return result.failure == TransferFailure::Stopped; }
 
 QString rowReason(const EntryResult& result)
 {
@@ -161,6 +167,9 @@ void ShowQueueProgress()
         } else if (i == form->QueueIndex) {
             list->setSubItem(row, 0, ProgressText);
             list->setSubItem(row, 1, QStringLiteral("Transcoding..."));
+        } else if (i < g_results.size() && stopped(g_results.at(i))) {
+            list->setSubItem(row, 0, QStringLiteral("Stopped"));
+            list->setSubItem(row, 1, QStringLiteral("Stopped"));
         } else if (i < g_results.size() && (g_results.at(i).failure != TransferFailure::None || !g_results.at(i).started)) {
             list->setSubItem(row, 0, QStringLiteral("Failed"));
             list->setSubItem(row, 1, rowReason(g_results.at(i)));
@@ -177,7 +186,7 @@ TransferFailure QueueEntryFailure(int index)
     if (index < 0 || index >= g_results.size())
         return TransferFailure::None;
     const EntryResult& r = g_results.at(index);
-    return r.started ? r.failure : TransferFailure::PlayerRemoved;
+    return r.started || stopped(r) ? r.failure : TransferFailure::PlayerRemoved;
 }
 
 namespace {
@@ -190,6 +199,11 @@ QString kibText(std::uint64_t bytes) { return QString::number(bytes / 1024) + QS
 TransferFailure copyWhileResponsive(const QByteArray& from, const QByteArray& to, char letter)
 {
     CopyProgress progress;
+    progress.cancel = g_stopRequested;
+    g_activeCopy = &progress;
+    struct Forget {
+        ~Forget() { g_activeCopy = nullptr; }
+    } forget;
     TransferFailure failure = TransferFailure::Other;
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create([&] { failure = CopyToPlayer(from, to, &progress); }));
@@ -259,10 +273,28 @@ EntryResult transferOne(TVornicForm* form, const QString source)
     }
     if (failure != TransferFailure::None && PlayerDrive != letter)
         failure = TransferFailure::PlayerRemoved;  // whatever the write said, the player went
+    else if (failure != TransferFailure::None && g_stopRequested)
+        failure = TransferFailure::Stopped;
     return {failure, true};
 }
 
 }  // namespace
+
+void StopTransfer()
+{
+    TVornicForm* form = VornicForm;
+    if (!form || !form->QueueBusy || g_stopRequested)
+        return;
+    g_stopRequested = true;
+    DebugLog(QStringLiteral("Stop requested"));
+    if (g_activeCopy)
+        g_activeCopy->cancel = true;
+    // A transcode under way ends as a user abort: its partial file is removed.
+    if (media::MediaControl)
+        media::MediaControl->Stop();
+}
+
+bool TransferStopRequested() { return g_stopRequested; }
 
 void ProcessTransferQueue()
 {
@@ -274,26 +306,33 @@ void ProcessTransferQueue()
         RunGuard run(form);
         g_results.clear();
         g_copiedThisRun.clear();
+        g_stopRequested = false;
         form->FileList->clearRows();
         form->FileList->setColumnCaption(0, QStringLiteral("Queue"));
         // The length is read afresh after each entry: drops during a transfer join in. Each
         // entry works on its own copy of the path, since a drop may grow the list meanwhile.
         for (form->QueueIndex = 0; form->QueueIndex < form->TransferQueue.size(); ++form->QueueIndex) {
             const QString source = form->TransferQueue.value(form->QueueIndex);
-            EntryResult result{TransferFailure::Other, true};
-            try {
-                result = transferOne(form, source);
-            } catch (...) {
-                // An entry that failed in an unexpected way counts as failed; the run goes on.
+            EntryResult result{TransferFailure::Stopped, false};
+            if (!g_stopRequested) {
+                result = {TransferFailure::Other, true};
+                try {
+                    result = transferOne(form, source);
+                } catch (...) {
+                    // An entry that failed in an unexpected way counts as failed; the run goes on.
+                }
             }
             g_results.append(result);
-            if (result.failure != TransferFailure::None || !result.started) {
+            if (stopped(result)) {
+                DebugLog(QStringLiteral("Stopped: ") + source);
+            } else if (result.failure != TransferFailure::None || !result.started) {
                 const QString reason = rowReason(result);
                 DebugLog(QStringLiteral("Failed: ") + source + QStringLiteral(": ") + reason);
                 failedLines.append(FileNamePart(source) + QStringLiteral(": ") + reason);
             }
         }
         ShowQueueProgress();
+        g_stopRequested = false;
     }
     // Lists the player again; this also puts back the idle status lines and repaints.
     RefreshDeviceView(DriveRoot(PlayerDrive));

@@ -13,6 +13,11 @@
 void WMDropFiles(const QStringList& paths);
 // Works through TransferQueue until no entry is left, then lists the player again.
 void ProcessTransferQueue();
+// Ends the running pass: the entry under way ends as a user abort (nothing of it stays on
+// the player), the entries not started are not started, and their rows read "Stopped".
+// Nothing when no transfer runs.
+void StopTransfer();
+bool TransferStopRequested();
 // Rewrites the rows of FileList from the queue; nothing while no run is going. A finished
 // row reads "OK" only when its file is on the player, otherwise "Failed" and the reason.
 void ShowQueueProgress();

@@ -12,6 +12,8 @@
 #include "support/TestFiles.h"
 #include "transfer/FileCommands.h"
 #include "transfer/TransferQueue.h"
+#include <QMenu>
+#include <QAction>
 #include "view/FileList.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -478,4 +481,58 @@ TEST_F(TransferTest, DroppedFoldersGiveTheirMusicAndSameNamesNeverReplaceEachOth
     ASSERT_EQ(boxes.texts.size(), 2);  // the empty folder, then the run's summary
     EXPECT_EQ(boxes.texts[0], "There is no music in the folder " + music.filePath("Pictures") + ".");
     EXPECT_TRUE(boxes.texts[1].contains("song.ogg: Already on the player"));
+}
+
+TEST_F(TransferTest, EscapeStopsTheRunAndTheEntriesNotStartedReadStopped)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3"), c = source("c.ogg"), d = source("d.mp3");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    bool stopOfferedDuringRun = false;
+    setMediaRunner([&](const QString& s, const QString& f, const QString& t) {
+        calls.push_back({s, f, t});
+        if (calls.size() == 2) {
+            emit form.PopupMenu1->aboutToShow();
+            stopOfferedDuringRun = form.Stop1->isEnabled();
+            QTest::keyClick(&form, Qt::Key_Escape);  // the user presses Escape on the window
+            return false;  // the stream ends as a user abort
+        }
+        return true;
+    });
+    MessageCapture boxes;
+    LogCapture log;
+    WMDropFiles({a, b, c, d});
+    EXPECT_TRUE(stopOfferedDuringRun);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(QueueEntryFailure(1), TransferFailure::Stopped);
+    EXPECT_EQ(QueueEntryFailure(2), TransferFailure::Stopped);
+    EXPECT_EQ(QueueEntryFailure(3), TransferFailure::Stopped);
+    EXPECT_EQ(onPlayer("c.ogg"), "<missing>");
+    EXPECT_TRUE(boxes.texts.isEmpty());  // stopping is no failure to report
+    EXPECT_TRUE(log.lines().contains("Stopped: " + d));
+    EXPECT_FALSE(form.QueueBusy);
+    EXPECT_NE(form.FileList->columnCaption(0), QString("Queue"));  // the listing is back
+
+    // Idle again: the entry is there but greyed, and Escape does nothing.
+    emit form.PopupMenu1->aboutToShow();
+    EXPECT_FALSE(form.Stop1->isEnabled());
+    EXPECT_EQ(form.PopupMenu1->actions().first(), form.Stop1);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    WMDropFiles({a});
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(TransferTest, StopDuringACopyLeavesNothingOfIt)
+{
+    const QString big = music.filePath("big.ogg");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(256 << 20));
+    }
+    QTimer::singleShot(0, &form, [] { StopTransfer(); });  // runs inside the copy's wait
+    WMDropFiles({big});
+    EXPECT_EQ(QueueEntryFailure(0), TransferFailure::Stopped);
+    EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
