@@ -3,6 +3,7 @@
 #include "app/SharedState.h"
 #include "app/VornicForm.h"
 #include "platform/DriveTable.h"
+#include "platform/NativePath.h"
 #include "transfer/TransferQueue.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
@@ -30,7 +31,7 @@ QList<QByteArray> selectedNames(TVornicForm* form)
 // that are not valid UTF-8 still reach the right file.
 QByteArray nativePath(const QString& root, const QByteArray& name)
 {
-    return QFile::encodeName(root) + name;
+    return NativePath(root) + name;
 }
 
 void echo(TVornicForm* form, const QString& line) { form->memo1->appendPlainText(line); }
@@ -54,7 +55,7 @@ void Delete1Click()
 {
     command([](TVornicForm* form, const QString& root) {
         for (const QByteArray& name : selectedNames(form)) {
-            echo(form, QStringLiteral("Delete ") + QFile::decodeName(name));
+            echo(form, QStringLiteral("Delete ") + DisplayPath(PathFromNative(name)));
             ::unlink(nativePath(root, name).constData());  // the listing shows the outcome
         }
         return false;
@@ -65,8 +66,8 @@ void ConvertKeepClick()
 {
     command([](TVornicForm* form, const QString& root) {
         for (const QByteArray& name : selectedNames(form)) {
-            echo(form, QStringLiteral("Convert ") + QFile::decodeName(name));
-            form->TransferQueue.append(QFile::decodeName(nativePath(root, name)));
+            echo(form, QStringLiteral("Convert ") + DisplayPath(PathFromNative(name)));
+            form->TransferQueue.append(PathFromNative(nativePath(root, name)));
         }
         if (form->TransferQueue.isEmpty())
             return false;
@@ -84,8 +85,8 @@ void Play1Click()
         for (const QByteArray& name : selectedNames(form)) {
             if (PlayerDrive != letter)
                 break;  // the player went away or another was picked meanwhile
-            const QString path = QFile::decodeName(nativePath(root, name));
-            echo(form, QStringLiteral("Play ") + path);
+            const QString path = PathFromNative(nativePath(root, name));
+            echo(form, QStringLiteral("Play ") + DisplayPath(path));
             CurrentMediaRunner()(path, QString(), QStringLiteral("Play"));
         }
         return false;

@@ -1,7 +1,9 @@
 #include "transfer/FolderIntake.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/NativePath.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
 #include <algorithm>
 
 namespace {
@@ -36,24 +38,55 @@ bool usable(const QString& name, const QSet<QString>& audio)
 // Bind mounts can make a tree without links endless; nobody's music is this deep.
 constexpr int MaxDepth = 64;
 
+struct Entry {
+    QString name;
+    bool folder = false;
+};
+
+// The folder's entries, hidden ones left out; links to folders count as neither files nor
+// folders, so they are never followed.
+QList<Entry> entriesOf(const QString& folder)
+{
+    QList<Entry> entries;
+    const QByteArray native = NativePath(folder);
+    DIR* dir = ::opendir(native.constData());
+    if (!dir)
+        return entries;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name.startsWith('.'))
+            continue;  // hidden, and "." and ".."
+        struct stat st {};
+        const QByteArray path = native + '/' + name;
+        if (::lstat(path.constData(), &st) != 0)
+            continue;
+        bool isFolder = S_ISDIR(st.st_mode);
+        if (S_ISLNK(st.st_mode)) {
+            struct stat target {};
+            if (::stat(path.constData(), &target) != 0 || S_ISDIR(target.st_mode))
+                continue;  // a dangling link, or a link to a folder: may lead back up the tree
+            isFolder = false;
+        }
+        entries.append({PathFromNative(name), isFolder});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
 void walk(const QString& folder, const QSet<QString>& audio, int depth, FolderIntake& out)
 {
     if (depth > MaxDepth)
         return;
-    QDir dir(folder);
-    // Without QDir::Hidden, names starting with a dot are left out.
-    QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    std::sort(entries.begin(), entries.end(),
-              [](const QFileInfo& a, const QFileInfo& b) { return NaturalLess(a.fileName(), b.fileName()); });
-    for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() && entry.isDir())
-            continue;  // never followed: a link can lead back up the tree
-        if (entry.isDir())
-            walk(entry.filePath(), audio, depth + 1, out);
-        else if (usable(entry.fileName(), audio))
-            out.files.append(entry.filePath());
+    QList<Entry> entries = entriesOf(folder);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return NaturalLess(a.name, b.name); });
+    for (const Entry& entry : entries) {
+        const QString path = folder + QLatin1Char('/') + entry.name;
+        if (entry.folder)
+            walk(path, audio, depth + 1, out);
+        else if (usable(entry.name, audio))
+            out.files.append(path);
         else
-            out.skipped.append(entry.filePath());
+            out.skipped.append(path);
     }
 }
 
@@ -84,8 +117,8 @@ FolderIntake ExpandDroppedFolders(const QStringList& paths, const QSet<QString>&
 {
     FolderIntake out;
     for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (!info.isDir()) {
+        struct stat st {};
+        if (::stat(NativePath(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             out.files.append(path);
             continue;
         }

@@ -7,6 +7,7 @@
 #include "media/MediaRun.h"
 #include "platform/DriveTable.h"
 #include "platform/FileOps.h"
+#include "platform/NativePath.h"
 #include "transfer/FolderIntake.h"
 #include "player/FileHelpers.h"
 #include "player/UiText.h"
@@ -70,7 +71,7 @@ QString TranscodeName(const QString& root, const QString& source)
 
 bool IsCopiedUnchanged(const QString& source)
 {
-    const QByteArray ext = LowerExtension(QFile::encodeName(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1)));
+    const QByteArray ext = LowerExtension(NativePath(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1)));
     return ext == ".ogg" || ext == ".lrc";
 }
 
@@ -139,10 +140,10 @@ void WMDropFiles(const QStringList& paths)
     // A folder stands for the music inside it.
     const FolderIntake intake = ExpandDroppedFolders(paths, DecodableAudioExtensions());
     for (const QString& skipped : intake.skipped)
-        DebugLog(QStringLiteral("Skipped, not music: ") + skipped);
+        DebugLog(QStringLiteral("Skipped, not music: ") + DisplayPath(skipped));
     form->TransferQueue.append(intake.files);
     for (const QString& folder : intake.emptyFolders)
-        ShowMessage(QStringLiteral("There is no music in the folder ") + folder + QStringLiteral("."));
+        ShowMessage(QStringLiteral("There is no music in the folder ") + DisplayPath(folder) + QStringLiteral("."));
     if (intake.files.isEmpty())
         return;
     if (!form->QueueBusy && g_holds == 0)
@@ -160,7 +161,7 @@ void ShowQueueProgress()
     const QStringList queue = form->TransferQueue;  // a copy: painting may pump events
     for (int i = 0; i < queue.size(); ++i) {
         const int row = i < list->rowCount() ? i : list->addRow();
-        list->setCaption(row, queue.at(i));
+        list->setCaption(row, DisplayPath(queue.at(i)));
         if (i > form->QueueIndex) {
             list->setSubItem(row, 0, QStringLiteral("?"));
             list->setSubItem(row, 1, QStringLiteral("Queued..."));
@@ -247,10 +248,10 @@ EntryResult transferOne(TVornicForm* form, const QString source)
     const QString temporary = root + QStringLiteral("new_song.ogg");
     QString destination = TranscodeName(root, source);
 
-    StatusLine1 = UiText[15] + FileNamePart(source);
+    StatusLine1 = UiText[15] + DisplayPath(FileNamePart(source));
     StatusLine2 = UiText[16];
     form->PaintNow();
-    DebugLog(source + QStringLiteral(" -> ") + destination);
+    DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(destination));
 
     TransferFailure failure = TransferFailure::None;
     if (IsCopiedUnchanged(source)) {
@@ -258,11 +259,11 @@ EntryResult transferOne(TVornicForm* form, const QString source)
         ShowQueueProgress();
         form->PaintNow();
         destination = root + FileNamePart(source);
-        const QByteArray target = QFile::encodeName(destination);
+        const QByteArray target = NativePath(destination);
         if (g_copiedThisRun.contains(target)) {
             failure = TransferFailure::AlreadyOnPlayer;
         } else {
-            failure = copyWhileResponsive(QFile::encodeName(source), target, letter);
+            failure = copyWhileResponsive(NativePath(source), target, letter);
             if (failure == TransferFailure::None)
                 g_copiedThisRun.insert(target);
         }
@@ -324,11 +325,11 @@ void ProcessTransferQueue()
             }
             g_results.append(result);
             if (stopped(result)) {
-                DebugLog(QStringLiteral("Stopped: ") + source);
+                DebugLog(QStringLiteral("Stopped: ") + DisplayPath(source));
             } else if (result.failure != TransferFailure::None || !result.started) {
                 const QString reason = rowReason(result);
-                DebugLog(QStringLiteral("Failed: ") + source + QStringLiteral(": ") + reason);
-                failedLines.append(FileNamePart(source) + QStringLiteral(": ") + reason);
+                DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + reason);
+                failedLines.append(DisplayPath(FileNamePart(source)) + QStringLiteral(": ") + reason);
             }
         }
         ShowQueueProgress();
