@@ -9,6 +9,7 @@
 #include "media/EncoderCheck.h"
 #include "player/FileHelpers.h"
 #include "platform/DriveTable.h"
+#include "platform/UriList.h"
 #include "player/PlayerDetection.h"
 #include "transfer/FileCommands.h"
 #include "transfer/TransferQueue.h"
@@ -27,6 +28,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QShortcut>
+#include <QSysInfo>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -364,10 +366,16 @@ void TVornicForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TVornicForm::dropEvent(QDropEvent* event)
 {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+    // Read from the list's own bytes: QUrl would turn a name that is not valid UTF-8 into
+    // another name.
+    const QMimeData* data = event->mimeData();
+    QStringList paths = LocalPathsFromUriList(data->data(QStringLiteral("text/uri-list")),
+                                              QSysInfo::machineHostName().toUtf8());
+    if (paths.isEmpty()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        }
     }
     event->acceptProposedAction();
     if (paths.isEmpty())

@@ -41,3 +41,25 @@ TEST(NativePath, DisplayShowsKeptBytesAsReplacementCharacters)
     EXPECT_EQ(DisplayPath(PathFromNative("bad\xffname")), QString::fromUtf8("bad\xef\xbf\xbdname"));
     EXPECT_EQ(DisplayPath(PathFromNative("\xf0\x9f\x8e\xb5")), QString::fromUtf8("\xf0\x9f\x8e\xb5"));
 }
+
+#include "platform/UriList.h"
+
+TEST(UriList, TakesLocalFilesWithTheirBytes)
+{
+    const QByteArray list = "# a comment\r\n"
+                            "file:///home/u/Music/a%20b.mp3\r\n"
+                            "file://localhost/tmp/bad%FFname.mp3\r\n"
+                            "file://box/tmp/caf%C3%A9.lrc\r\n"
+                            "file://elsewhere/tmp/remote.mp3\r\n"
+                            "https://example.org/x.mp3\r\n"
+                            "file:/tmp/short%20form.ogg\r\n"
+                            "file:///tmp/nul%00name.mp3\r\n"
+                            "FILE:///tmp/UPPER.OGG";
+    const QStringList paths = LocalPathsFromUriList(list, "box");
+    ASSERT_EQ(paths.size(), 5);
+    EXPECT_EQ(paths[0], "/home/u/Music/a b.mp3");
+    EXPECT_EQ(NativePath(paths[1]), QByteArray("/tmp/bad\xffname.mp3"));
+    EXPECT_EQ(paths[2], QString::fromUtf8("/tmp/caf\xc3\xa9.lrc"));
+    EXPECT_EQ(paths[3], "/tmp/short form.ogg");
+    EXPECT_EQ(paths[4], "/tmp/UPPER.OGG");
+}
