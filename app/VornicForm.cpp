@@ -9,6 +9,7 @@
 #include "media/EncoderCheck.h"
 #include "player/FileHelpers.h"
 #include "platform/DriveTable.h"
+#include "platform/UriList.h"
 #include "player/PlayerDetection.h"
 #include "transfer/FileCommands.h"
 #include "transfer/TransferQueue.h"
@@ -26,6 +27,8 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
+#include <QShortcut>
+#include <QSysInfo>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -195,6 +198,15 @@ void TVornicForm::createControls()
     setTabOrder(memo1, ScrollBar1);
 
     PopupMenu1 = new QMenu(this);
+    // Stop ends a running transfer; it is offered, greyed, when none runs.
+    Stop1 = PopupMenu1->addAction(QStringLiteral("Stop"));
+    Stop1->setEnabled(false);
+    PopupMenu1->addSeparator();
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { Stop1->setEnabled(QueueBusy); });
+    connect(Stop1, &QAction::triggered, this, [] { StopTransfer(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [] { StopTransfer(); });
     ConvertKeep = PopupMenu1->addAction(QStringLiteral("Convert (keep originals)"));
     Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
     Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
@@ -354,10 +366,16 @@ void TVornicForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TVornicForm::dropEvent(QDropEvent* event)
 {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+    // Read from the list's own bytes: QUrl would turn a name that is not valid UTF-8 into
+    // another name.
+    const QMimeData* data = event->mimeData();
+    QStringList paths = LocalPathsFromUriList(data->data(QStringLiteral("text/uri-list")),
+                                              QSysInfo::machineHostName().toUtf8());
+    if (paths.isEmpty()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        }
     }
     event->acceptProposedAction();
     if (paths.isEmpty())

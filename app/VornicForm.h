@@ -50,6 +50,7 @@ public:
     QTimer* stateMachineTimer = nullptr;
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    QAction* Stop1 = nullptr;
     QAction* ConvertKeep = nullptr;
     QAction* Delete1 = nullptr;
     QAction* Play1 = nullptr;

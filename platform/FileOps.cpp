@@ -69,20 +69,26 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-bool copyContents(int in, int out)
+enum class CopyStep { Done, ReadFailed, WriteFailed, Cancelled };
+
+CopyStep copyContents(int in, int out, CopyProgress* progress)
 {
     char buffer[1 << 16];
     for (;;) {
+        if (progress && progress->cancel.load())
+            return CopyStep::Cancelled;
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return CopyStep::ReadFailed;
         }
         if (n == 0)
-            return true;
+            return CopyStep::Done;
         if (!writeAll(out, buffer, size_t(n)))
-            return false;
+            return CopyStep::WriteFailed;
+        if (progress)
+            progress->bytesCopied.fetch_add(std::uint64_t(n));
     }
 }
 
@@ -122,42 +128,63 @@ bool MoveFileNoReplace(const QString& from, const QString& to)
     return MoveFileNoReplace(QFile::encodeName(from), QFile::encodeName(to));
 }
 
+TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress)
+{
+    if (from.isEmpty())
+        return TransferFailure::CouldNotRead;
+    if (to.isEmpty())
+        return TransferFailure::NameNotAllowed;
+    // Non-blocking, so a named pipe or a device cannot hold the open; only a regular file
+    // goes on, and for one of those the flag changes nothing.
+    Fd in(::open(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!in.valid())
+        return TransferFailure::CouldNotRead;
+    struct stat source {};
+    if (::fstat(in.get(), &source) != 0)
+        return TransferFailure::CouldNotRead;
+    if (!S_ISREG(source.st_mode)) {
+        errno = S_ISDIR(source.st_mode) ? EISDIR : EINVAL;
+        return TransferFailure::NotAudio;
+    }
+    struct stat target {};
+    if (::stat(to.constData(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino)
+        return TransferFailure::None;  // onto itself: nothing to do, and nothing may be truncated
+
+    QByteArray temporary = folderOf(to) + "/.tunewell-copy-XXXXXX";
+    Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!out.valid())
+        return FailureFromWriteError(errno);
+    TransferFailure failure = TransferFailure::None;
+    switch (copyContents(in.get(), out.get(), progress)) {
+    case CopyStep::Done: break;
+    case CopyStep::ReadFailed: failure = TransferFailure::CouldNotRead; break;
+    case CopyStep::WriteFailed: failure = FailureFromWriteError(errno); break;
+    case CopyStep::Cancelled: failure = TransferFailure::Stopped; break;
+    }
+    if (failure == TransferFailure::None) {
+        (void)::fchmod(out.get(), source.st_mode & 0666);  // refused on FAT; harmless
+        if (::fsync(out.get()) != 0)
+            failure = FailureFromWriteError(errno);
+    }
+    if (!out.close() && failure == TransferFailure::None)
+        failure = FailureFromWriteError(errno);
+    if (failure == TransferFailure::None && ::rename(temporary.constData(), to.constData()) != 0)
+        failure = FailureFromWriteError(errno);
+    if (failure != TransferFailure::None) {
+        const int saved = errno;
+        ::unlink(temporary.constData());
+        errno = saved;
+    }
+    return failure;
+}
+
 bool CopyFileAtomic(const QByteArray& from, const QByteArray& to)
 {
     if (from.isEmpty() || to.isEmpty()) {
         errno = ENOENT;
         return false;
     }
-    Fd in(::open(from.constData(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid())
-        return false;
-    struct stat source {};
-    if (::fstat(in.get(), &source) != 0)
-        return false;
-    if (S_ISDIR(source.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
-    struct stat target {};
-    if (::stat(to.constData(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino)
-        return true;  // onto itself: nothing to do, and nothing may be truncated
-
-    QByteArray temporary = folderOf(to) + "/.tunewell-copy-XXXXXX";
-    Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!out.valid())
-        return false;
-    bool ok = copyContents(in.get(), out.get());
-    if (ok)
-        (void)::fchmod(out.get(), source.st_mode & 0666);  // refused on FAT; harmless
-    ok = ok && ::fsync(out.get()) == 0;
-    ok = out.close() && ok;
-    ok = ok && ::rename(temporary.constData(), to.constData()) == 0;
-    if (!ok) {
-        const int saved = errno;
-        ::unlink(temporary.constData());
-        errno = saved;
-    }
-    return ok;
+    return CopyToPlayer(from, to) == TransferFailure::None;
 }
 
 bool CopyFileAtomic(const QString& from, const QString& to)

@@ -3,33 +3,35 @@
 #include "app/SharedState.h"
 #include "app/VornicForm.h"
 #include "platform/DriveTable.h"
+#include "platform/NativePath.h"
 #include "transfer/TransferQueue.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <functional>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
-// Visits the selected rows in index order, re-reading the row count each time (a
-// playback pumps events, and a new listing may replace the rows meanwhile).
-void forEachSelected(TVornicForm* form, const std::function<void(const QByteArray& name)>& act)
+// The names behind the selected rows, in row order, taken before anything is done: a
+// playback pumps events, and a new listing may replace the rows and names meanwhile.
+QList<QByteArray> selectedNames(TVornicForm* form)
 {
-    for (int i = 0; i < form->FileList->rowCount(); ++i) {
-        if (form->FileList->isSelected(i) && i < form->DeviceFileNames.size()) {
-            const QByteArray name = form->DeviceFileNames.at(i);  // a copy: the list may be rebuilt
-            act(name);
-        }
+    QList<QByteArray> names;
+    const int rows = std::min<int>(form->FileList->rowCount(), int(form->DeviceFileNames.size()));
+    for (int i = 0; i < rows; ++i) {
+        if (form->FileList->isSelected(i))
+            names.append(form->DeviceFileNames.at(i));
     }
+    return names;
 }
 
 // The raw path of a player file: the root's bytes plus the name's own bytes, so names
 // that are not valid UTF-8 still reach the right file.
 QByteArray nativePath(const QString& root, const QByteArray& name)
 {
-    return QFile::encodeName(root) + name;
+    return NativePath(root) + name;
 }
 
 void echo(TVornicForm* form, const QString& line) { form->memo1->appendPlainText(line); }
@@ -52,10 +54,10 @@ void command(Action action)
 void Delete1Click()
 {
     command([](TVornicForm* form, const QString& root) {
-        forEachSelected(form, [&](const QByteArray& name) {
-            echo(form, QStringLiteral("Delete ") + QFile::decodeName(name));
+        for (const QByteArray& name : selectedNames(form)) {
+            echo(form, QStringLiteral("Delete ") + DisplayPath(PathFromNative(name)));
             ::unlink(nativePath(root, name).constData());  // the listing shows the outcome
-        });
+        }
         return false;
     });
 }
@@ -63,10 +65,10 @@ void Delete1Click()
 void ConvertKeepClick()
 {
     command([](TVornicForm* form, const QString& root) {
-        forEachSelected(form, [&](const QByteArray& name) {
-            echo(form, QStringLiteral("Convert ") + QFile::decodeName(name));
-            form->TransferQueue.append(QFile::decodeName(nativePath(root, name)));
-        });
+        for (const QByteArray& name : selectedNames(form)) {
+            echo(form, QStringLiteral("Convert ") + DisplayPath(PathFromNative(name)));
+            form->TransferQueue.append(PathFromNative(nativePath(root, name)));
+        }
         if (form->TransferQueue.isEmpty())
             return false;
         ProcessTransferQueue();  // ends by listing the player
@@ -77,11 +79,16 @@ void ConvertKeepClick()
 void Play1Click()
 {
     command([](TVornicForm* form, const QString& root) {
-        forEachSelected(form, [&](const QByteArray& name) {
-            const QString path = QFile::decodeName(nativePath(root, name));
-            echo(form, QStringLiteral("Play ") + path);
+        // Drops and hand-overs while a playback's box is open wait for it to end.
+        const TransferHold hold;
+        const char letter = PlayerDrive;
+        for (const QByteArray& name : selectedNames(form)) {
+            if (PlayerDrive != letter)
+                break;  // the player went away or another was picked meanwhile
+            const QString path = PathFromNative(nativePath(root, name));
+            echo(form, QStringLiteral("Play ") + DisplayPath(path));
             CurrentMediaRunner()(path, QString(), QStringLiteral("Play"));
-        });
+        }
         return false;
     });
 }

@@ -3,15 +3,25 @@
 #include "app/DebugLog.h"
 #include "app/SharedState.h"
 #include "app/VornicForm.h"
+#include "media/DecodableTypes.h"
 #include "media/MediaRun.h"
 #include "platform/DriveTable.h"
 #include "platform/FileOps.h"
+#include "platform/NativePath.h"
+#include "transfer/FolderIntake.h"
 #include "player/FileHelpers.h"
 #include "player/UiText.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 
+#include "app/MessageBox.h"
+
+#include <QEventLoop>
 #include <QFile>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+#include <memory>
 
 namespace {
 // Marks the transcode name is cut at, in the order they are looked for.
@@ -61,18 +71,84 @@ QString TranscodeName(const QString& root, const QString& source)
 
 bool IsCopiedUnchanged(const QString& source)
 {
-    const QByteArray ext = LowerExtension(QFile::encodeName(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1)));
+    const QByteArray ext = LowerExtension(NativePath(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1)));
     return ext == ".ogg" || ext == ".lrc";
 }
+
+namespace {
+
+// What became of each entry of the running pass, index for index with TransferQueue.
+struct EntryResult {
+    TransferFailure failure = TransferFailure::None;
+    bool started = true;  // false: the player was gone before the entry could start
+};
+QList<EntryResult> g_results;
+// Copies made in this pass: a second file of the same name (from another folder, say)
+// never replaces the first.
+QSet<QByteArray> g_copiedThisRun;
+
+// Stop asked for during the running pass, and the copy under way, if any.
+bool g_stopRequested = false;
+CopyProgress* g_activeCopy = nullptr;
+
+// Something that pumps events while it holds the media run (a playback) keeps drops and
+// hand-overs waiting in the queue; they are worked through as soon as it lets go.
+int g_holds = 0;
+
+bool stopped(const EntryResult& result) { return result.failure == TransferFailure::Stopped; }
+
+QString rowReason(const EntryResult& result)
+{
+    if (!result.started)
+        return QStringLiteral("Not copied: player was removed");
+    return TransferFailureText(result.failure);
+}
+
+void startWaitingEntries()
+{
+    TVornicForm* form = VornicForm;
+    if (!form || form->QueueBusy || g_holds > 0 || form->TransferQueue.isEmpty())
+        return;
+    ProcessTransferQueue();
+}
+
+}  // namespace
+
+TransferHold::TransferHold() { ++g_holds; }
+
+TransferHold::~TransferHold()
+{
+    if (--g_holds > 0 || !VornicForm)
+        return;
+    // From the event loop: the holder's own handler finishes first.
+    QTimer::singleShot(0, VornicForm, [] { startWaitingEntries(); });
+}
+
+bool TransferHeld() { return g_holds > 0; }
 
 void WMDropFiles(const QStringList& paths)
 {
     TVornicForm* form = VornicForm;
-    if (!form || PlayerDrive == 'Z')
+    if (!form)
+        return;
+    if (PlayerDrive == 'Z') {
+        if (!paths.isEmpty())
+            DebugLog(QStringLiteral("No player attached: ") + QString::number(paths.size())
+                     + QStringLiteral(" dropped file(s) not taken"));
         return;  // no player: the drop is ignored
-    form->TransferQueue.append(paths);
-    if (!form->QueueBusy)
+    }
+    // A folder stands for the music inside it.
+    const FolderIntake intake = ExpandDroppedFolders(paths, DecodableAudioExtensions());
+    for (const QString& skipped : intake.skipped)
+        DebugLog(QStringLiteral("Skipped, not music: ") + DisplayPath(skipped));
+    form->TransferQueue.append(intake.files);
+    for (const QString& folder : intake.emptyFolders)
+        ShowMessage(QStringLiteral("There is no music in the folder ") + DisplayPath(folder) + QStringLiteral("."));
+    if (intake.files.isEmpty())
+        return;
+    if (!form->QueueBusy && g_holds == 0)
         ProcessTransferQueue();
+    // Otherwise the running pass takes them in turn, or they start once the hold ends.
 }
 
 void ShowQueueProgress()
@@ -82,16 +158,22 @@ void ShowQueueProgress()
         return;
     TFileList* list = form->FileList;
     list->setViewStyle(TFileList::vsReport);
-    const QStringList& queue = form->TransferQueue;
+    const QStringList queue = form->TransferQueue;  // a copy: painting may pump events
     for (int i = 0; i < queue.size(); ++i) {
         const int row = i < list->rowCount() ? i : list->addRow();
-        list->setCaption(row, queue.at(i));
+        list->setCaption(row, DisplayPath(queue.at(i)));
         if (i > form->QueueIndex) {
             list->setSubItem(row, 0, QStringLiteral("?"));
             list->setSubItem(row, 1, QStringLiteral("Queued..."));
         } else if (i == form->QueueIndex) {
             list->setSubItem(row, 0, ProgressText);
             list->setSubItem(row, 1, QStringLiteral("Transcoding..."));
+        } else if (i < g_results.size() && stopped(g_results.at(i))) {
+            list->setSubItem(row, 0, QStringLiteral("Stopped"));
+            list->setSubItem(row, 1, QStringLiteral("Stopped"));
+        } else if (i < g_results.size() && (g_results.at(i).failure != TransferFailure::None || !g_results.at(i).started)) {
+            list->setSubItem(row, 0, QStringLiteral("Failed"));
+            list->setSubItem(row, 1, rowReason(g_results.at(i)));
         } else {
             list->setSubItem(row, 0, QStringLiteral("OK"));
             list->setSubItem(row, 1, QStringLiteral("OK"));
@@ -100,51 +182,167 @@ void ShowQueueProgress()
     list->update();
 }
 
+TransferFailure QueueEntryFailure(int index)
+{
+    if (index < 0 || index >= g_results.size())
+        return TransferFailure::None;
+    const EntryResult& r = g_results.at(index);
+    return r.started || stopped(r) ? r.failure : TransferFailure::PlayerRemoved;
+}
+
 namespace {
-void transferOne(TVornicForm* form, const QString& source)
+
+QString kibText(std::uint64_t bytes) { return QString::number(bytes / 1024) + QStringLiteral("K"); }
+
+// Copies on a worker thread while the window's event loop runs: the window stays
+// responsive, further drops join the queue and the row shows how much is copied. A player
+// that goes away meanwhile ends the copy, which then leaves nothing behind.
+TransferFailure copyWhileResponsive(const QByteArray& from, const QByteArray& to, char letter)
+{
+    CopyProgress progress;
+    progress.cancel = g_stopRequested;
+    g_activeCopy = &progress;
+    struct Forget {
+        ~Forget() { g_activeCopy = nullptr; }
+    } forget;
+    TransferFailure failure = TransferFailure::Other;
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&] { failure = CopyToPlayer(from, to, &progress); }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer tick;
+    tick.setInterval(250);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        ProgressText = QStringLiteral("copying ") + kibText(progress.bytesCopied.load());
+        ShowQueueProgress();
+        if (PlayerDrive != letter)
+            progress.cancel = true;
+    });
+    // However this ends, the worker is finished before what it uses goes away.
+    struct Join {
+        QThread* thread;
+        CopyProgress& progress;
+        ~Join()
+        {
+            if (thread->isRunning()) {
+                progress.cancel = true;
+                thread->wait();
+            }
+        }
+    } join{worker.get(), progress};
+    worker->start();
+    tick.start();
+    loop.exec();
+    worker->wait();
+    if (failure == TransferFailure::Stopped && PlayerDrive != letter)
+        failure = TransferFailure::PlayerRemoved;
+    return failure;
+}
+
+EntryResult transferOne(TVornicForm* form, const QString source)
 {
     ShowQueueProgress();
     const char letter = PlayerDrive;
     const QString root = DriveRoot(letter);
     if (letter == 'Z' || root.isEmpty())
-        return;  // the player is gone: nothing is written anywhere else
+        return {TransferFailure::PlayerRemoved, false};  // nothing is written anywhere else
     const QString temporary = root + QStringLiteral("new_song.ogg");
     QString destination = TranscodeName(root, source);
 
-    StatusLine1 = UiText[15] + FileNamePart(source);
+    StatusLine1 = UiText[15] + DisplayPath(FileNamePart(source));
     StatusLine2 = UiText[16];
     form->PaintNow();
-    DebugLog(source + QStringLiteral(" -> ") + destination);
+    DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(destination));
 
+    TransferFailure failure = TransferFailure::None;
     if (IsCopiedUnchanged(source)) {
         ProgressText = QStringLiteral("copying");
         ShowQueueProgress();
+        form->PaintNow();
         destination = root + FileNamePart(source);
-        CopyFileAtomic(source, destination);  // the listing afterwards shows the outcome
-    } else {
-        CurrentMediaRunner()(source, destination, temporary);
+        const QByteArray target = NativePath(destination);
+        if (g_copiedThisRun.contains(target)) {
+            failure = TransferFailure::AlreadyOnPlayer;
+        } else {
+            failure = copyWhileResponsive(NativePath(source), target, letter);
+            if (failure == TransferFailure::None)
+                g_copiedThisRun.insert(target);
+        }
+    } else if (!CurrentMediaRunner()(source, destination, temporary)) {
+        failure = LastMediaRunFailure();
+        if (failure == TransferFailure::None)
+            failure = TransferFailure::Other;
     }
+    if (failure != TransferFailure::None && PlayerDrive != letter)
+        failure = TransferFailure::PlayerRemoved;  // whatever the write said, the player went
+    else if (failure != TransferFailure::None && g_stopRequested)
+        failure = TransferFailure::Stopped;
+    return {failure, true};
 }
+
 }  // namespace
+
+void StopTransfer()
+{
+    TVornicForm* form = VornicForm;
+    if (!form || !form->QueueBusy || g_stopRequested)
+        return;
+    g_stopRequested = true;
+    DebugLog(QStringLiteral("Stop requested"));
+    if (g_activeCopy)
+        g_activeCopy->cancel = true;
+    // A transcode under way ends as a user abort: its partial file is removed.
+    if (media::MediaControl)
+        media::MediaControl->Stop();
+}
+
+bool TransferStopRequested() { return g_stopRequested; }
 
 void ProcessTransferQueue()
 {
     TVornicForm* form = VornicForm;
-    if (!form)
+    if (!form || form->QueueBusy)
         return;
+    QStringList failedLines;
     {
         RunGuard run(form);
+        g_results.clear();
+        g_copiedThisRun.clear();
+        g_stopRequested = false;
         form->FileList->clearRows();
         form->FileList->setColumnCaption(0, QStringLiteral("Queue"));
-        // The length is read afresh after each entry: drops during a transcode join in.
+        // The length is read afresh after each entry: drops during a transfer join in. Each
+        // entry works on its own copy of the path, since a drop may grow the list meanwhile.
         for (form->QueueIndex = 0; form->QueueIndex < form->TransferQueue.size(); ++form->QueueIndex) {
-            try {
-                transferOne(form, form->TransferQueue.at(form->QueueIndex));
-            } catch (...) {
-                // An entry that failed in an unexpected way counts as done; the run goes on.
+            const QString source = form->TransferQueue.value(form->QueueIndex);
+            EntryResult result{TransferFailure::Stopped, false};
+            if (!g_stopRequested) {
+                result = {TransferFailure::Other, true};
+                try {
+                    result = transferOne(form, source);
+                } catch (...) {
+                    // An entry that failed in an unexpected way counts as failed; the run goes on.
+                }
+            }
+            g_results.append(result);
+            if (stopped(result)) {
+                DebugLog(QStringLiteral("Stopped: ") + DisplayPath(source));
+            } else if (result.failure != TransferFailure::None || !result.started) {
+                const QString reason = rowReason(result);
+                DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + reason);
+                failedLines.append(DisplayPath(FileNamePart(source)) + QStringLiteral(": ") + reason);
             }
         }
+        ShowQueueProgress();
+        g_stopRequested = false;
     }
     // Lists the player again; this also puts back the idle status lines and repaints.
     RefreshDeviceView(DriveRoot(PlayerDrive));
+    // The rows are gone now, so what did not reach the player is told once, in full.
+    if (!failedLines.isEmpty()) {
+        ShowMessage(QString::number(failedLines.size()) + QStringLiteral(" of the files did not reach the player:\n")
+                    + failedLines.join(QLatin1Char('\n')));
+    }
+    // Entries that arrived while the last box was open start their own run.
+    if (!form->TransferQueue.isEmpty())
+        QTimer::singleShot(0, form, [] { startWaitingEntries(); });
 }

@@ -2,6 +2,8 @@
 // The transfer queue: dropped files go to the player one at a time, ".ogg" and ".lrc"
 // copied as they are, everything else transcoded to Ogg Vorbis, with progress rows in
 // the file list while the run lasts.
+#include "platform/TransferFailure.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,8 +13,27 @@
 void WMDropFiles(const QStringList& paths);
 // Works through TransferQueue until no entry is left, then lists the player again.
 void ProcessTransferQueue();
-// Rewrites the rows of FileList from the queue; nothing while no run is going.
+// Ends the running pass: the entry under way ends as a user abort (nothing of it stays on
+// the player), the entries not started are not started, and their rows read "Stopped".
+// Nothing when no transfer runs.
+void StopTransfer();
+bool TransferStopRequested();
+// Rewrites the rows of FileList from the queue; nothing while no run is going. A finished
+// row reads "OK" only when its file is on the player, otherwise "Failed" and the reason.
 void ShowQueueProgress();
+// Why entry 'index' of the running (or last) pass did not reach the player; None if it did.
+TransferFailure QueueEntryFailure(int index);
+
+// Held by a handler that pumps events while it uses the media run (a playback): drops and
+// hand-overs meanwhile wait in the queue and start once the last hold is let go.
+class TransferHold {
+public:
+    TransferHold();
+    ~TransferHold();
+    TransferHold(const TransferHold&) = delete;
+    TransferHold& operator=(const TransferHold&) = delete;
+};
+bool TransferHeld();
 
 // The final path a transcode of 'source' gets at the player root 'root' (ending in "/"):
 // the source's file name cut at the first ".mp3", ".MP3", ".wma", ".aac" or ".wav",

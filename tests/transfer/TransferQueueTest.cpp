@@ -1,6 +1,9 @@
 // The transfer queue and the file commands, driven through their real handlers on a
 // real window, with a fake drive table and a recording media runner.
 #include "app/DebugLog.h"
+#include "app/MessageBox.h"
+#include "platform/FileOps.h"
+#include "support/ScopedTmpfs.h"
 #include "app/SharedState.h"
 #include "app/VornicForm.h"
 #include "player/UiText.h"
@@ -9,12 +12,18 @@
 #include "support/TestFiles.h"
 #include "transfer/FileCommands.h"
 #include "transfer/TransferQueue.h"
+#include <QMenu>
+#include <QAction>
 #include "view/FileList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,4 +286,253 @@ TEST_F(TransferTest, CommandsDoNothingWhileATransferRuns)
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(form.memo1->toPlainText().isEmpty());
     EXPECT_EQ(form.FileList->rowCount(), 1);
+}
+
+namespace {
+// Collects the message boxes a test causes, and puts back the previous handler after.
+class MessageCapture {
+public:
+    MessageCapture()
+        : m_previous(setMessageHandler([this](const QString& text) { texts.append(text); }))
+    {
+    }
+    ~MessageCapture() { setMessageHandler(m_previous); }
+    QStringList texts;
+
+private:
+    MessageHandler m_previous;
+};
+
+QList<QStringList> rowsOf(TFileList* list)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < list->rowCount(); ++r)
+        rows.append({list->caption(r), list->subItem(r, 0), list->subItem(r, 1)});
+    return rows;
+}
+}  // namespace
+
+TEST_F(TransferTest, DropsDuringACopyJoinTheRunWhileTheRowShowsTheCopy)
+{
+    // Big enough that the copy takes a while, sparse so that it costs no disk.
+    const QString big = music.filePath("big.ogg");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(64 << 20));
+    }
+    const QString words = source("words.lrc", "[00:01]la");
+    bool busyWhenDropped = false;
+    QString progressWhenDropped;
+    // The first moment the window's event loop runs is inside the copy.
+    QTimer::singleShot(0, &form, [&] {
+        busyWhenDropped = form.QueueBusy;
+        progressWhenDropped = form.FileList->subItem(0, 0);
+        emit form.filesDropped({words});
+    });
+    WMDropFiles({big});
+    EXPECT_TRUE(busyWhenDropped);
+    EXPECT_TRUE(progressWhenDropped.startsWith("copying")) << progressWhenDropped.toStdString();
+    EXPECT_EQ(FileSizeOf(root + "big.ogg"), std::uint64_t(64) << 20);
+    EXPECT_EQ(onPlayer("words.lrc"), "[00:01]la");
+    EXPECT_FALSE(form.QueueBusy);
+    EXPECT_TRUE(form.TransferQueue.isEmpty());
+}
+
+TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEnd)
+{
+    const QString bad = source("bad.mp3"), good = source("good.ogg", "ogg"), lost = source("lost.mp3"),
+                  after = source("after.ogg", "ogg");
+    const QString pipe = music.filePath("pipe.ogg"), missing = music.filePath("missing.lrc");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QList<QStringList> rowsAtLoss;
+    onRun = [&](int i) {
+        if (i == 1) {  // lost.mp3: the player goes while it transcodes
+            ShowQueueProgress();
+            rowsAtLoss = rowsOf(form.FileList);
+            drives.unplug('E');
+            PlayerDrive = 'Z';
+        }
+    };
+    setMediaRunner([&](const QString& s, const QString& f, const QString& t) {
+        calls.push_back({s, f, t});
+        if (onRun)
+            onRun(int(calls.size()) - 1);
+        return false;
+    });
+    MessageCapture boxes;
+    LogCapture log;
+    WMDropFiles({bad, pipe, missing, good, lost, after});
+
+    ASSERT_EQ(rowsAtLoss.size(), 6);
+    const QList<QStringList> expected = {
+        {bad, "Failed", "Could not be converted"}, {pipe, "Failed", "Not an audio file"},
+        {missing, "Failed", "Could not be read"},  {good, "OK", "OK"},
+        {lost, rowsAtLoss[4][1], "Transcoding..."}, {after, "?", "Queued..."},
+    };
+    EXPECT_EQ(rowsAtLoss, expected);
+    EXPECT_EQ(onPlayer("good.ogg"), "ogg");
+    EXPECT_EQ(QueueEntryFailure(4), TransferFailure::PlayerRemoved);
+    EXPECT_EQ(QueueEntryFailure(5), TransferFailure::PlayerRemoved);
+
+    ASSERT_EQ(boxes.texts.size(), 1);
+    const QString summary = boxes.texts.first();
+    for (const char* line : {"bad.mp3: Could not be converted", "pipe.ogg: Not an audio file",
+                             "missing.lrc: Could not be read", "lost.mp3: Player was removed",
+                             "after.ogg: Not copied: player was removed"})
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(line))) << line << "\n" << summary.toStdString();
+    EXPECT_FALSE(summary.contains("good.ogg"));
+    EXPECT_TRUE(log.lines().contains("Failed: " + pipe + ": Not an audio file"));
+    EXPECT_FALSE(form.QueueBusy);
+}
+
+TEST_F(TransferTest, CopiesOntoAFullOrReadOnlyPlayerFailAndLeaveNothing)
+{
+    const QString song = source("song.ogg", QByteArray(256 * 1024, 'x'));
+    const struct { const char* options; bool readOnly; const char* reason; } cases[] = {
+        {"size=64k", false, "Player is full"},
+        {"size=1m", true, "Player is read-only"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir mountPoint;
+        ScopedTmpfs tmpfs(mountPoint.path(), c.options, c.readOnly);
+        if (!tmpfs.mounted())
+            GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+        drives.plug('F', mountPoint.path());
+        PlayerDrive = 'F';
+        MessageCapture boxes;
+        WMDropFiles({song});
+        EXPECT_EQ(QueueEntryFailure(0), TransferFailure(c.readOnly ? TransferFailure::PlayerReadOnly
+                                                                     : TransferFailure::PlayerFull));
+        ASSERT_EQ(boxes.texts.size(), 1) << c.reason;
+        EXPECT_TRUE(boxes.texts.first().contains(QString::fromUtf8(c.reason))) << boxes.texts.first().toStdString();
+        EXPECT_TRUE(QDir(mountPoint.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            << c.reason;
+        drives.unplug('F');
+    }
+}
+
+TEST_F(TransferTest, FilesHandedOverDuringAPlaybackWaitForItAndAreThenTransferred)
+{
+    listed({"a.ogg"});
+    form.FileList->setSelected(0, true);
+    const QString handed = source("handed.mp3");
+    // Like the real run, a second run cannot start while one is going on.
+    bool inRun = false;
+    setMediaRunner([&](const QString& s, const QString& f, const QString& t) {
+        if (inRun)
+            return false;
+        inRun = true;
+        calls.push_back({s, f, t});
+        if (t == "Play") {
+            form.MyMsgHandler({handed});  // a later start hands over while the box is open
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(form.TransferQueue, QStringList({handed}));
+        }
+        inRun = false;
+        return true;
+    });
+    Play1Click();
+    ASSERT_EQ(calls.size(), 1u);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].source, handed);
+    EXPECT_EQ(calls[1].final, root + "handed.ogg");
+    EXPECT_TRUE(form.TransferQueue.isEmpty());
+}
+
+TEST_F(TransferTest, PlayKeepsTheSelectionItStartedWithWhenTheListIsRebuilt)
+{
+    listed({"a.ogg", "b.ogg", "c.ogg"});
+    form.FileList->setSelected(0, true);
+    form.FileList->setSelected(2, true);
+    onRun = [&](int i) {
+        if (i == 0)
+            listed({"x.ogg"});  // a new listing while the first file plays
+    };
+    Play1Click();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].source, root + "c.ogg");
+}
+
+TEST_F(TransferTest, DroppedFoldersGiveTheirMusicAndSameNamesNeverReplaceEachOther)
+{
+    QDir().mkpath(music.filePath("One"));
+    QDir().mkpath(music.filePath("Two"));
+    QDir().mkpath(music.filePath("Pictures"));
+    WriteFile(music.filePath("One/song.ogg"), "first");
+    WriteFile(music.filePath("One/cover.jpg"), "jpeg");
+    WriteFile(music.filePath("One/2 b.mp3"), "mp3");
+    WriteFile(music.filePath("One/10 a.mp3"), "mp3");
+    WriteFile(music.filePath("Two/song.ogg"), "second");
+    WriteFile(music.filePath("Pictures/cover.jpg"), "jpeg");
+    MessageCapture boxes;
+    LogCapture log;
+    emit form.filesDropped({music.filePath("One"), music.filePath("Pictures"), music.filePath("Two")});
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].source, music.filePath("One/2 b.mp3"));
+    EXPECT_EQ(calls[1].source, music.filePath("One/10 a.mp3"));
+    EXPECT_EQ(onPlayer("song.ogg"), "first");
+    EXPECT_EQ(QueueEntryFailure(3), TransferFailure::AlreadyOnPlayer);
+    EXPECT_TRUE(log.lines().contains("Skipped, not music: " + music.filePath("One/cover.jpg")));
+    ASSERT_EQ(boxes.texts.size(), 2);  // the empty folder, then the run's summary
+    EXPECT_EQ(boxes.texts[0], "There is no music in the folder " + music.filePath("Pictures") + ".");
+    EXPECT_TRUE(boxes.texts[1].contains("song.ogg: Already on the player"));
+}
+
+TEST_F(TransferTest, EscapeStopsTheRunAndTheEntriesNotStartedReadStopped)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3"), c = source("c.ogg"), d = source("d.mp3");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    bool stopOfferedDuringRun = false;
+    setMediaRunner([&](const QString& s, const QString& f, const QString& t) {
+        calls.push_back({s, f, t});
+        if (calls.size() == 2) {
+            emit form.PopupMenu1->aboutToShow();
+            stopOfferedDuringRun = form.Stop1->isEnabled();
+            QTest::keyClick(&form, Qt::Key_Escape);  // the user presses Escape on the window
+            return false;  // the stream ends as a user abort
+        }
+        return true;
+    });
+    MessageCapture boxes;
+    LogCapture log;
+    WMDropFiles({a, b, c, d});
+    EXPECT_TRUE(stopOfferedDuringRun);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(QueueEntryFailure(1), TransferFailure::Stopped);
+    EXPECT_EQ(QueueEntryFailure(2), TransferFailure::Stopped);
+    EXPECT_EQ(QueueEntryFailure(3), TransferFailure::Stopped);
+    EXPECT_EQ(onPlayer("c.ogg"), "<missing>");
+    EXPECT_TRUE(boxes.texts.isEmpty());  // stopping is no failure to report
+    EXPECT_TRUE(log.lines().contains("Stopped: " + d));
+    EXPECT_FALSE(form.QueueBusy);
+    EXPECT_NE(form.FileList->columnCaption(0), QString("Queue"));  // the listing is back
+
+    // Idle again: the entry is there but greyed, and Escape does nothing.
+    emit form.PopupMenu1->aboutToShow();
+    EXPECT_FALSE(form.Stop1->isEnabled());
+    EXPECT_EQ(form.PopupMenu1->actions().first(), form.Stop1);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    WMDropFiles({a});
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(TransferTest, StopDuringACopyLeavesNothingOfIt)
+{
+    const QString big = music.filePath("big.ogg");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(256 << 20));
+    }
+    QTimer::singleShot(0, &form, [] { StopTransfer(); });  // runs inside the copy's wait
+    WMDropFiles({big});
+    EXPECT_EQ(QueueEntryFailure(0), TransferFailure::Stopped);
+    EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

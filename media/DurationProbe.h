@@ -1,0 +1,39 @@
+#pragma once
+// Reads how long audio files play, one at a time on a worker thread of its own, so the
+// window never waits for it. Used to tell how long the rest of a transfer will take.
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class DurationProbe : public QObject {
+    Q_OBJECT
+public:
+    explicit DurationProbe(QObject* parent = nullptr);
+    ~DurationProbe() override;  // waits for the file being read, drops the rest
+
+    // Asks for a file's duration; an answer already known or asked for is not asked again.
+    void request(const QString& path);
+    // Seconds, once known; 0 for a file whose duration cannot be read.
+    std::optional<double> duration(const QString& path) const;
+
+signals:
+    void durationKnown(const QString& path, double seconds);
+
+private:
+    void work();
+    void deliver(const QString& path, double seconds);
+
+    QHash<QString, double> m_known;  // window thread only
+    QHash<QString, bool> m_asked;    // window thread only
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QString> m_pending;
+    bool m_stopping = false;
+    std::thread m_worker;
+};

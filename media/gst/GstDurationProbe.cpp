@@ -1,0 +1,114 @@
+#include "media/DurationProbe.h"
+
+#include "media/gst/GstElements.h"
+
+#include <QFile>
+#include <QMetaObject>
+#include <gst/pbutils/pbutils.h>
+#include <memory>
+
+namespace {
+
+struct GObjectUnref {
+    void operator()(gpointer object) const
+    {
+        if (object)
+            g_object_unref(object);
+    }
+};
+using DiscovererPtr = std::unique_ptr<GstDiscoverer, GObjectUnref>;
+using InfoPtr = std::unique_ptr<GstDiscovererInfo, GObjectUnref>;
+struct GFreeChars {
+    void operator()(gchar* p) const { g_free(p); }
+};
+struct ErrorFree {
+    void operator()(GError* e) const
+    {
+        if (e)
+            g_error_free(e);
+    }
+};
+
+// Seconds of audio in the file, 0 when it cannot be told within the time limit.
+double readDuration(GstDiscoverer* discoverer, const QString& path)
+{
+    GError* rawError = nullptr;
+    const std::unique_ptr<gchar, GFreeChars> uri(gst_filename_to_uri(QFile::encodeName(path).constData(), &rawError));
+    std::unique_ptr<GError, ErrorFree> error(rawError);
+    if (!uri)
+        return 0;
+    rawError = nullptr;
+    const InfoPtr info(gst_discoverer_discover_uri(discoverer, uri.get(), &rawError));
+    error.reset(rawError);
+    if (!info)
+        return 0;
+    const GstClockTime duration = gst_discoverer_info_get_duration(info.get());
+    return GST_CLOCK_TIME_IS_VALID(duration) ? double(duration) / GST_SECOND : 0;
+}
+
+}  // namespace
+
+DurationProbe::DurationProbe(QObject* parent) : QObject(parent)
+{
+    media::gst::EnsureGstInit();
+    m_worker = std::thread([this] { work(); });
+}
+
+DurationProbe::~DurationProbe()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_pending.clear();
+    }
+    m_wake.notify_all();
+    m_worker.join();
+}
+
+void DurationProbe::request(const QString& path)
+{
+    if (m_asked.contains(path))
+        return;
+    m_asked.insert(path, true);
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.push_back(path);
+    }
+    m_wake.notify_one();
+}
+
+std::optional<double> DurationProbe::duration(const QString& path) const
+{
+    const auto it = m_known.constFind(path);
+    if (it == m_known.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void DurationProbe::deliver(const QString& path, double seconds)
+{
+    m_known.insert(path, seconds);
+    emit durationKnown(path, seconds);
+}
+
+void DurationProbe::work()
+{
+    GError* rawError = nullptr;
+    const DiscovererPtr discoverer(gst_discoverer_new(5 * GST_SECOND, &rawError));
+    if (rawError)
+        g_error_free(rawError);
+    for (;;) {
+        QString path;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
+            if (m_stopping)
+                return;
+            path = m_pending.front();
+            m_pending.pop_front();
+        }
+        const double seconds = discoverer ? readDuration(discoverer.get(), path) : 0;
+        // Handed to the window's thread; dropped there if the probe is gone by then.
+        QMetaObject::invokeMethod(this, [this, path, seconds] { deliver(path, seconds); }, Qt::QueuedConnection);
+    }
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Whole folders with the real program: an album folder handed over gives its music on the
+# player and nothing else; Escape during the third file of another album stops the run,
+# leaving the first two files and no temporary file.
+# Usage: folders_e2e.sh <tunewell binary> <build folder>
+set -u
+TUNEWELL=$1
+BUILD=$2
+. "$(dirname "$0")/xvfb_lib.sh"
+e2e_require gst-launch-1.0 ogginfo
+xvfb_start
+
+tone() {  # $1 file, $2 seconds
+  gst-launch-1.0 -q audiotestsrc num-buffers=$(($2 * 441 / 10)) samplesperbuffer=1000 wave=ticks \
+    ! audio/x-raw,rate=44100,channels=2 ! wavenc ! filesink location="$1" || e2e_skip "cannot make a WAV fixture"
+}
+album="$e2e_tmp/music/Album"
+mkdir -p "$album/.thumbnails"
+for n in $(seq 1 12); do tone "$album/$n Track.wav" 1; done
+echo "jpeg" >"$album/cover.jpg"
+printf '1 Track.wav\n2 Track.wav\n' >"$album/list.m3u"
+echo "jpeg" >"$album/.thumbnails/1.jpg"
+slow="$e2e_tmp/music/Slow album"
+mkdir -p "$slow"
+tone "$slow/01 first.wav" 1
+tone "$slow/02 second.wav" 1
+tone "$slow/03 long.wav" 600
+for n in 04 05 06; do tone "$slow/$n more.wav" 1; done
+
+player="$e2e_tmp/player"
+mkdir -p "$player"
+printf 'x\nEnglish\nTunewell test player\n' >"$player/convert.dat"
+cd "$e2e_tmp" || exit 1
+export TUNEWELL_DRIVE_E="$player"
+tw_start
+wid=$(wait_window '^Tunewell test player$') || e2e_fail "the player was not found at start"
+
+TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$album" >/dev/null 2>&1 || e2e_fail "handing the album over failed"
+wait_log "$tw_log" '^Rename to new file name .*/12 Track\.ogg$' 60 || e2e_fail "the album was not transferred"
+sleep 1
+got=$(cd "$player" && ls | grep -v '^convert.dat$' | sort -V | tr '\n' '|')
+want=$(for n in $(seq 1 12); do printf '%s Track.ogg|' "$n"; done)
+[ "$got" = "$want" ] || e2e_fail "the player holds '$got', not the album's twelve files"
+order=$(grep -E '^/.* -> ' "$tw_log" | sed 's/ -> .*//; s|.*/||' | tr '\n' '|')
+[ "$order" = "$(for n in $(seq 1 12); do printf '%s Track.wav|' "$n"; done)" ] || e2e_fail "not in path order: $order"
+for n in 1 12; do ogginfo "$player/$n Track.ogg" >/dev/null 2>&1 || e2e_fail "$n Track.ogg is not valid"; done
+grep -q "^Skipped, not music: $album/cover.jpg$" "$tw_log" || e2e_fail "the cover was not logged as skipped"
+grep -q "thumbnails" "$tw_log" && e2e_fail "a hidden folder was searched"
+rm -f "$player"/*.ogg
+
+# Stop during the third file of the slow album.
+TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$slow" >/dev/null 2>&1 || e2e_fail "handing the slow album over failed"
+wait_log "$tw_log" '^Converting to temporary file name .*' 30 || e2e_fail "no transcode started"
+wait_log "$tw_log" "^$slow/03 long.wav -> " 30 || e2e_fail "the third file did not start"
+wait_log "$tw_log" '^  WaitForCompletion: 0, File Size is: [1-9]' 30 || e2e_fail "the third file is not being written"
+sleep 0.5
+screenshot "$wid" "$BUILD/screenshots/transfer-progress.png"
+xdotool windowfocus --sync "$wid" key Escape
+wait_log "$tw_log" "^Stopped: $slow/06 more.wav$" 15 || e2e_fail "Escape did not stop the run"
+sleep 1
+got=$(cd "$player" && ls -A | grep -v '^convert.dat$' | sort | tr '\n' '|')
+[ "$got" = "01 first.ogg|02 second.ogg|" ] || e2e_fail "after the stop the player holds '$got'"
+kill -0 "$tw_pid" 2>/dev/null || e2e_fail "the program died"
+screenshot "$wid" "$BUILD/screenshots/transfer-stopped.png"
+echo "PASS: the album arrived in order without its cover and playlist; Escape stopped the run"

@@ -1,0 +1,52 @@
+// Durations read in the background with GStreamer, answered on the window's thread.
+#include "gst_fixtures.h"
+#include "media/DurationProbe.h"
+#include "support/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+TEST(DurationProbe, ReadsDurationsWithoutBlockingAndOnlyOnce)
+{
+    QTemporaryDir dir;
+    const QString one = dir.filePath("one.wav"), three = dir.filePath("three s.mp3"), text = dir.filePath("t.mp3");
+    ASSERT_TRUE(fixtures::MakeTone(one, {fixtures::Format::Wav, 1.0}));
+    ASSERT_TRUE(fixtures::MakeTone(three, {fixtures::Format::Mp3, 3.0}));
+    WriteFile(text, "not audio at all");
+
+    DurationProbe probe;
+    QStringList answered;
+    QObject::connect(&probe, &DurationProbe::durationKnown, [&](const QString& path, double) {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        answered.append(path);
+    });
+    for (const QString& p : {one, three, text, one, dir.filePath("missing.wav")})
+        probe.request(p);
+    EXPECT_FALSE(probe.duration(one).has_value());  // asked, not yet answered: the call returned at once
+
+    QElapsedTimer waited;
+    waited.start();
+    while (answered.size() < 4 && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(answered.size(), 4);
+    EXPECT_NEAR(*probe.duration(one), 1.0, 0.05);
+    EXPECT_NEAR(*probe.duration(three), 3.0, 0.1);
+    EXPECT_EQ(*probe.duration(text), 0.0);
+    EXPECT_EQ(*probe.duration(dir.filePath("missing.wav")), 0.0);
+}
+
+TEST(DurationProbe, GoesAwayWhileFilesAreStillWaiting)
+{
+    QTemporaryDir dir;
+    const QString one = dir.filePath("one.wav");
+    ASSERT_TRUE(fixtures::MakeTone(one, {fixtures::Format::Wav, 1.0}));
+    {
+        DurationProbe probe;
+        for (int i = 0; i < 50; ++i)
+            probe.request(one + QString::number(i));
+    }  // must neither hang nor deliver to a probe that is gone
+    QCoreApplication::processEvents();
+}
