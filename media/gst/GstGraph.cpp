@@ -28,11 +28,14 @@ struct BusRelay {
 
 GstBusSyncReply OnSyncMessage(GstBus*, GstMessage* message, gpointer data)
 {
+    // A sync handler that drops a message owns it: GStreamer leaves the unref to it, and a
+    // message kept alive keeps its source element and with it the whole pipeline.
+    MessagePtr owned(message);
     const auto type = GST_MESSAGE_TYPE(message);
     if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR || type == GST_MESSAGE_WARNING) {
         auto* relay = static_cast<BusRelay*>(data);
         // The message itself travels with the call, so nothing can be lost on the way.
-        std::shared_ptr<GstMessage> held(gst_message_ref(message), MessageUnref());
+        std::shared_ptr<GstMessage> held(owned.release(), MessageUnref());
         const unsigned generation = relay->generation;
         auto deliver = relay->deliver;
         QMetaObject::invokeMethod(

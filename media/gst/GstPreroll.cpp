@@ -69,6 +69,8 @@ struct Verdict {
 
 GstBusSyncReply OnPrerollMessage(GstBus*, GstMessage* message, gpointer data)
 {
+    // Dropped messages belong to the handler (see GstGraph.cpp).
+    const MessagePtr owned(message);
     auto* verdict = static_cast<Verdict*>(data);
     const auto type = GST_MESSAGE_TYPE(message);
     if (type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_ERROR) {
