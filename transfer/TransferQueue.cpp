@@ -1,4 +1,5 @@
 #include "transfer/TransferQueue.h"
+#include "transfer/PlayerFileName.h"
 
 #include "app/DebugLog.h"
 #include "app/SharedState.h"
@@ -56,7 +57,7 @@ QString TranscodeName(const QString& root, const QString& source)
         if (at >= 0)
             name.truncate(at);
     }
-    return root + name + QStringLiteral(".ogg");
+    return root + PlayerSafeName(name + QStringLiteral(".ogg"));
 }
 
 bool IsCopiedUnchanged(const QString& source)
