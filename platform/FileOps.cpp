@@ -1,11 +1,13 @@
 #include "platform/FileOps.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #ifndef RENAME_NOREPLACE
@@ -163,4 +165,52 @@ bool CopyFileAtomic(const QByteArray& from, const QByteArray& to)
 bool CopyFileAtomic(const QString& from, const QString& to)
 {
     return CopyFileAtomic(QFile::encodeName(from), QFile::encodeName(to));
+}
+
+QString CreateUniqueFile(const QString& folder, const QString& prefix, const QString& suffix)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString base = folder;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    base += prefix;
+    // A name that is taken is tried again with other letters; 62^6 names make a run of
+    // a hundred clashes a sign that something else is wrong.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = base;
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
+        name += suffix;
+        const QByteArray native = QFile::encodeName(name);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (::close(fd) != 0) {
+                const int saved = errno;
+                ::unlink(native.constData());
+                errno = saved;
+                return {};
+            }
+            return name;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+int FolderWriteProblem(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st {};
+    if (native.isEmpty() || ::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return ENOENT;
+    struct statvfs fs {};
+    if (::statvfs(native.constData(), &fs) != 0)
+        return ENOENT;
+    if (fs.f_flag & ST_RDONLY)
+        return EROFS;
+    if (fs.f_bavail == 0)
+        return ENOSPC;
+    return 0;
 }

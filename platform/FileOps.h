@@ -21,3 +21,15 @@ bool MoveFileNoReplace(const QByteArray& from, const QByteArray& to);
 // a file onto itself succeeds and changes nothing.
 bool CopyFileAtomic(const QString& from, const QString& to);
 bool CopyFileAtomic(const QByteArray& from, const QByteArray& to);
+
+// Creates a new, empty file in 'folder' named prefix + six random letters or digits +
+// suffix, exclusively (O_CREAT | O_EXCL | O_NOFOLLOW): it never opens a file that exists
+// and never follows a link, so nothing already there can be overwritten or written
+// through. Returns the new file's path, or an empty string with errno set when nothing
+// could be created (ENOSPC, EROFS, ENOENT, ...).
+QString CreateUniqueFile(const QString& folder, const QString& prefix, const QString& suffix);
+
+// What a folder on the player says about a write that failed there without a precise
+// error: ENOENT when the folder is gone, EROFS when it is mounted read-only, ENOSPC when
+// no block is free; 0 when none of these holds.
+int FolderWriteProblem(const QString& folder);

@@ -21,6 +21,7 @@ const char* PluginHint(const char* factory)
     static const Hint hints[] = {
         {"filesrc", "coreelements (gstreamer1.0 core)"},
         {"filesink", "coreelements (gstreamer1.0 core)"},
+        {"fdsink", "coreelements (gstreamer1.0 core)"},
         {"fakesink", "coreelements (gstreamer1.0 core)"},
         {"queue", "coreelements (gstreamer1.0 core)"},
         {"decodebin", "playback (gstreamer1.0-plugins-base)"},
