@@ -112,6 +112,31 @@ TransferFailure abortFailure(HRESULT why, const QString& folder)
     }
 }
 
+// Why moving the finished file to its final name failed. The run has just made a file in
+// that folder, so a refusal there is one of the name: FAT refuses some characters
+// (EINVAL, or EPERM through some FUSE drivers), and no file system takes an over-long one.
+TransferFailure renameFailure(int err, const QString& folder)
+{
+    switch (err) {
+    case EEXIST:
+    case ENOTEMPTY:
+        return TransferFailure::AlreadyOnPlayer;
+    case ENOENT:  // the temporary file went with the player (a detached mount)
+        return playerProblem(folder, TransferFailure::PlayerRemoved);
+    case EPERM:
+    case EACCES:
+    case EINVAL:
+    case EILSEQ:
+    case ENAMETOOLONG: {
+        // Unless the player went read-only or away meanwhile.
+        const TransferFailure now = playerProblem(folder, TransferFailure::NameNotAllowed);
+        return now == TransferFailure::PlayerFull ? TransferFailure::NameNotAllowed : now;
+    }
+    default:
+        return FailureFromWriteError(err);
+    }
+}
+
 // One run: the three paths are its own copies, so nothing a handler changes while the
 // run pumps events can pull them away.
 class Run {
@@ -323,10 +348,7 @@ bool Run::steps(bool& normalEnd)
         const int err = errno;
         DebugLog(QStringLiteral("Cannot rename to ") + m_final + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
-        // ENOENT also stands for a temporary file that vanished with the player.
-        return fail(err == EEXIST ? TransferFailure::AlreadyOnPlayer
-                        : err == ENOENT ? playerProblem(m_folder, TransferFailure::PlayerRemoved)
-                                        : FailureFromWriteError(err));
+        return fail(renameFailure(err, m_folder));
     }
     m_output.handedOver();
     m_failure = TransferFailure::None;
