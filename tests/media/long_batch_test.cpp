@@ -120,13 +120,28 @@ TEST(LongBatchTest, ThreeHundredTranscodesInOneProcessLeaveNothingBehind)
     const LimitedDescriptors limit(256);
     ASSERT_TRUE(limit.ok());
 
+    // Every tenth file is followed by one that fails (not audio), so the ways out of a run
+    // that fails are counted too.
+    const QString notAudio = dir.filePath(QStringLiteral("notes.mp3"));
+    {
+        QFile text(notAudio);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray("not audio at all\n").repeated(200));
+    }
+    int refused = 0;
     auto convert = [&](int i) {
         const QString name = QStringLiteral("track %1.ogg").arg(i, 3, 10, QLatin1Char('0'));
-        return RunMediaGraph(sources[i], player + '/' + name, player + QStringLiteral("/new_song.ogg"));
+        const bool ok = RunMediaGraph(sources[i], player + '/' + name, player + QStringLiteral("/new_song.ogg"));
+        if (i % 10 == 5 && !RunMediaGraph(notAudio, player + QStringLiteral("/notes.ogg"), player + QStringLiteral("/new_song.ogg"))
+            && LastMediaRunFailure() == TransferFailure::NotAudio)
+            ++refused;
+        return ok;
     };
-    // The first transcodes load the plugins and make GStreamer's one-time objects.
+    // The first transcodes load the plugins and make GStreamer's one-time objects; the
+    // first file no decoder takes loads every type finder.
     ASSERT_TRUE(convert(0));
     ASSERT_TRUE(convert(1));
+    ASSERT_FALSE(RunMediaGraph(notAudio, player + QStringLiteral("/notes.ogg"), player + QStringLiteral("/new_song.ogg")));
     media::ReleaseMediaRunState();
     const int fdsBefore = OpenDescriptors();
     int converted = 2;
@@ -138,10 +153,11 @@ TEST(LongBatchTest, ThreeHundredTranscodesInOneProcessLeaveNothingBehind)
         converted += convert(i) ? 1 : 0;
     media::ReleaseMediaRunState();
     const long grown = ResidentKiB() - rssBefore;
-    // 148 transcodes: a leak of even 30 KB each would show as more than 4 MiB here. Under
-    // AddressSanitizer freed memory is held back on purpose, so only the counts apply.
+    // 148 transcodes and 15 refusals: the allocator's own ups and downs stay near 2 MiB,
+    // while a leak of 50 KB a transcode (the bus leak cost 260 KB) would pass 7 MiB.
+    // Under AddressSanitizer freed memory is held back on purpose: only the counts apply.
 #ifndef __SANITIZE_ADDRESS__
-    EXPECT_LT(grown, 4 * 1024) << "resident memory grew by " << grown << " KiB";
+    EXPECT_LT(grown, 6 * 1024) << "resident memory grew by " << grown << " KiB";
 #endif
 
     // Second half: GStreamer objects made and not freed.
@@ -161,6 +177,7 @@ TEST(LongBatchTest, ThreeHundredTranscodesInOneProcessLeaveNothingBehind)
     EXPECT_EQ(alive, "") << "GStreamer objects made during the batch and still alive";
 
     EXPECT_EQ(converted, Files);
+    EXPECT_EQ(refused, Files / 10) << "the files that are not audio were refused as such";
     EXPECT_EQ(QDir(player).entryList(QDir::Files).size(), Files) << "only the results, no temporary files";
     EXPECT_EQ(OpenDescriptors(), fdsBefore);
     RecordProperty("descriptors", fdsBefore);
