@@ -91,14 +91,6 @@ private:
     QString m_path;
 };
 
-// Why a write on the player failed when nothing more precise is known: what the player's
-// folder shows now (gone, read-only, full), else 'otherwise'.
-TransferFailure playerProblem(const QString& folder, TransferFailure otherwise = TransferFailure::Other)
-{
-    const int problem = FolderWriteProblem(folder);
-    return problem ? FailureFromWriteError(problem) : otherwise;
-}
-
 // The reason a running stream gave for aborting.
 TransferFailure abortFailure(HRESULT why, const QString& folder)
 {
@@ -108,32 +100,7 @@ TransferFailure abortFailure(HRESULT why, const QString& folder)
     case STG_E_READFAULT:
         return TransferFailure::CouldNotRead;
     default:
-        return playerProblem(folder);
-    }
-}
-
-// Why moving the finished file to its final name failed. The run has just made a file in
-// that folder, so a refusal there is one of the name: FAT refuses some characters
-// (EINVAL, or EPERM through some FUSE drivers), and no file system takes an over-long one.
-TransferFailure renameFailure(int err, const QString& folder)
-{
-    switch (err) {
-    case EEXIST:
-    case ENOTEMPTY:
-        return TransferFailure::AlreadyOnPlayer;
-    case ENOENT:  // the temporary file went with the player (a detached mount)
-        return playerProblem(folder, TransferFailure::PlayerRemoved);
-    case EPERM:
-    case EACCES:
-    case EINVAL:
-    case EILSEQ:
-    case ENAMETOOLONG: {
-        // Unless the player went read-only or away meanwhile.
-        const TransferFailure now = playerProblem(folder, TransferFailure::NameNotAllowed);
-        return now == TransferFailure::PlayerFull ? TransferFailure::NameNotAllowed : now;
-    }
-    default:
-        return FailureFromWriteError(err);
+        return FailureInFolder(folder);
     }
 }
 
@@ -256,7 +223,7 @@ bool Run::waitForTranscode()
             lastSize = size;
             sinceGrowth.restart();
         } else if (sinceGrowth.elapsed() >= g_stallWindow.count()) {
-            return fail(playerProblem(m_folder));
+            return fail(FailureInFolder(m_folder));
         }
     }
 }
@@ -340,7 +307,7 @@ bool Run::steps(bool& normalEnd)
         // An output that is no longer there went with the player (a detached mount).
         struct stat st {};
         const bool gone = ::lstat(QFile::encodeName(m_output.path()).constData(), &st) != 0 && errno == ENOENT;
-        return fail(gone ? TransferFailure::PlayerRemoved : playerProblem(m_folder));
+        return fail(gone ? TransferFailure::PlayerRemoved : FailureInFolder(m_folder));
     }
     DebugLog(QStringLiteral("Rename to new file name ") + m_final);
     normalEnd = true;
@@ -348,7 +315,7 @@ bool Run::steps(bool& normalEnd)
         const int err = errno;
         DebugLog(QStringLiteral("Cannot rename to ") + m_final + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
-        return fail(renameFailure(err, m_folder));
+        return fail(RenameFailureInFolder(m_folder, err));
     }
     m_output.handedOver();
     m_failure = TransferFailure::None;

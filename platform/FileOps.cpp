@@ -214,3 +214,30 @@ int FolderWriteProblem(const QString& folder)
         return ENOSPC;
     return 0;
 }
+
+TransferFailure FailureInFolder(const QString& folder, TransferFailure otherwise)
+{
+    const int problem = FolderWriteProblem(folder);
+    return problem ? FailureFromWriteError(problem) : otherwise;
+}
+
+TransferFailure RenameFailureInFolder(const QString& folder, int err)
+{
+    switch (err) {
+    case EEXIST:
+    case ENOTEMPTY:
+        return TransferFailure::AlreadyOnPlayer;
+    case ENOENT:
+        return FailureInFolder(folder, TransferFailure::PlayerRemoved);
+    case EPERM:
+    case EACCES:
+    case EINVAL:
+    case EILSEQ:
+    case ENAMETOOLONG: {
+        const TransferFailure now = FailureInFolder(folder, TransferFailure::NameNotAllowed);
+        return now == TransferFailure::PlayerFull ? TransferFailure::NameNotAllowed : now;
+    }
+    default:
+        return FailureFromWriteError(err);
+    }
+}

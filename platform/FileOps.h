@@ -3,6 +3,8 @@
 // replace, a copy that only ever shows a complete destination, and a size probe.
 // The QString forms encode the path with QFile::encodeName; the QByteArray forms take
 // the raw bytes, for names read from the disk that are not valid UTF-8.
+#include "platform/TransferFailure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -33,3 +35,14 @@ QString CreateUniqueFile(const QString& folder, const QString& prefix, const QSt
 // error: ENOENT when the folder is gone, EROFS when it is mounted read-only, ENOSPC when
 // no block is free; 0 when none of these holds.
 int FolderWriteProblem(const QString& folder);
+
+// Why a write into 'folder' on the player failed when the error itself says nothing
+// precise: what FolderWriteProblem finds (removed, read-only, full), else 'otherwise'.
+TransferFailure FailureInFolder(const QString& folder, TransferFailure otherwise = TransferFailure::Other);
+
+// Why renaming a file just written in 'folder' to a new name there failed with errno
+// 'err'. The folder took a new file a moment ago, so a refusal (EPERM, EACCES, EINVAL,
+// EILSEQ, ENAMETOOLONG) is one of the name, as FAT gives for characters it does not
+// allow, unless the folder has since gone read-only or away; EEXIST is a file already
+// there; ENOENT is a file that went with the player.
+TransferFailure RenameFailureInFolder(const QString& folder, int err);
