@@ -91,18 +91,6 @@ private:
     QString m_path;
 };
 
-// The reason a running stream gave for aborting.
-TransferFailure abortFailure(HRESULT why, const QString& folder)
-{
-    switch (why) {
-    case STG_E_MEDIUMFULL:
-        return TransferFailure::PlayerFull;
-    case STG_E_READFAULT:
-        return TransferFailure::CouldNotRead;
-    default:
-        return FailureInFolder(folder);
-    }
-}
 
 // One run: the three paths are its own copies, so nothing a handler changes while the
 // run pumps events can pull them away.
@@ -126,6 +114,8 @@ private:
     }
     bool buildEncoderChain();
     bool waitForTranscode();
+    TransferFailure writeProblem() const;
+    TransferFailure abortFailure(HRESULT why) const;
 
     const QString m_source;
     const QString m_final;
@@ -135,6 +125,30 @@ private:
     TemporaryOutput m_output;
     TransferFailure m_failure = TransferFailure::Other;
 };
+
+// Why writing the output failed when the error says nothing precise: an output that is no
+// longer there went with the player (a detached mount); else what its folder shows.
+TransferFailure Run::writeProblem() const
+{
+    struct stat st {};
+    if (!m_output.path().isEmpty() && ::lstat(QFile::encodeName(m_output.path()).constData(), &st) != 0
+        && errno == ENOENT)
+        return TransferFailure::PlayerRemoved;
+    return FailureInFolder(m_folder);
+}
+
+// The reason the graph gave for an abort.
+TransferFailure Run::abortFailure(HRESULT why) const
+{
+    switch (why) {
+    case STG_E_MEDIUMFULL:
+        return TransferFailure::PlayerFull;
+    case STG_E_READFAULT:
+        return TransferFailure::CouldNotRead;
+    default:
+        return writeProblem();
+    }
+}
 
 // Cuts the renderer off the rendered graph and puts the Vorbis encoder and the Ogg
 // multiplexer writing to a new temporary file in its place. False when the chain cannot
@@ -218,12 +232,12 @@ bool Run::waitForTranscode()
         if (EventCode == EC_USERABORT)
             return fail(TransferFailure::Stopped);
         if (EventCode != 0)
-            return fail(abortFailure(MediaEvent->AbortResult(), m_folder));
+            return fail(abortFailure(MediaEvent->AbortResult()));
         if (size != lastSize) {
             lastSize = size;
             sinceGrowth.restart();
         } else if (sinceGrowth.elapsed() >= g_stallWindow.count()) {
-            return fail(FailureInFolder(m_folder));
+            return fail(writeProblem());
         }
     }
 }
@@ -276,7 +290,7 @@ bool Run::steps(bool& normalEnd)
             MediaControl->Stop();
         if (!m_play) {
             DebugLog(QStringLiteral("This file could not be converted"));
-            m_failure = abortFailure(why, m_folder);
+            m_failure = abortFailure(why);
         }
         return false;
     }
@@ -294,7 +308,7 @@ bool Run::steps(bool& normalEnd)
     // Stop closes the output; a failure there means the file is not whole.
     if (Failed(MediaControl->Stop()) && completed) {
         completed = false;
-        m_failure = abortFailure(MediaEvent->AbortResult(), m_folder);
+        m_failure = abortFailure(MediaEvent->AbortResult());
     }
     if (!completed) {
         DebugLog(QStringLiteral("This file could not be converted"));
@@ -304,10 +318,7 @@ bool Run::steps(bool& normalEnd)
     DebugLog(QStringLiteral("Completed, File Size is: ") + QString::number(size / 1024) + QStringLiteral(" KiB."));
     if (size == 0) {
         DebugLog(QStringLiteral("This file could not be converted"));
-        // An output that is no longer there went with the player (a detached mount).
-        struct stat st {};
-        const bool gone = ::lstat(QFile::encodeName(m_output.path()).constData(), &st) != 0 && errno == ENOENT;
-        return fail(gone ? TransferFailure::PlayerRemoved : FailureInFolder(m_folder));
+        return fail(writeProblem());
     }
     DebugLog(QStringLiteral("Rename to new file name ") + m_final);
     normalEnd = true;
