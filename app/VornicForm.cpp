@@ -1,4 +1,5 @@
 #include "app/VornicForm.h"
+#include "platform/NativePath.h"
 
 #include "app/DebugLog.h"
 #include "app/DriveLink.h"
@@ -65,7 +66,7 @@ void setTextColour(QWidget* w, const QColor& colour)
 bool isRegularFile(const QString& path)
 {
     struct stat st {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0
+    return !path.isEmpty() && ::stat(NativePath(path).constData(), &st) == 0
         && S_ISREG(st.st_mode);
 }
 }  // namespace

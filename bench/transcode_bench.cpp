@@ -1,5 +1,5 @@
 // Transcode benchmark. With files and --out DIR: converts each into DIR the way a drop
-// would (same naming, through "new_song.ogg") and prints outcome, size and time.
+// would (the same name rule and temporary file) and prints outcome, size and time.
 // Without files: generates a 3-minute stereo 44.1 kHz signal (noise plus tones) as WAV
 // and MP3 and compares the run against gst-launch-1.0, oggenc and ffmpeg: medians,
 // ratios, peak memory, the cost of a 1-second file and the GUI thread's longest stall.
@@ -14,6 +14,7 @@
 #include "app/VornicForm.h"
 #include "media/GraphContract.h"
 #include "media/MediaRun.h"
+#include "transfer/TransferQueue.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,19 +56,6 @@ double Median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// The name a dropped file gets on the player: cut at the first of these marks, in
-// this order, then ".ogg".
-QString OutputName(const QString& source)
-{
-    QString name = QFileInfo(source).fileName();
-    for (const char* mark : {".mp3", ".MP3", ".wma", ".aac", ".wav"}) {
-        const int at = name.indexOf(QLatin1String(mark));
-        if (at >= 0)
-            name.truncate(at);
-    }
-    return name + QStringLiteral(".ogg");
 }
 
 // --- the conversion under test -------------------------------------------------------
@@ -611,7 +599,7 @@ int main(int argc, char** argv)
     QDir().mkpath(outDir);
     int failures = 0;
     for (const QString& source : files) {
-        const QString final = QDir(outDir).filePath(OutputName(source));
+        const QString final = TranscodeName(QDir(outDir).absolutePath() + QLatin1Char('/'), source);
         const TimedRun r = TimeConversion(source, final, false);
         failures += r.ok ? 0 : 1;
         std::printf("%-9s %10lld bytes %8.3f s  %s -> %s\n", r.ok ? "converted" : "failed",

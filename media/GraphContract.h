@@ -28,6 +28,11 @@ constexpr HRESULT VFW_E_CANNOT_CONNECT = static_cast<HRESULT>(0x80040217u);
 constexpr HRESULT VFW_E_CANNOT_RENDER = static_cast<HRESULT>(0x80040218u);
 constexpr HRESULT VFW_E_NOT_FOUND = static_cast<HRESULT>(0x80040216u);
 constexpr HRESULT VFW_E_UNSUPPORTED_STREAM = static_cast<HRESULT>(0x80040265u);
+// Storage failures, as the platform reports them for files.
+constexpr HRESULT STG_E_ACCESSDENIED = static_cast<HRESULT>(0x80030005u);  // the source may not be read
+constexpr HRESULT STG_E_WRITEFAULT = static_cast<HRESULT>(0x8003001Du);    // the output could not be written
+constexpr HRESULT STG_E_READFAULT = static_cast<HRESULT>(0x8003001Eu);     // the source could not be read
+constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070u);    // the output's disk is full
 
 inline bool Failed(HRESULT hr) { return hr < 0; }
 // Eight upper-case hexadecimal digits, zero-padded, the code read as unsigned.
@@ -109,14 +114,18 @@ public:
 
 class IGraphBuilder : public IFilterGraph {
 public:
-    // Negative when no decoder handles the file; otherwise the decoded audio ends in
-    // the renderer the graph already holds (or a default one it adds).
+    // Negative when the file cannot be rendered: VFW_E_NOT_FOUND when it is not there,
+    // STG_E_ACCESSDENIED or STG_E_READFAULT when it cannot be read, another code when no
+    // decoder handles it. Otherwise the decoded audio ends in the renderer the graph
+    // already holds (or a default one it adds).
     virtual HRESULT RenderFile(const QString& path) = 0;
 };
 
 class IMediaControl : public virtual IUnknown {
 public:
     virtual HRESULT Run() = 0;
+    // After Stop the output file is complete and closed; a negative result means it could
+    // not be completed (IMediaEvent::AbortResult says why).
     virtual HRESULT Stop() = 0;
 };
 
@@ -125,6 +134,11 @@ public:
     // Stores 0 when the time-out passes with the stream running, a non-zero event code
     // once the stream has completed or aborted.
     virtual HRESULT WaitForCompletion(long timeoutMs, long& eventCode) = 0;
+    // Why the stream of the last run aborted or could not start or finish: STG_E_MEDIUMFULL
+    // (the output's disk is full), STG_E_WRITEFAULT (the output could not be created or
+    // written otherwise), STG_E_READFAULT (the source could not be read), another
+    // negative code for anything else; S_OK while nothing has gone wrong.
+    virtual HRESULT AbortResult() = 0;
 };
 
 class IFileSinkFilter : public virtual IUnknown {

@@ -1,4 +1,5 @@
 #include "media/MediaRun.h"
+#include "platform/NativePath.h"
 
 #include "app/DebugLog.h"
 #include "app/MessageBox.h"
@@ -14,6 +15,9 @@
 #include <QFile>
 #include <QScrollBar>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace media {
@@ -44,14 +48,113 @@ int encodeQuality()
     return VornicForm && VornicForm->ScrollBar1 ? VornicForm->ScrollBar1->value() : 10;
 }
 
-void removePartialOutput(const QString& temporary)
+QString folderOf(const QString& path)
 {
-    ::unlink(QFile::encodeName(temporary).constData());
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// The output file of one transcode: made under a name of its own beside the path the
+// caller gave (for "<root>/new_song.ogg", "<root>/new_song-XXXXXX.ogg"), so that no file
+// of the user's, no link and no leftover of an earlier run is ever written or blocks
+// the run. Removed when the run ends without handing it over to its final name.
+class TemporaryOutput {
+public:
+    TemporaryOutput() = default;
+    TemporaryOutput(const TemporaryOutput&) = delete;
+    TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+    ~TemporaryOutput() { remove(); }
+
+    // False with errno set when the file cannot be created.
+    bool create(const QString& pattern)
+    {
+        const QString name = pattern.mid(pattern.lastIndexOf(QLatin1Char('/')) + 1);
+        qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0)
+            dot = name.size();
+        m_path = CreateUniqueFile(folderOf(pattern), name.left(dot) + QLatin1Char('-'), name.mid(dot));
+        return !m_path.isEmpty();
+    }
+    const QString& path() const { return m_path; }
+    // The file has been moved to its final name: nothing is left to remove.
+    void handedOver() { m_path.clear(); }
+    void remove()
+    {
+        if (!m_path.isEmpty()) {
+            const int saved = errno;
+            ::unlink(NativePath(m_path).constData());
+            errno = saved;
+        }
+        m_path.clear();
+    }
+
+private:
+    QString m_path;
+};
+
+
+// One run: the three paths are its own copies, so nothing a handler changes while the
+// run pumps events can pull them away.
+class Run {
+public:
+    Run(QString source, QString final, QString temporary)
+        : m_source(std::move(source)), m_final(std::move(final)), m_temporary(std::move(temporary)),
+          m_play(m_temporary == PlayMode), m_folder(folderOf(m_temporary))
+    {
+    }
+
+    // The steps up to the clean-up. normalEnd tells the clean-up to write "Done.".
+    bool steps(bool& normalEnd);
+    TransferFailure failure() const { return m_failure; }
+
+private:
+    bool fail(TransferFailure why)
+    {
+        m_failure = why;
+        return false;
+    }
+    bool buildEncoderChain();
+    bool waitForTranscode();
+    TransferFailure writeProblem() const;
+    TransferFailure abortFailure(HRESULT why) const;
+
+    const QString m_source;
+    const QString m_final;
+    const QString m_temporary;
+    const bool m_play;
+    const QString m_folder;
+    TemporaryOutput m_output;
+    TransferFailure m_failure = TransferFailure::Other;
+};
+
+// Why writing the output failed when the error says nothing precise: an output that is no
+// longer there went with the player (a detached mount); else what its folder shows.
+TransferFailure Run::writeProblem() const
+{
+    struct stat st {};
+    if (!m_output.path().isEmpty() && ::lstat(NativePath(m_output.path()).constData(), &st) != 0
+        && errno == ENOENT)
+        return TransferFailure::PlayerRemoved;
+    return FailureInFolder(m_folder);
+}
+
+// The reason the graph gave for an abort.
+TransferFailure Run::abortFailure(HRESULT why) const
+{
+    switch (why) {
+    case STG_E_MEDIUMFULL:
+        return TransferFailure::PlayerFull;
+    case STG_E_READFAULT:
+        return TransferFailure::CouldNotRead;
+    default:
+        return writeProblem();
+    }
 }
 
 // Cuts the renderer off the rendered graph and puts the Vorbis encoder and the Ogg
-// multiplexer writing to temporary in its place. False when the chain cannot be built.
-bool buildEncoderChain(const QString& temporary)
+// multiplexer writing to a new temporary file in its place. False when the chain cannot
+// be built.
+bool Run::buildEncoderChain()
 {
     DebugLog(QStringLiteral("Remove last filter from graph and replace with Ogg writer"));
     RemoveLastFilter(*Graph, SourcePin);
@@ -79,8 +182,15 @@ bool buildEncoderChain(const QString& temporary)
     }
     FileSink = mediaQuery<IFileSinkFilter>(OggMux);
     if (FileSink) {
-        FileSink->SetFileName(temporary);
-        DebugLog(QStringLiteral("Converting to temporary file name ") + temporary);
+        if (!m_output.create(m_temporary)) {
+            const int err = errno;
+            DebugLog(QStringLiteral("Cannot create a temporary file in ") + m_folder + QStringLiteral(": ")
+                     + QString::fromLocal8Bit(std::strerror(err)));
+            DebugLog(QStringLiteral("This file could not be converted"));
+            return fail(FailureFromWriteError(err));
+        }
+        FileSink->SetFileName(m_output.path());
+        DebugLog(QStringLiteral("Converting to temporary file name ") + m_output.path());
     } else {
         DebugLog(QStringLiteral("Cannot write output file"));
     }
@@ -98,7 +208,7 @@ bool buildEncoderChain(const QString& temporary)
 
 // Waits for the stream while it shows progress and keeps the window running. True when it
 // completed; false when it aborted or stalled (no growth and no completion for the window).
-bool waitForTranscode(const QString& source, const QString& temporary)
+bool Run::waitForTranscode()
 {
     if (!MediaEvent)
         return false;
@@ -109,30 +219,32 @@ bool waitForTranscode(const QString& source, const QString& temporary)
         long code = 0;
         GraphResult = MediaEvent->WaitForCompletion(1000, code);
         EventCode = code;
-        const std::uint64_t size = FileSizeOf(temporary);
+        const std::uint64_t size = FileSizeOf(m_output.path());
         const QString kib = QString::number(size / 1024);
         DebugLog(QStringLiteral("  WaitForCompletion: ") + QString::number(EventCode)
                  + QStringLiteral(", File Size is: ") + kib + QStringLiteral(" KiB."));
-        StatusLine1 = UiText[15] + FileNamePart(source) + QStringLiteral("... ") + kib + QStringLiteral("K done...");
+        StatusLine1 = UiText[15] + FileNamePart(m_source) + QStringLiteral("... ") + kib + QStringLiteral("K done...");
         ProgressText = kib + QStringLiteral("K");
         if (VornicForm)
             VornicForm->PaintNow();
         QCoreApplication::processEvents();
+        if (EventCode == EC_COMPLETE)
+            return true;
+        if (EventCode == EC_USERABORT)
+            return fail(TransferFailure::Stopped);
         if (EventCode != 0)
-            return EventCode == EC_COMPLETE;
+            return fail(abortFailure(MediaEvent->AbortResult()));
         if (size != lastSize) {
             lastSize = size;
             sinceGrowth.restart();
         } else if (sinceGrowth.elapsed() >= g_stallWindow.count()) {
-            return false;
+            return fail(writeProblem());
         }
     }
 }
 
-// The steps of a run up to its clean-up. normalEnd tells the clean-up to write "Done.".
-bool runSteps(const QString& source, const QString& final, const QString& temporary, bool& normalEnd)
+bool Run::steps(bool& normalEnd)
 {
-    const bool play = temporary == PlayMode;
     ProgressText.clear();
     DebugLog(QStringLiteral("Open COM interface for DirectShow"));
     {
@@ -143,7 +255,7 @@ bool runSteps(const QString& source, const QString& final, const QString& tempor
     DebugLog(QStringLiteral("Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x")
              + HResultHex(GraphResult));
     if (!Graph) {
-        if (!play)
+        if (!m_play)
             DebugLog(QStringLiteral("This file could not be converted"));
         return false;
     }
@@ -153,35 +265,39 @@ bool runSteps(const QString& source, const QString& final, const QString& tempor
         MediaControl->Stop();
     AddFilterByClsid(*Graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), SoundRenderer);
 
-    DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + source);
+    DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + m_source);
     try {
-        GraphResult = Graph->RenderFile(source);
+        GraphResult = Graph->RenderFile(m_source);
     } catch (...) {
         return false;
     }
     DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(GraphResult));
     if (Failed(GraphResult)) {
-        ShowMessage(source + QStringLiteral(": There is no decoder installed for this kind of file in your system."));
+        const bool unreadable = GraphResult == VFW_E_NOT_FOUND || GraphResult == STG_E_READFAULT
+            || GraphResult == STG_E_ACCESSDENIED;
+        m_failure = unreadable ? TransferFailure::CouldNotRead : TransferFailure::NotAudio;
+        ShowMessage(m_source + QStringLiteral(": There is no decoder installed for this kind of file in your system."));
         return false;
     }
 
-    if (!play && !buildEncoderChain(temporary))
+    if (!m_play && !buildEncoderChain())
         return false;
 
     DebugLog(QStringLiteral("Run DirectShow graph..."));
     const HRESULT started = MediaControl ? MediaControl->Run() : E_NOINTERFACE;
     if (Failed(started)) {
+        const HRESULT why = MediaEvent ? MediaEvent->AbortResult() : started;
         if (MediaControl)
             MediaControl->Stop();
-        if (!play) {
+        if (!m_play) {
             DebugLog(QStringLiteral("This file could not be converted"));
-            removePartialOutput(temporary);
+            m_failure = abortFailure(why);
         }
         return false;
     }
 
-    if (play) {
-        ShowMessage(QStringLiteral("Playing file ") + source + QStringLiteral("...\nPress [OK] to stop."));
+    if (m_play) {
+        ShowMessage(QStringLiteral("Playing file ") + m_source + QStringLiteral("...\nPress [OK] to stop."));
         MediaControl->Stop();
         // Nothing is written in play mode, so there is no file to measure.
         DebugLog(QStringLiteral("Completed, File Size is: 0 KiB."));
@@ -189,24 +305,33 @@ bool runSteps(const QString& source, const QString& final, const QString& tempor
         return true;
     }
 
-    const bool completed = waitForTranscode(source, temporary);
-    MediaControl->Stop();
+    bool completed = waitForTranscode();
+    // Stop closes the output; a failure there means the file is not whole.
+    if (Failed(MediaControl->Stop()) && completed) {
+        completed = false;
+        m_failure = abortFailure(MediaEvent->AbortResult());
+    }
     if (!completed) {
         DebugLog(QStringLiteral("This file could not be converted"));
-        removePartialOutput(temporary);
         return false;
     }
-    const std::uint64_t size = FileSizeOf(temporary);
+    const std::uint64_t size = FileSizeOf(m_output.path());
     DebugLog(QStringLiteral("Completed, File Size is: ") + QString::number(size / 1024) + QStringLiteral(" KiB."));
     if (size == 0) {
         DebugLog(QStringLiteral("This file could not be converted"));
-        removePartialOutput(temporary);
-        return false;
+        return fail(writeProblem());
     }
-    DebugLog(QStringLiteral("Rename to new file name ") + final);
-    const bool moved = MoveFileNoReplace(temporary, final);
+    DebugLog(QStringLiteral("Rename to new file name ") + m_final);
     normalEnd = true;
-    return moved;
+    if (!MoveFileNoReplace(m_output.path(), m_final)) {
+        const int err = errno;
+        DebugLog(QStringLiteral("Cannot rename to ") + m_final + QStringLiteral(": ")
+                 + QString::fromLocal8Bit(std::strerror(err)));
+        return fail(RenameFailureInFolder(m_folder, err));
+    }
+    m_output.handedOver();
+    m_failure = TransferFailure::None;
+    return true;
 }
 
 void cleanUp(bool normalEnd)
@@ -257,13 +382,20 @@ TransferFailure g_lastFailure = TransferFailure::None;
 
 TransferFailure LastMediaRunFailure() { return g_lastFailure; }
 
-bool RunMediaGraph(const QString& source, const QString& final, const QString& temporary)
+bool RunMediaGraph(const QString& sourceArg, const QString& finalArg, const QString& temporaryArg)
 {
+    // The arguments may live in a list that a handler changes while this run pumps events:
+    // only these copies are used from here on.
+    const QString source = sourceArg;
+    const QString final = finalArg;
+    const QString temporary = temporaryArg;
     // The run's state is program-wide, so a second run started from inside the event
     // pumping of a running one would pull the graph out from under it.
     static bool running = false;
-    if (running)
+    if (running) {
+        g_lastFailure = TransferFailure::Other;
         return false;
+    }
     running = true;
     // What the last run keeps is let go when the application ends, while the media
     // runtime still exists.
@@ -275,14 +407,22 @@ bool RunMediaGraph(const QString& source, const QString& final, const QString& t
     TVornicForm::BusyScope busy(VornicForm);
     bool normalEnd = false;
     bool ok = false;
-    try {
-        ok = media::runSteps(source, final, temporary, normalEnd);
-    } catch (...) {
-        ok = false;
-        normalEnd = false;
+    TransferFailure failure = TransferFailure::Other;
+    {
+        media::Run run(source, final, temporary);
+        try {
+            ok = run.steps(normalEnd);
+        } catch (...) {
+            ok = false;
+            normalEnd = false;
+        }
+        failure = ok ? TransferFailure::None : run.failure();
+        if (!ok && failure == TransferFailure::None)
+            failure = TransferFailure::Other;
+        // The graph lets go of the output first; then the run removes what it left.
+        media::cleanUp(normalEnd);
     }
-    media::cleanUp(normalEnd);
     running = false;
-    g_lastFailure = ok ? TransferFailure::None : TransferFailure::Other;
+    g_lastFailure = failure;
     return ok;
 }

@@ -6,13 +6,21 @@
 #include <chrono>
 #include <memory>
 
-// Transcodes source into temporary and renames it to final; temporary == "Play" plays
-// the source instead until the user presses OK. True only for a transcode that completed,
-// produced a non-empty file and was moved to final, or for a play that ran. A run that
-// fails leaves final untouched; an aborted stream's partial temporary file is removed.
+// Transcodes source and renames the result to final; temporary == "Play" plays the
+// source instead until the user presses OK. A transcode writes a file of its own made
+// exclusively beside temporary ("<root>/new_song.ogg" gives "<root>/new_song-XXXXXX.ogg"),
+// so no file or link already there is touched. True only for a transcode that completed,
+// produced a non-empty file and was moved to final without replacing anything, or for a
+// play that ran. A run that fails leaves final untouched and removes its own file. The
+// arguments are copied first: the run pumps events, and they may belong to a list that
+// changes meanwhile.
 bool RunMediaGraph(const QString& source, const QString& final, const QString& temporary);
 
-// Why the last RunMediaGraph failed; None after a run that succeeded.
+// Why the last RunMediaGraph failed; None after a run that succeeded: NotAudio (no
+// decoder takes the source), CouldNotRead (the source is missing or unreadable),
+// PlayerFull, PlayerReadOnly, PlayerRemoved (writing to the player failed so),
+// AlreadyOnPlayer (final exists), NameNotAllowed (the player refuses final's name),
+// Stopped (the stream was stopped), Other.
 TransferFailure LastMediaRunFailure();
 
 namespace media {

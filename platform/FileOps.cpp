@@ -1,11 +1,14 @@
 #include "platform/FileOps.h"
+#include "platform/NativePath.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #ifndef RENAME_NOREPLACE
@@ -102,7 +105,7 @@ std::uint64_t FileSizeOf(const QByteArray& nativePath)
     return std::uint64_t(st.st_size);
 }
 
-std::uint64_t FileSizeOf(const QString& path) { return FileSizeOf(QFile::encodeName(path)); }
+std::uint64_t FileSizeOf(const QString& path) { return FileSizeOf(NativePath(path)); }
 
 bool MoveFileNoReplace(const QByteArray& from, const QByteArray& to)
 {
@@ -125,7 +128,7 @@ bool MoveFileNoReplace(const QByteArray& from, const QByteArray& to)
 
 bool MoveFileNoReplace(const QString& from, const QString& to)
 {
-    return MoveFileNoReplace(QFile::encodeName(from), QFile::encodeName(to));
+    return MoveFileNoReplace(NativePath(from), NativePath(to));
 }
 
 TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress)
@@ -169,7 +172,7 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
     if (!out.close() && failure == TransferFailure::None)
         failure = FailureFromWriteError(errno);
     if (failure == TransferFailure::None && ::rename(temporary.constData(), to.constData()) != 0)
-        failure = FailureFromWriteError(errno);
+        failure = RenameFailureInFolder(PathFromNative(folderOf(to)), errno);
     if (failure != TransferFailure::None) {
         const int saved = errno;
         ::unlink(temporary.constData());
@@ -189,5 +192,80 @@ bool CopyFileAtomic(const QByteArray& from, const QByteArray& to)
 
 bool CopyFileAtomic(const QString& from, const QString& to)
 {
-    return CopyFileAtomic(QFile::encodeName(from), QFile::encodeName(to));
+    return CopyFileAtomic(NativePath(from), NativePath(to));
+}
+
+QString CreateUniqueFile(const QString& folder, const QString& prefix, const QString& suffix)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString base = folder;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    base += prefix;
+    // A name that is taken is tried again with other letters; 62^6 names make a run of
+    // a hundred clashes a sign that something else is wrong.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = base;
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
+        name += suffix;
+        const QByteArray native = NativePath(name);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (::close(fd) != 0) {
+                const int saved = errno;
+                ::unlink(native.constData());
+                errno = saved;
+                return {};
+            }
+            return name;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+int FolderWriteProblem(const QString& folder)
+{
+    const QByteArray native = NativePath(folder);
+    struct stat st {};
+    if (native.isEmpty() || ::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return ENOENT;
+    struct statvfs fs {};
+    if (::statvfs(native.constData(), &fs) != 0)
+        return ENOENT;
+    if (fs.f_flag & ST_RDONLY)
+        return EROFS;
+    if (fs.f_bavail == 0)
+        return ENOSPC;
+    return 0;
+}
+
+TransferFailure FailureInFolder(const QString& folder, TransferFailure otherwise)
+{
+    const int problem = FolderWriteProblem(folder);
+    return problem ? FailureFromWriteError(problem) : otherwise;
+}
+
+TransferFailure RenameFailureInFolder(const QString& folder, int err)
+{
+    switch (err) {
+    case EEXIST:
+    case ENOTEMPTY:
+        return TransferFailure::AlreadyOnPlayer;
+    case ENOENT:
+        return FailureInFolder(folder, TransferFailure::PlayerRemoved);
+    case EPERM:
+    case EACCES:
+    case EINVAL:
+    case EILSEQ:
+    case ENAMETOOLONG: {
+        const TransferFailure now = FailureInFolder(folder, TransferFailure::NameNotAllowed);
+        return now == TransferFailure::PlayerFull ? TransferFailure::NameNotAllowed : now;
+    }
+    default:
+        return FailureFromWriteError(err);
+    }
 }

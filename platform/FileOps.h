@@ -1,7 +1,7 @@
 #pragma once
 // File operations on the player that must never lose data: a move that refuses to
 // replace, a copy that only ever shows a complete destination, and a size probe.
-// The QString forms encode the path with QFile::encodeName; the QByteArray forms take
+// The QString forms encode the path with NativePath; the QByteArray forms take
 // the raw bytes, for names read from the disk that are not valid UTF-8.
 #include "platform/TransferFailure.h"
 
@@ -36,3 +36,26 @@ struct CopyProgress {
 // is CouldNotRead; a destination that cannot be written gives the write error's failure; a
 // cancelled copy gives Stopped. Safe to call from any thread; progress may be null.
 TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress = nullptr);
+
+// Creates a new, empty file in 'folder' named prefix + six random letters or digits +
+// suffix, exclusively (O_CREAT | O_EXCL | O_NOFOLLOW): it never opens a file that exists
+// and never follows a link, so nothing already there can be overwritten or written
+// through. Returns the new file's path, or an empty string with errno set when nothing
+// could be created (ENOSPC, EROFS, ENOENT, ...).
+QString CreateUniqueFile(const QString& folder, const QString& prefix, const QString& suffix);
+
+// What a folder on the player says about a write that failed there without a precise
+// error: ENOENT when the folder is gone, EROFS when it is mounted read-only, ENOSPC when
+// no block is free; 0 when none of these holds.
+int FolderWriteProblem(const QString& folder);
+
+// Why a write into 'folder' on the player failed when the error itself says nothing
+// precise: what FolderWriteProblem finds (removed, read-only, full), else 'otherwise'.
+TransferFailure FailureInFolder(const QString& folder, TransferFailure otherwise = TransferFailure::Other);
+
+// Why renaming a file just written in 'folder' to a new name there failed with errno
+// 'err'. The folder took a new file a moment ago, so a refusal (EPERM, EACCES, EINVAL,
+// EILSEQ, ENAMETOOLONG) is one of the name, as FAT gives for characters it does not
+// allow, unless the folder has since gone read-only or away; EEXIST is a file already
+// there; ENOENT is a file that went with the player.
+TransferFailure RenameFailureInFolder(const QString& folder, int err);

@@ -1,4 +1,5 @@
 #include "platform/SystemDriveTable.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 QByteArray readWhole(const QString& path)
 {
     QByteArray data;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return data;
     char buffer[16384];
@@ -38,7 +39,7 @@ QByteArray readWhole(const QString& path)
 bool isFolder(const QString& path)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 QString withSlash(const QString& folder)
@@ -59,7 +60,7 @@ DriveSpace FolderSpace(const QString& folder)
 {
     DriveSpace space;
     struct statvfs vfs {};
-    if (folder.isEmpty() || ::statvfs(QFile::encodeName(folder).constData(), &vfs) != 0)
+    if (folder.isEmpty() || ::statvfs(NativePath(folder).constData(), &vfs) != 0)
         return space;
     space.freeBytes = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
     space.totalBytes = qint64(vfs.f_blocks) * qint64(vfs.f_frsize);
@@ -107,7 +108,7 @@ quint32 SystemDriveTable::logicalDrives()
             continue;
         DriveInfo d;
         d.letter = letter;
-        d.mountPoint = QFile::decodeName(point);
+        d.mountPoint = PathFromNative(point);
         d.root = withSlash(d.mountPoint);
         d.label = QFileInfo(d.mountPoint).fileName();
         m_drives.insert(letter, d);

@@ -1,4 +1,5 @@
 #include "player/FileHelpers.h"
+#include "platform/NativePath.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -8,7 +9,7 @@ bool FileIsPresent(const QString& path)
     if (path.isEmpty())
         return false;
     struct stat st {};
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativePath(path);
     if (::stat(native.constData(), &st) != 0)
         return false;
     return !S_ISDIR(st.st_mode);

@@ -1,4 +1,5 @@
 #include "player/LanguageFile.h"
+#include "platform/NativePath.h"
 
 #include "app/DebugLog.h"
 #include "app/VornicForm.h"
@@ -34,7 +35,7 @@ public:
 
 std::unique_ptr<textfile::ByteSource> openFile(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativePath(path);
     return textfile::FileByteSource::open(std::string(native.constData(), size_t(native.size())));
 }
 

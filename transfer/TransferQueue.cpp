@@ -1,4 +1,5 @@
 #include "transfer/TransferQueue.h"
+#include "transfer/PlayerFileName.h"
 
 #include "app/DebugLog.h"
 #include "app/SharedState.h"
@@ -66,7 +67,7 @@ QString TranscodeName(const QString& root, const QString& source)
         if (at >= 0)
             name.truncate(at);
     }
-    return root + name + QStringLiteral(".ogg");
+    return root + PlayerSafeName(name + QStringLiteral(".ogg"));
 }
 
 bool IsCopiedUnchanged(const QString& source)
@@ -258,7 +259,7 @@ EntryResult transferOne(TVornicForm* form, const QString source)
         ProgressText = QStringLiteral("copying");
         ShowQueueProgress();
         form->PaintNow();
-        destination = root + FileNamePart(source);
+        destination = root + PlayerSafeName(FileNamePart(source));
         const QByteArray target = NativePath(destination);
         if (g_copiedThisRun.contains(target)) {
             failure = TransferFailure::AlreadyOnPlayer;

@@ -1,4 +1,5 @@
 #include "view/DeviceListing.h"
+#include "platform/NativePath.h"
 
 #include "app/SharedState.h"
 #include "app/VornicForm.h"
@@ -84,7 +85,7 @@ void ListDeviceFiles(const QString& folder)
     QList<QByteArray> names;
     QList<TFileRow> rows;
     // An empty folder means no drive: never list the current folder instead.
-    DirHandle dir(folder.isEmpty() ? nullptr : ::opendir(QFile::encodeName(folder).constData()));
+    DirHandle dir(folder.isEmpty() ? nullptr : ::opendir(NativePath(folder).constData()));
     if (dir) {
         const int fd = ::dirfd(dir.get());
         const QString playable = UiText[12];
@@ -100,7 +101,7 @@ void ListDeviceFiles(const QString& folder)
             if (!fileSize(fd, entry, &size))
                 continue;
             TFileRow row;
-            row.caption = DisplayName(QFile::decodeName(name));
+            row.caption = DisplayName(DisplayPath(PathFromNative(name)));
             row.size = QString::number(size / 1024) + QStringLiteral(" KB");
             if (ext == ".ogg") {
                 row.image = 1;

@@ -1,4 +1,5 @@
 #include "media/DurationProbe.h"
+#include "platform/NativePath.h"
 
 #include "media/gst/GstElements.h"
 
@@ -33,7 +34,7 @@ struct ErrorFree {
 double readDuration(GstDiscoverer* discoverer, const QString& path)
 {
     GError* rawError = nullptr;
-    const std::unique_ptr<gchar, GFreeChars> uri(gst_filename_to_uri(QFile::encodeName(path).constData(), &rawError));
+    const std::unique_ptr<gchar, GFreeChars> uri(gst_filename_to_uri(NativePath(path).constData(), &rawError));
     std::unique_ptr<GError, ErrorFree> error(rawError);
     if (!uri)
         return 0;

@@ -1,4 +1,5 @@
 #include "media/gst/GstElements.h"
+#include "platform/NativePath.h"
 
 #include "app/DebugLog.h"
 
@@ -21,6 +22,7 @@ const char* PluginHint(const char* factory)
     static const Hint hints[] = {
         {"filesrc", "coreelements (gstreamer1.0 core)"},
         {"filesink", "coreelements (gstreamer1.0 core)"},
+        {"fdsink", "coreelements (gstreamer1.0 core)"},
         {"fakesink", "coreelements (gstreamer1.0 core)"},
         {"queue", "coreelements (gstreamer1.0 core)"},
         {"decodebin", "playback (gstreamer1.0-plugins-base)"},
@@ -188,6 +190,6 @@ void InstallTagFilter(GstPad* pad)
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, FilterTags, nullptr, nullptr);
 }
 
-QByteArray LocationBytes(const QString& path) { return QFile::encodeName(path); }
+QByteArray LocationBytes(const QString& path) { return NativePath(path); }
 
 }  // namespace media::gst

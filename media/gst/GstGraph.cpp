@@ -5,12 +5,17 @@
 #include "media/gst/GstElements.h"
 #include "media/gst/GstPreroll.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -28,11 +33,14 @@ struct BusRelay {
 
 GstBusSyncReply OnSyncMessage(GstBus*, GstMessage* message, gpointer data)
 {
+    // A sync handler that drops a message owns it: GStreamer leaves the unref to it, and a
+    // message kept alive keeps its source element and with it the whole pipeline.
+    MessagePtr owned(message);
     const auto type = GST_MESSAGE_TYPE(message);
     if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR || type == GST_MESSAGE_WARNING) {
         auto* relay = static_cast<BusRelay*>(data);
         // The message itself travels with the call, so nothing can be lost on the way.
-        std::shared_ptr<GstMessage> held(gst_message_ref(message), MessageUnref());
+        std::shared_ptr<GstMessage> held(owned.release(), MessageUnref());
         const unsigned generation = relay->generation;
         auto deliver = relay->deliver;
         QMetaObject::invokeMethod(
@@ -65,7 +73,7 @@ void OnDecodedPad(GstElement*, GstPad* pad, gpointer convert)
         gst_pad_link(pad, sink.get());
 }
 
-QString MessageText(GstMessage* message, bool warning)
+QString MessageText(GstMessage* message, bool warning, GError** kept = nullptr)
 {
     GError* raw = nullptr;
     gchar* debug = nullptr;
@@ -75,8 +83,33 @@ QString MessageText(GstMessage* message, bool warning)
         gst_message_parse_error(message, &raw, &debug);
     ErrorPtr error(raw);
     CharPtr debugText(debug);
-    return QString::fromUtf8(error ? error->message : "unknown");
+    const QString text = QString::fromUtf8(error ? error->message : "unknown");
+    if (kept)
+        *kept = error.release();
+    return text;
 }
+
+bool IsWithin(GstObject* object, GstElement* element)
+{
+    return element && object && (object == GST_OBJECT(element) || gst_object_has_as_ancestor(object, GST_OBJECT(element)));
+}
+
+// What an error message says about the files: the output's disk is full, the output or
+// the source failed, or something else went wrong.
+HRESULT AbortResultOf(GstMessage* message, const GError* error, GstElement* source, GstElement* sink)
+{
+    if (!error || error->domain != GST_RESOURCE_ERROR)
+        return E_FAIL;
+    if (error->code == GST_RESOURCE_ERROR_NO_SPACE_LEFT)
+        return STG_E_MEDIUMFULL;
+    if (IsWithin(GST_MESSAGE_SRC(message), sink))
+        return STG_E_WRITEFAULT;
+    if (IsWithin(GST_MESSAGE_SRC(message), source))
+        return STG_E_READFAULT;
+    return E_FAIL;
+}
+
+HRESULT WriteFailureOf(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT; }
 
 }  // namespace
 
@@ -187,9 +220,15 @@ HRESULT GstGraph::RenderFile(const QString& path)
     const QByteArray location = LocationBytes(path);
     if (!IsRegularNonEmptyFile(location))
         return QFileInfo::exists(path) ? VFW_E_UNSUPPORTED_STREAM : VFW_E_NOT_FOUND;
+    {
+        // A file that is there but may not be opened is unreadable, not undecodable.
+        const FileDescriptor readable(::open(location.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (!readable)
+            return STG_E_ACCESSDENIED;
+    }
     const PrerollResult probe = PrerollAudio(location);
     if (!probe.ok)
-        return VFW_E_UNSUPPORTED_STREAM;
+        return probe.readFailed ? STG_E_READFAULT : VFW_E_UNSUPPORTED_STREAM;
 
     std::shared_ptr<ModelFilter> renderer;
     for (const auto& f : m_filters)
@@ -207,6 +246,35 @@ HRESULT GstGraph::RenderFile(const QString& path)
     ConnectDirect(source->pin(PINDIR_OUTPUT), decoder->pin(PINDIR_INPUT));
     const HRESULT hr = ConnectDirect(decoder->pin(PINDIR_OUTPUT), renderer->pin(PINDIR_INPUT));
     return Failed(hr) ? VFW_E_CANNOT_RENDER : S_OK;
+}
+
+bool GstGraph::OpenOutput(const QString& path, QString& why)
+{
+    // The run makes the file exclusively and hands over its name. It is opened again
+    // without following a link and must still be an empty regular file, so that nothing
+    // put in its place can be written through or overwritten; a name that does not exist
+    // yet is created exclusively.
+    const QByteArray location = LocationBytes(path);
+    FileDescriptor fd(::open(location.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd && errno == ENOENT)
+        fd = FileDescriptor(::open(location.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd) {
+        const int err = errno;
+        why = QStringLiteral("cannot open the output file: %1").arg(QString::fromLocal8Bit(std::strerror(err)));
+        m_abortResult = WriteFailureOf(err);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) {
+        why = QStringLiteral("the output file is not a new, empty file");
+        m_abortResult = STG_E_WRITEFAULT;
+        return false;
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    m_output = std::move(fd);
+    return true;
 }
 
 bool GstGraph::BuildPipeline(QString& why)
@@ -240,7 +308,9 @@ bool GstGraph::BuildPipeline(QString& why)
                                    MakeElement("audioresample")};
     const std::size_t headCount = chain.size();
     if (mux) {
-        for (const char* name : {"queue", "audiorate", "vorbisenc", "oggmux", "filesink"})
+        if (!OpenOutput(mux->fileName, why))
+            return false;
+        for (const char* name : {"queue", "audiorate", "vorbisenc", "oggmux", "fdsink"})
             chain.push_back(MakeElement(name));
     } else {
         chain.push_back(MakeAudioRenderer());
@@ -255,6 +325,7 @@ bool GstGraph::BuildPipeline(QString& why)
         gst_bin_add(pipeline.bin(), e);
 
     g_object_set(chain[0], "location", source->location.constData(), nullptr);
+    m_fileSource = chain[0];
     g_signal_connect(chain[1], "pad-added", G_CALLBACK(OnDecodedPad), chain[2]);
     bool linked = gst_element_link(chain[0], chain[1]);
     for (std::size_t i = 2; linked && i + 1 < chain.size(); ++i)
@@ -271,7 +342,8 @@ bool GstGraph::BuildPipeline(QString& why)
         const auto settings = std::static_pointer_cast<EncoderFilter>(tail);
         g_object_set(encoder, "quality", gfloat(settings->quality), nullptr);
         g_object_set(rate, "skip-to-first", TRUE, nullptr);
-        g_object_set(sink, "location", LocationBytes(mux->fileName).constData(), nullptr);
+        g_object_set(sink, "fd", m_output.get(), nullptr);
+        m_fileSink = sink;
         PadPtr queueSink(gst_element_get_static_pad(queue, "sink"));
         InstallTagFilter(queueSink.get());
         m_renderer = nullptr;
@@ -293,6 +365,9 @@ HRESULT GstGraph::Run()
     if (m_running)
         return S_FALSE;
     m_pipeline.reset();
+    m_output.reset();
+    m_fileSource = m_fileSink = nullptr;
+    m_abortResult = S_OK;
     m_terminal = 0;
     m_warnings = 0;
     m_lastPosition = -1;
@@ -301,13 +376,16 @@ HRESULT GstGraph::Run()
     if (!BuildPipeline(why)) {
         DebugLog(QStringLiteral("Cannot run the graph: %1").arg(why));
         m_pipeline.reset();
+        m_output.reset();
         m_running = true;  // a run that ended before it began
-        Finish(EC_ERRORABORT);
+        Fail(m_abortResult);
         return E_FAIL;
     }
     m_running = true;
     if (gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        Finish(EC_ERRORABORT);
+        // The error that made it fail is already on its way: take it in now, for its reason.
+        QCoreApplication::sendPostedEvents(m_receiver.get(), QEvent::MetaCall);
+        Fail(E_FAIL);
         return E_FAIL;
     }
     if (m_renderer && RendererIsSilent(m_renderer))
@@ -319,13 +397,27 @@ HRESULT GstGraph::Stop()
 {
     if (m_pipeline)
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
-    m_pipeline.reset();  // closes the output file
-    m_renderer = nullptr;
+    m_pipeline.reset();
+    m_renderer = m_fileSource = m_fileSink = nullptr;
+    // Only now is the output complete; a failing close (a late write error) means it is not.
+    HRESULT result = S_OK;
+    if (!m_output.close()) {
+        result = WriteFailureOf(errno);
+        if (m_abortResult == S_OK)
+            m_abortResult = result;
+    }
     if (m_running && m_terminal == 0)
         Finish(EC_USERABORT);
     m_running = false;
     ++m_generation;  // messages still queued from this run are stale now
-    return S_OK;
+    return result;
+}
+
+void GstGraph::Fail(HRESULT why)
+{
+    if (m_abortResult == S_OK)
+        m_abortResult = Failed(why) ? why : E_FAIL;
+    Finish(EC_ERRORABORT);
 }
 
 void GstGraph::Finish(long code)
@@ -345,8 +437,12 @@ void GstGraph::OnBusMessage(unsigned generation, GstMessage* message)
         Finish(EC_COMPLETE);
         break;
     case GST_MESSAGE_ERROR:
-        if (m_terminal == 0)
-            DebugLog(QStringLiteral("Stream error: %1").arg(MessageText(message, false)));
+        if (m_terminal == 0) {
+            GError* raw = nullptr;
+            DebugLog(QStringLiteral("Stream error: %1").arg(MessageText(message, false, &raw)));
+            const ErrorPtr error(raw);
+            Fail(AbortResultOf(message, error.get(), m_fileSource, m_fileSink));
+        }
         Finish(EC_ERRORABORT);
         break;
     case GST_MESSAGE_WARNING:
@@ -386,7 +482,7 @@ HRESULT GstGraph::WaitForCompletion(long timeoutMs, long& eventCode)
             m_sinceProgress.restart();
         } else if (m_sinceProgress.elapsed() > StallLimitMs) {
             DebugLog(QStringLiteral("Stream error: no progress for %1 s").arg(StallLimitMs / 1000));
-            Finish(EC_ERRORABORT);
+            Fail(E_FAIL);
         }
     }
     eventCode = m_terminal;

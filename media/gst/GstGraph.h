@@ -34,6 +34,7 @@ public:
     HRESULT Run() override;
     HRESULT Stop() override;
     HRESULT WaitForCompletion(long timeoutMs, long& eventCode) override;
+    HRESULT AbortResult() override { return m_abortResult; }
 
     // The filters, downstream end of the chain first (ties: the latest added first).
     std::vector<std::shared_ptr<ModelFilter>> DownstreamFirst() const;
@@ -45,14 +46,22 @@ public:
 
 private:
     bool BuildPipeline(QString& why);
+    // Opens the file a transcode writes; false (with why and m_abortResult) when it is
+    // not a new, empty regular file that can be written.
+    bool OpenOutput(const QString& path, QString& why);
     void OnBusMessage(unsigned generation, GstMessage* message);
     void Finish(long code);
+    void Fail(HRESULT why);
     void Disconnect(const std::shared_ptr<ModelFilter>& filter);
 
     std::vector<std::shared_ptr<ModelFilter>> m_filters;  // in the order they were added
     std::unique_ptr<QObject> m_receiver;                   // context of the queued calls
+    FileDescriptor m_output;                               // the transcode's output file
     Pipeline m_pipeline;                                   // declared last: stopped first
     GstElement* m_renderer = nullptr;                      // inside m_pipeline, while playing
+    GstElement* m_fileSource = nullptr;                    // inside m_pipeline: reads the source
+    GstElement* m_fileSink = nullptr;                      // inside m_pipeline: writes m_output
+    HRESULT m_abortResult = S_OK;
     unsigned m_generation = 0;
     bool m_running = false;
     long m_terminal = 0;

@@ -3,7 +3,9 @@
 // scope, so no early return can leak a pipeline, a bus or a message.
 #include <gst/gst.h>
 
+#include <cerrno>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 
 namespace media::gst {
@@ -99,6 +101,45 @@ public:
 
 private:
     GstElement* m_pipeline = nullptr;
+};
+
+// An open file descriptor, closed when the handle goes (or by close(), which reports
+// whether the close succeeded: a late write error shows there).
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { reset(); }
+
+    int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    bool close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+    void reset()
+    {
+        if (m_fd >= 0) {
+            const int saved = errno;
+            ::close(std::exchange(m_fd, -1));
+            errno = saved;
+        }
+    }
+
+private:
+    int m_fd = -1;
 };
 
 }  // namespace media::gst

@@ -57,29 +57,34 @@ void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
         state->demuxer = name;
 }
 
-QString ErrorText(GstMessage* message);
+QString ErrorText(GstMessage* message, bool& readFailed);
 
 // What the GUI thread learns about the preroll: set by queued calls only.
 struct Verdict {
     QObject receiver;  // context of the queued calls; dies after the pipeline
     bool done = false;
     QString error;
+    bool readFailed = false;
     QEventLoop* loop = nullptr;
 };
 
 GstBusSyncReply OnPrerollMessage(GstBus*, GstMessage* message, gpointer data)
 {
+    // Dropped messages belong to the handler (see GstGraph.cpp).
+    const MessagePtr owned(message);
     auto* verdict = static_cast<Verdict*>(data);
     const auto type = GST_MESSAGE_TYPE(message);
     if (type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_ERROR) {
-        const QString error = type == GST_MESSAGE_ERROR ? ErrorText(message) : QString();
+        bool readFailed = false;
+        const QString error = type == GST_MESSAGE_ERROR ? ErrorText(message, readFailed) : QString();
         QMetaObject::invokeMethod(
             &verdict->receiver,
-            [verdict, error] {
+            [verdict, error, readFailed] {
                 if (verdict->done)
                     return;  // the first verdict counts
                 verdict->done = true;
                 verdict->error = error;
+                verdict->readFailed = readFailed;
                 if (verdict->loop)
                     verdict->loop->quit();
             },
@@ -88,13 +93,18 @@ GstBusSyncReply OnPrerollMessage(GstBus*, GstMessage* message, gpointer data)
     return GST_BUS_DROP;
 }
 
-QString ErrorText(GstMessage* message)
+// The error's text; readFailed tells whether reading the file failed (the only resource
+// this pipeline has is the file it reads).
+QString ErrorText(GstMessage* message, bool& readFailed)
 {
     GError* raw = nullptr;
     gchar* debug = nullptr;
     gst_message_parse_error(message, &raw, &debug);
     ErrorPtr error(raw);
     CharPtr debugText(debug);
+    readFailed = error && error->domain == GST_RESOURCE_ERROR
+        && (error->code == GST_RESOURCE_ERROR_READ || error->code == GST_RESOURCE_ERROR_OPEN_READ
+            || error->code == GST_RESOURCE_ERROR_NOT_FOUND);
     return QString::fromUtf8(error ? error->message : "unknown error");
 }
 
@@ -168,6 +178,7 @@ PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs)
     }
     if (!verdict.error.isEmpty()) {
         result.reason = verdict.error;
+        result.readFailed = verdict.readFailed;
         return result;
     }
     SamplePtr sample;

@@ -10,6 +10,7 @@ struct PrerollResult {
     bool ok = false;
     QString decoder;  // factory name of the decoder (or parser) that GStreamer picked
     QString reason;   // why the file was refused
+    bool readFailed = false;  // refused because reading the file failed
 };
 
 // A regular, non-empty file (a pipe, a folder or an empty file never reaches GStreamer).

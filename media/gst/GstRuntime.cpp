@@ -22,7 +22,7 @@ HRESULT GstRuntime::CreateFilter(const ClassId& id, std::shared_ptr<IBaseFilter>
         if (FactoriesAvailable({"queue", "audiorate", "vorbisenc"}))
             made = ModelFilter::Make(FilterKind::Encoder);
     } else if (id == CLSID_OggMux) {
-        if (FactoriesAvailable({"oggmux", "filesink"}))
+        if (FactoriesAvailable({"oggmux", "fdsink"}))
             made = ModelFilter::Make(FilterKind::Mux);
     }
     if (!made)

@@ -141,10 +141,13 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     EXPECT_TRUE(form.Timer1->isActive());
 
     const QList<QAction*> items = form.PopupMenu1->actions();
-    ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[0]->text(), "Convert (keep originals)");
-    EXPECT_EQ(items[1]->text(), "Delete");
-    EXPECT_EQ(items[2]->text(), "Play");
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0], form.Stop1);  // offered greyed while no transfer runs
+    EXPECT_FALSE(items[0]->isEnabled());
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text(), "Convert (keep originals)");
+    EXPECT_EQ(items[3]->text(), "Delete");
+    EXPECT_EQ(items[4]->text(), "Play");
 
     // Tab order: console, list, check box, memo, scroll bar.
     const QList<QWidget*> order = {form.FileList, form.cbShowDebugInfo, form.memo1, form.ScrollBar1};

@@ -9,10 +9,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(TransferFailure failure, std::ostream* os)
+{
+    *os << (failure == TransferFailure::None ? std::string("None") : TransferFailureText(failure).toStdString());
+}
 
 using namespace media;
 
@@ -39,6 +50,13 @@ protected:
     }
 
     bool run() { return RunMediaGraph(source, final, temporary); }
+    // The file the multiplexer was told to write (the run's own temporary file).
+    QString written() const
+    {
+        const auto mux = std::dynamic_pointer_cast<scripted::MuxFilter>(OggMux);
+        return mux ? mux->fileName : QString();
+    }
+    QStringList playerFiles() const { return QDir(player.path()).entryList(QDir::Files | QDir::System | QDir::Hidden); }
 
 public:
     TVornicForm form;
@@ -79,7 +97,13 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
 
     EXPECT_TRUE(run());
 
-    const QStringList expected = setUpLines(source) + surgeryLines(temporary)
+    // The output went to a file of the run's own beside the name it was given.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(player.path())
+                                   + QStringLiteral("/new_song-[A-Za-z0-9]{6}\\.ogg$"))
+                    .match(written())
+                    .hasMatch())
+        << written().toStdString();
+    const QStringList expected = setUpLines(source) + surgeryLines(written())
         + QStringList{"Run DirectShow graph...",
                       "  WaitForCompletion: 0, File Size is: 4 KiB.",
                       "  WaitForCompletion: 0, File Size is: 5 KiB.",
@@ -96,7 +120,8 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
         "RemoveFilter Ogg Mux Filter", "RemoveFilter Vorbis Encode Filter", "RemoveFilter MPEG Audio Decoder",
         "RemoveFilter " + source}));
     EXPECT_EQ(ReadFile(final).size(), 5120);
-    EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_EQ(playerFiles(), QStringList{"My Song.ogg"}) << "nothing else is left on the player";
+    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::None);
     EXPECT_EQ(StatusLine1, UiText[15] + "My Song.mp3... 5K done...");
     EXPECT_TRUE(ProgressText.isEmpty());
     EXPECT_TRUE(messages.isEmpty());
@@ -246,12 +271,11 @@ TEST_F(MediaRunTest, FailuresWhileRunningRemoveThePartialFileAndLeaveFinalAlone)
         EXPECT_FALSE(got.contains("Done."));
         EXPECT_FALSE(got.contains("Rename to new file name " + final));
         EXPECT_EQ(runtime.graph->calls.filter("Stop").size(), 2);  // before rendering, and to end
-        EXPECT_FALSE(QFile::exists(temporary));
-        EXPECT_FALSE(QFile::exists(final));
+        EXPECT_TRUE(playerFiles().isEmpty()) << "the partial file is removed";
     }
 }
 
-TEST_F(MediaRunTest, ExistingFinalIsKeptAndTheResultStaysAtTheTemporaryPath)
+TEST_F(MediaRunTest, ExistingFinalIsKeptAndTheResultIsRemoved)
 {
     WriteFile(final, "earlier");
     graph.waits = {{3000, EC_COMPLETE}};
@@ -259,9 +283,141 @@ TEST_F(MediaRunTest, ExistingFinalIsKeptAndTheResultStaysAtTheTemporaryPath)
     EXPECT_FALSE(run());
 
     EXPECT_EQ(ReadFile(final), "earlier");
-    EXPECT_EQ(ReadFile(temporary).size(), 3000);
-    EXPECT_EQ(log.lines().mid(log.lines().size() - 4),
-              QStringList{"Rename to new file name " + final} + CleanUp + QStringList{"Done."});
+    EXPECT_EQ(playerFiles(), QStringList{"My Song.ogg"}) << "the new result does not stay behind";
+    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::AlreadyOnPlayer);
+    const QStringList got = log.lines();
+    const QStringList expected = QStringList{"Rename to new file name " + final, "Cannot rename to " + final + ": File exists"}
+        + CleanUp + QStringList{"Done."};
+    EXPECT_EQ(got.mid(got.size() - 5), expected);
+}
+
+TEST_F(MediaRunTest, FilesAlreadyAtTheTemporaryNameAreNeverTouched)
+{
+    // A song of the user's called "new_song.ogg", a link of that name to a file elsewhere,
+    // and leftovers of an earlier run that was killed.
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("precious.txt"));
+    WriteFile(target, "outside the player");
+    for (const bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "link" : "file");
+        QFile::remove(temporary);
+        QFile::remove(final);
+        if (asLink)
+            ASSERT_TRUE(QFile::link(target, temporary));
+        else
+            WriteFile(temporary, "the user's own song");
+        WriteFile(player.filePath(QStringLiteral("new_song-AAAAAA.ogg")), "leftover");
+        runtime.graph = std::make_shared<scripted::Graph>();
+        runtime.graph->waits = {{2048, 0}, {1024, EC_COMPLETE}};
+
+        EXPECT_TRUE(run());
+
+        EXPECT_EQ(ReadFile(final).size(), 3072);
+        EXPECT_EQ(ReadFile(target), "outside the player");
+        if (asLink)
+            EXPECT_TRUE(QFileInfo(temporary).isSymLink());
+        else
+            EXPECT_EQ(ReadFile(temporary), "the user's own song");
+        EXPECT_EQ(ReadFile(player.filePath(QStringLiteral("new_song-AAAAAA.ogg"))), "leftover");
+        EXPECT_NE(written(), temporary);
+    }
+}
+
+TEST_F(MediaRunTest, EachFailureTellsItsReason)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MediaRunTest&)> arrange;
+        TransferFailure reason;
+    };
+    const Case cases[] = {
+        {"no decoder", [](MediaRunTest& t) { t.runtime.graph->renderResult = VFW_E_CANNOT_RENDER; }, TransferFailure::NotAudio},
+        {"source gone", [](MediaRunTest& t) { t.runtime.graph->renderResult = VFW_E_NOT_FOUND; }, TransferFailure::CouldNotRead},
+        {"source unreadable", [](MediaRunTest& t) { t.runtime.graph->renderResult = STG_E_ACCESSDENIED; },
+         TransferFailure::CouldNotRead},
+        {"read error while rendering", [](MediaRunTest& t) { t.runtime.graph->renderResult = STG_E_READFAULT; },
+         TransferFailure::CouldNotRead},
+        {"no encoder", [](MediaRunTest& t) { t.runtime.unregister(CLSID_VorbisEncoder); }, TransferFailure::Other},
+        {"disk full while writing",
+         [](MediaRunTest& t) {
+             t.runtime.graph->waits = {{2048, 0}, {0, EC_ERRORABORT}};
+             t.runtime.graph->abortResult = STG_E_MEDIUMFULL;
+         },
+         TransferFailure::PlayerFull},
+        {"read error while running",
+         [](MediaRunTest& t) {
+             t.runtime.graph->waits = {{2048, EC_ERRORABORT}};
+             t.runtime.graph->abortResult = STG_E_READFAULT;
+         },
+         TransferFailure::CouldNotRead},
+        {"player pulled out while writing",
+         [](MediaRunTest& t) {
+             t.runtime.graph->waits = {{2048, 0}, {0, EC_ERRORABORT}};
+             t.runtime.graph->abortResult = STG_E_WRITEFAULT;
+             t.runtime.graph->onWait = [&t] {
+                 if (t.runtime.graph->calls.count("Wait") == 2)
+                     QDir(t.player.path()).removeRecursively();
+             };
+         },
+         TransferFailure::PlayerRemoved},
+        {"decoding failed", [](MediaRunTest& t) { t.runtime.graph->waits = {{2048, EC_ERRORABORT}}; }, TransferFailure::Other},
+        {"stopped", [](MediaRunTest& t) { t.runtime.graph->waits = {{2048, EC_USERABORT}}; }, TransferFailure::Stopped},
+        {"output not completed on stop",
+         [](MediaRunTest& t) {
+             t.runtime.graph->waits = {{2048, EC_COMPLETE}};
+             t.runtime.graph->stopAfterRunResult = STG_E_MEDIUMFULL;
+             t.runtime.graph->abortResult = STG_E_MEDIUMFULL;
+         },
+         TransferFailure::PlayerFull},
+        {"player folder gone before the run",
+         [](MediaRunTest& t) { QDir(t.player.path()).removeRecursively(); }, TransferFailure::PlayerRemoved},
+        {"name refused by the player",
+         [](MediaRunTest& t) {
+             t.runtime.graph->waits = {{2048, EC_COMPLETE}};
+             t.final = t.player.filePath(QString(300, QLatin1Char('n')) + QStringLiteral(".ogg"));
+         },
+         TransferFailure::NameNotAllowed},
+    };
+    const QString finalName = final;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(player.path());
+        final = finalName;
+        runtime.graph = std::make_shared<scripted::Graph>();
+        runtime.graphResult = S_OK;
+        runtime.setFactory(CLSID_VorbisEncoder, [] { return std::make_shared<scripted::EncoderFilter>(); });
+        c.arrange(*this);
+
+        EXPECT_FALSE(run());
+
+        EXPECT_EQ(LastMediaRunFailure(), c.reason);
+        EXPECT_TRUE(playerFiles().isEmpty()) << playerFiles().join(' ').toStdString();
+    }
+    final = finalName;
+    runtime.graph = std::make_shared<scripted::Graph>();
+    runtime.graph->waits = {{100, EC_COMPLETE}};
+    EXPECT_TRUE(run());
+    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::None);
+}
+
+TEST_F(MediaRunTest, TheRunKeepsItsOwnCopiesOfThePathsItWasGiven)
+{
+    // The queue hands over entries of a list that drops can grow (and so move) while the
+    // run pumps events. The run must not read them again afterwards.
+    QStringList entries{source, final, temporary};
+    graph.waits = {{1024, 0}, {1024, EC_COMPLETE}};
+    graph.onWait = [&] {
+        entries.clear();
+        entries.squeeze();
+        for (int i = 0; i < 1000; ++i)
+            entries << QStringLiteral("/music/dropped meanwhile %1.mp3").arg(i);
+    };
+
+    EXPECT_TRUE(RunMediaGraph(entries[0], entries[1], entries[2]));
+
+    EXPECT_EQ(ReadFile(final).size(), 2048);
+    EXPECT_TRUE(log.lines().contains("Rename to new file name " + final));
+    EXPECT_EQ(StatusLine1, UiText[15] + "My Song.mp3... 2K done...");
 }
 
 TEST_F(MediaRunTest, MultiplexerWithoutFileSinkIsLoggedAndFails)

@@ -9,6 +9,7 @@
 #include "media/gst/GstGraph.h"
 #include "support/FakeDriveTable.h"
 #include "support/ScopedTmpfs.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,8 @@ struct Outcome {
     HRESULT render = E_FAIL;
     HRESULT connect = E_FAIL;
     long eventCode = 0;
+    HRESULT abort = S_OK;  // the graph's AbortResult after the run
+    HRESULT stop = S_OK;   // what the final Stop returned
 };
 
 std::shared_ptr<IBaseFilter> Filter(const ClassId& id)
@@ -104,7 +107,8 @@ Outcome Transcode(const QString& source, const QString& output, int quality = 10
         whileRunning(*control);
     for (int pass = 0; pass < 120 && o.eventCode == 0; ++pass)
         event->WaitForCompletion(1000, o.eventCode);
-    control->Stop();
+    o.stop = control->Stop();
+    o.abort = event->AbortResult();
     return o;
 }
 
@@ -367,11 +371,42 @@ TEST_F(GstGraphTest, ReadOnlyAndFullPlayerAbort)
     ToneSpec noise{Format::Wav, 30.0};
     noise.noise = true;
     const QString source = Tone(QStringLiteral("noise.wav"), noise);
-    EXPECT_EQ(Transcode(source, ro + "/out.ogg").eventCode, EC_ERRORABORT);
+    const Outcome readOnly = Transcode(source, ro + "/out.ogg");
+    EXPECT_EQ(readOnly.eventCode, EC_ERRORABORT);
+    EXPECT_EQ(readOnly.abort, STG_E_WRITEFAULT);
     EXPECT_FALSE(QFileInfo::exists(ro + "/out.ogg"));
     if (fullMounted) {
-        EXPECT_EQ(Transcode(source, full + "/out.ogg", 100).eventCode, EC_ERRORABORT);
+        const Outcome tooBig = Transcode(source, full + "/out.ogg", 100);
+        EXPECT_EQ(tooBig.eventCode, EC_ERRORABORT);
+        EXPECT_EQ(tooBig.abort, STG_E_MEDIUMFULL);
     }
+}
+
+TEST_F(GstGraphTest, OutputIsNeverWrittenThroughALinkOrOverAFileWithData)
+{
+    const QString source = Tone(QStringLiteral("src.wav"), {Format::Wav, 0.5});
+    const QString target = Path(QStringLiteral("elsewhere.txt"));
+    WriteFile(target, "precious");
+    const QString link = Path(QStringLiteral("link.ogg"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString song = Path(QStringLiteral("song.ogg"));
+    WriteFile(song, "a song of the user's");
+    for (const QString& output : {link, song}) {
+        SCOPED_TRACE(output.toStdString());
+        const Outcome o = Transcode(source, output);
+        EXPECT_EQ(o.eventCode, EC_ERRORABORT);
+        EXPECT_EQ(o.abort, STG_E_WRITEFAULT);
+    }
+    EXPECT_EQ(ReadFile(target), QByteArray("precious"));
+    EXPECT_EQ(ReadFile(song), QByteArray("a song of the user's"));
+    // An empty file made for the run beforehand is what it writes into.
+    const QString made = Path(QStringLiteral("made.ogg"));
+    WriteFile(made, {});
+    const Outcome o = Transcode(source, made);
+    EXPECT_EQ(o.eventCode, EC_COMPLETE);
+    EXPECT_EQ(o.stop, S_OK);
+    EXPECT_EQ(o.abort, S_OK);
+    EXPECT_TRUE(OggInfoAccepts(made));
 }
 
 TEST_F(GstGraphTest, StopBeforeTheEndIsAUserAbortAndStaysOne)

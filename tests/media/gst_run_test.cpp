@@ -15,10 +15,20 @@
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <ostream>
+
+inline void PrintTo(TransferFailure failure, std::ostream* os)
+{
+    *os << (failure == TransferFailure::None ? std::string("None") : TransferFailureText(failure).toStdString());
+}
 
 using fixtures::Format;
 using fixtures::ToneSpec;
@@ -52,7 +62,10 @@ protected:
         const QString root = folder.isEmpty() ? player : folder;
         return RunMediaGraph(source, root + '/' + finalName, root + QStringLiteral("/new_song.ogg"));
     }
-    QStringList PlayerFiles() const { return QDir(player).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+    QStringList PlayerFiles(const QString& folder = {}) const
+    {
+        return QDir(folder.isEmpty() ? player : folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 
     FakeDriveTable drives;
     TVornicForm form;
@@ -95,9 +108,41 @@ TEST_F(GstRunTest, ExistingFinalFileIsLeftAlone)
     const QString final = player + QStringLiteral("/a.ogg");
     WriteFile(final, "keep me");
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg")));
+    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::AlreadyOnPlayer);
     EXPECT_EQ(ReadFile(final), QByteArray("keep me"));
-    EXPECT_EQ(fixtures::RunTool("ogginfo", {player + QStringLiteral("/new_song.ogg")}), 0)
-        << "the new result stays at the temporary path";
+    EXPECT_EQ(PlayerFiles(), QStringList{QStringLiteral("a.ogg")}) << "the new result is not left behind";
+}
+
+TEST_F(GstRunTest, NothingAtTheTemporaryNameIsWrittenOrFollowed)
+{
+    // A song of the user's that happens to be called "new_song.ogg", and a link of that
+    // name pointing at a file outside the player: both stay as they are.
+    const QString source = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.5});
+    const QString outside = Path(QStringLiteral("outside.txt"));
+    WriteFile(outside, "not the player's");
+    const QString planted = player + QStringLiteral("/new_song.ogg");
+    for (const bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "link" : "file");
+        QFile::remove(planted);
+        QFile::remove(player + QStringLiteral("/a.ogg"));
+        if (asLink)
+            ASSERT_TRUE(QFile::link(outside, planted));
+        else
+            WriteFile(planted, "the user's own song");
+
+        ASSERT_TRUE(Convert(source, QStringLiteral("a.ogg")));
+
+        EXPECT_EQ(fixtures::RunTool("ogginfo", {player + QStringLiteral("/a.ogg")}), 0);
+        EXPECT_EQ(ReadFile(outside), QByteArray("not the player's"));
+        if (asLink)
+            EXPECT_TRUE(QFileInfo(planted).isSymLink());
+        else
+            EXPECT_EQ(ReadFile(planted), QByteArray("the user's own song"));
+        EXPECT_EQ(PlayerFiles().size(), 2) << PlayerFiles().join(' ').toStdString();
+        const QStringList named = DebugLogLines().filter(QStringLiteral("Converting to temporary file name "));
+        ASSERT_FALSE(named.isEmpty());
+        EXPECT_TRUE(named.last().startsWith(QStringLiteral("Converting to temporary file name ") + player + QStringLiteral("/new_song-")));
+    }
 }
 
 TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
@@ -122,6 +167,8 @@ TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
         EXPECT_FALSE(Convert(source, QStringLiteral("out.ogg")));
         EXPECT_EQ(messages,
                   QStringList{source + QStringLiteral(": There is no decoder installed for this kind of file in your system.")});
+        EXPECT_EQ(LastMediaRunFailure(), source.endsWith(QLatin1String("gone.mp3")) ? TransferFailure::CouldNotRead
+                                                                                  : TransferFailure::NotAudio);
         EXPECT_TRUE(PlayerFiles().isEmpty());
     }
 }
@@ -164,6 +211,7 @@ TEST_F(GstRunTest, UnwritableDestinationsFailAndLeaveNothing)
     const QString source = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.5});
     const QString missing = Path(QStringLiteral("unplugged"));
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), missing));
+    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::PlayerRemoved);
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(DebugLogLines().contains(QStringLiteral("This file could not be converted")));
 
@@ -192,9 +240,52 @@ TEST_F(GstRunTest, ReadOnlyAndFullPlayersFailAndLeaveNothing)
     const QString source = Tone(QStringLiteral("noise.wav"), noise);
     form.ScrollBar1->setValue(100);
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), ro));
+    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::PlayerReadOnly);
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), full));
+    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::PlayerFull);
     EXPECT_TRUE(QDir(ro).isEmpty());
     EXPECT_TRUE(QDir(full).isEmpty()) << "the partial file is removed";
+}
+
+TEST_F(GstRunTest, PlayerPulledOutDuringATranscode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString stick = Path(QStringLiteral("stick"));
+    const ScopedTmpfs mount(stick, "size=8m");
+    if (!mount.mounted())
+        GTEST_SKIP() << "mounting is not allowed here";
+    const QString source = Tone(QStringLiteral("long.wav"), {Format::Wav, 20.0});
+    // Detached once the output is being written, as when the cable is pulled.
+    QTimer pull;
+    bool pulled = false;
+    QObject::connect(&pull, &QTimer::timeout, [&] {
+        if (!pulled && !PlayerFiles(stick).isEmpty())
+            pulled = ::umount2(QFile::encodeName(stick).constData(), MNT_DETACH) == 0;
+    });
+    pull.start(2);
+    EXPECT_FALSE(Convert(source, QStringLiteral("long.ogg"), stick));
+    EXPECT_TRUE(pulled);
+    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::PlayerRemoved);
+    EXPECT_TRUE(QFileInfo::exists(source));
+    EXPECT_TRUE(QDir(stick).isEmpty());
+}
+
+TEST_F(GstRunTest, UnreadableSourceIsReportedSoAndKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to take another user's file-system identity";
+    const QString source = Tone(QStringLiteral("locked.wav"), {Format::Wav, 0.5});
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(source).constData(), 0);
+    // This thread checks files as nobody from here on, so the mode of the file applies.
+    ::setfsuid(65534);
+    const bool ok = Convert(source, QStringLiteral("locked.ogg"), Path(QStringLiteral("open")));
+    ::setfsuid(0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::CouldNotRead);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(ReadFile(source).left(4), QByteArray("RIFF"));
 }
 
 TEST_F(GstRunTest, PlayModeReturnsWhenOkIsPressed)

@@ -229,7 +229,7 @@ HRESULT Graph::Run()
 HRESULT Graph::Stop()
 {
     calls << QStringLiteral("Stop");
-    return S_OK;
+    return calls.contains(QStringLiteral("Run")) ? stopAfterRunResult : S_OK;
 }
 
 HRESULT Graph::WaitForCompletion(long, long& eventCode)

@@ -86,6 +86,7 @@ public:
     HRESULT Run() override;
     HRESULT Stop() override;
     HRESULT WaitForCompletion(long timeoutMs, long& eventCode) override;
+    HRESULT AbortResult() override { return abortResult; }
 
     // Puts filters in as they are, downstream first, without recording a call.
     void place(std::vector<std::shared_ptr<Filter>> chain);
@@ -114,6 +115,8 @@ public:
     std::deque<WaitStep> waits;
     long codeAfterScript = 0;  // once waits is empty
     int waitSleepMs = 0;
+    HRESULT abortResult = media::E_FAIL;    // what AbortResult says
+    HRESULT stopAfterRunResult = media::S_OK;  // what Stop returns once Run was called
     std::function<void()> onWait;
 };
 

@@ -1,0 +1,84 @@
+#include "transfer/PlayerFileName.h"
+
+namespace {
+
+bool refusedOnFat(char16_t c)
+{
+    if (c < 0x20 || c == 0x7F)
+        return true;
+    switch (c) {
+    case u'"': case u'*': case u':': case u'<': case u'>': case u'?': case u'\\': case u'|': case u'/':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// UTF-8 length of one code point starting at text[i]; 'units' gets its UTF-16 length.
+int utf8Length(const QString& text, qsizetype i, int& units)
+{
+    const char16_t c = text.at(i).unicode();
+    units = 1;
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+        units = 2;
+        return 4;
+    }
+    if (c < 0x80)
+        return 1;
+    if (c < 0x800)
+        return 2;
+    return 3;  // the rest of the BMP; a lone surrogate is written as U+FFFD, also 3 bytes
+}
+
+}  // namespace
+
+QString PlayerSafeName(const QString& fileName)
+{
+    QString name = fileName;
+    for (QChar& c : name)
+        if (refusedOnFat(c.unicode()))
+            c = QLatin1Char('_');
+    for (qsizetype i = name.size() - 1; i >= 0 && (name.at(i) == QLatin1Char('.') || name.at(i) == QLatin1Char(' ')); --i)
+        name[i] = QLatin1Char('_');
+
+    // Walk the code points, keeping the longest prefix of the stem that leaves room for
+    // the extension.
+    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        dot = name.size();  // no extension (or a name that is all extension): cut the end
+    const QString extension = name.mid(dot);
+    int extBytes = 0;
+    int extUnits = 0;
+    for (qsizetype i = 0; i < extension.size();) {
+        int units = 0;
+        extBytes += utf8Length(extension, i, units);
+        extUnits += units;
+        i += units;
+    }
+    if (extBytes > MaxPlayerNameBytes / 2 || extUnits > MaxPlayerNameUnits / 2) {
+        // An extension this long is no extension to keep: cut the name as a whole.
+        dot = name.size();
+        extBytes = extUnits = 0;
+    }
+    int bytes = extBytes;
+    int unitCount = extUnits;
+    qsizetype keep = 0;
+    for (qsizetype i = 0; i < dot;) {
+        int units = 0;
+        const int b = utf8Length(name, i, units);
+        if (bytes + b > MaxPlayerNameBytes || unitCount + units > MaxPlayerNameUnits)
+            break;
+        bytes += b;
+        unitCount += units;
+        i += units;
+        keep = i;
+    }
+    if (keep == dot)
+        return name;
+    QString shortened = name.left(keep) + name.mid(dot);
+    // Cutting may have left a dot or a blank at the end of a name without extension.
+    for (qsizetype i = shortened.size() - 1;
+         i >= 0 && (shortened.at(i) == QLatin1Char('.') || shortened.at(i) == QLatin1Char(' ')); --i)
+        shortened[i] = QLatin1Char('_');
+    return shortened;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Names of files written to the player. Portable players use FAT or exFAT, which refuse
+// some characters that Linux file names may hold, and no file system takes a name of
+// more than 255 bytes.
+#include <QString>
+
+// The longest name, in UTF-8 bytes and in UTF-16 units (FAT long names), that fits.
+constexpr int MaxPlayerNameBytes = 255;
+constexpr int MaxPlayerNameUnits = 255;
+
+// 'fileName' (a name, not a path) made fit for the player: each of " * : < > ? \ | /,
+// each control character (0x00-0x1F, 0x7F) and each dot or blank at the end of the name
+// becomes "_"; then, if the name is longer than 255 UTF-8 bytes or 255 UTF-16 units,
+// whole characters are dropped from the end of the stem (the part before the last ".")
+// until it fits, so the extension stays. A name that needs none of this is returned as
+// it is.
+QString PlayerSafeName(const QString& fileName);
