@@ -232,7 +232,6 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int pati
         return Outcome::Primary;  // no safe place for a lock: nobody can hand over
     QElapsedTimer clock;
     clock.start();
-    bool told = false;
     const QByteArray frame = handover::encode(files);
     for (;;) {
         if (m_lock->tryLock(0)) {
@@ -249,12 +248,17 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int pati
             return Outcome::Failed;  // it may have taken the files: never run them twice
         if (patienceMs >= 0 && clock.elapsed() >= patienceMs)
             return Outcome::Failed;
-        if (!told && clock.elapsed() >= NoticeAfterMs) {
-            std::fprintf(stderr, "Tunewell is busy; waiting for it to take the files...\n");
-            told = true;
-        }
+        noteWaiting(clock);
         QThread::msleep(100);
     }
+}
+
+void SingleInstance::noteWaiting(const QElapsedTimer& clock)
+{
+    if (m_told || clock.elapsed() < NoticeAfterMs)
+        return;
+    std::fprintf(stderr, "Tunewell is busy; waiting for it to take the files...\n");
+    m_told = true;
 }
 
 bool SingleInstance::holderAlive() const
@@ -263,7 +267,17 @@ bool SingleInstance::holderAlive() const
     QString host, app;
     if (!m_lock->getLockInfo(&pid, &host, &app) || pid <= 0)
         return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+        return false;
+    // A process that has ended but is not yet reaped by its parent answers no more.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.read(512);
+        const qsizetype close = line.lastIndexOf(')');
+        if (close >= 0 && close + 2 < line.size() && (line[close + 2] == 'Z' || line[close + 2] == 'X'))
+            return false;
+    }
+    return true;
 }
 
 bool SingleInstance::listen()
@@ -292,6 +306,7 @@ SingleInstance::Attempt SingleInstance::sendHandOver(const QByteArray& frame, in
     const auto keepWaiting = [&] {
         if (socket.state() != QLocalSocket::ConnectedState)
             return false;
+        noteWaiting(clock);
         return holderAlive() && (patienceMs < 0 || clock.elapsed() < patienceMs);
     };
     socket.write(frame);

@@ -69,9 +69,12 @@ private:
     enum class Attempt { Answered, NotReached, Lost };
     Attempt sendHandOver(const QByteArray& frame, int patienceMs, const QElapsedTimer& clock);
     bool holderAlive() const;
+    // Tells the user once, on standard error, that this start is waiting.
+    void noteWaiting(const QElapsedTimer& clock);
 
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QThread> m_thread;
     HandOverServer* m_server = nullptr;  // lives on m_thread
+    bool m_told = false;
 };
