@@ -240,6 +240,12 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int pati
                              qPrintable(m_socketPath));
             return Outcome::Primary;
         }
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            // Not held by anyone, just unusable: no instance can be reached either.
+            std::fprintf(stderr, "Tunewell: cannot use the lock %s; running without it.\n",
+                         qPrintable(m_lock->fileName()));
+            return Outcome::Primary;
+        }
         // Another process holds the lock: it runs, or is about to listen.
         const Attempt attempt = sendHandOver(frame, patienceMs, clock);
         if (attempt == Attempt::Answered)

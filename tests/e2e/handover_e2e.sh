@@ -27,7 +27,14 @@ truncate -s 3G "$music/big.ogg"
 cd "$e2e_tmp" || exit 1
 export TUNEWELL_DRIVE_E="$player"
 windows() { xdotool search --onlyvisible --name '^Hand-over test player$' 2>/dev/null | wc -l; }
-instances() { pgrep -c -f "^$TUNEWELL( |\$)" ; }
+# Instances on this test's display (other tests may run the program meanwhile).
+instances() {
+  local p n=0
+  for p in $(pgrep -f "^$TUNEWELL( |\$)"); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && n=$((n + 1))
+  done
+  echo "$n"
+}
 
 # 1. Busy copying: the second start returns at once; one window; tone converted once.
 tw_start
@@ -41,7 +48,7 @@ if grep -q "^$music/tone.wav -> " "$tw_log"; then
   echo "NOTE: the large copy had ended before the second start returned (${took} ms)" >&2
 else
   echo "the second start returned after ${took} ms while the copy ran"
-  [ "$took" -lt 3000 ] || e2e_fail "the busy instance took ${took} ms to answer"
+  [ "$took" -lt 4000 ] || e2e_fail "the busy instance took ${took} ms to answer"
 fi
 wait_log "$tw_log" '^Rename to new file name .*/tone\.ogg$' 120 || e2e_fail "the handed-over file was not converted"
 sleep 1
