@@ -30,8 +30,9 @@ windows() { xdotool search --onlyvisible --name '^Hand-over test player$' 2>/dev
 # Instances on this test's display (other tests may run the program meanwhile).
 instances() {
   local p n=0
-  for p in $(pgrep -f "^$TUNEWELL( |\$)"); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && n=$((n + 1))
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$(readlink -f "$TUNEWELL")" ] || continue
+    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && n=$((n + 1))
   done
   echo "$n"
 }

@@ -8,7 +8,6 @@ set -u
 TUNEWELL=$1
 BUILD=$2
 . "$(dirname "$0")/xvfb_lib.sh"
-e2e_require python3
 xvfb_start
 
 player="$e2e_tmp/player"
@@ -21,16 +20,7 @@ for f in "one song.mp3" "two.ogg" "three.wav" "four.lrc"; do echo data >"$player
 # The files in the order the player's listing shows them (the directory's own order,
 # without the kinds the listing leaves out).
 listing() {
-  python3 - "$player" <<'PY'
-import os, sys
-skip = {".exe", ".dat", ".bmp", ".inf", ".ico", ".txt", ".lnk"}
-for e in os.scandir(sys.argv[1]):
-    if e.is_dir():
-        continue
-    ext = os.path.splitext(e.name)[1].lower()
-    if ext not in skip:
-        print(e.name)
-PY
+  ls -U1 "$player" | grep -viE '\.(exe|dat|bmp|inf|ico|txt|lnk)$'
 }
 
 cd "$e2e_tmp" || exit 1

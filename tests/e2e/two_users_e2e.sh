@@ -18,7 +18,13 @@ useradd -M -d "$shared/home" -s /bin/sh "$other" 2>/dev/null || e2e_skip "cannot
 # Qt's own fallback runtime folder, taken first by the other user, is refused by Qt.
 qt_runtime="/tmp/runtime-$(id -un)"
 planted=""
-trap 'pkill -KILL -u "$other" 2>/dev/null; [ -n "$planted" ] && rm -rf "$qt_runtime"; userdel "$other" 2>/dev/null; rm -rf "$shared"; e2e_cleanup' EXIT
+kill_other() {
+  local p
+  for p in /proc/[0-9]*; do
+    [ "$(stat -c %U "$p" 2>/dev/null)" = "$other" ] && kill -KILL "${p#/proc/}" 2>/dev/null
+  done
+}
+trap 'kill_other; [ -n "$planted" ] && rm -rf "$qt_runtime"; userdel "$other" 2>/dev/null; rm -rf "$shared"; e2e_cleanup' EXIT
 mkdir -m 700 "$shared/home"
 chown "$other" "$shared/home"
 runuser -u "$other" -- test -x "$TUNEWELL" || e2e_skip "the other user cannot run $TUNEWELL"
