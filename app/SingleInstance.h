@@ -50,7 +50,7 @@ public:
     bool Listening() const { return m_server != nullptr; }
 
     enum class Outcome {
-        Primary,     // this is the running instance (Listening() tells whether it can be reached)
+        Primary,     // this is the running instance (Listening(): it has a listener, which keeps trying to listen)
         HandedOver,  // the running instance took the files: exit 0
         Failed,      // the running instance died without answering, or patience ran out: exit non-zero
     };
