@@ -5,10 +5,35 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <cstdio>
 
-void DebugLog(const QString& text)
+QString OneLogLine(const QString& text)
 {
+    // A line break inside a text (a file name may hold one) would start a second console
+    // line that looks like a line of its own: show it escaped instead.
+    const auto breaks = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), breaks))
+        return text;
+    QString line;
+    line.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\n': line += QStringLiteral("\\n"); break;
+        case u'\r': line += QStringLiteral("\\r"); break;
+        case 0x2028: line += QStringLiteral("\\u2028"); break;
+        case 0x2029: line += QStringLiteral("\\u2029"); break;
+        default: line += c; break;
+        }
+    }
+    return line;
+}
+
+void DebugLog(const QString& raw)
+{
+    const QString text = OneLogLine(raw);
     // TUNEWELL_LOG_STDERR=1 mirrors the console to standard error, for diagnosing a
     // running program from outside (end-to-end tests use it).
     static const bool mirror = qEnvironmentVariableIntValue("TUNEWELL_LOG_STDERR") == 1;

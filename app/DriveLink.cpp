@@ -25,6 +25,23 @@ char TDriveLink::letter() const
 void TDriveLink::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        emit clicked();
+        m_pressed = true;
     QLabel::mousePressEvent(event);
+}
+
+void TDriveLink::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton
+                       && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit clicked();
+}
+
+void TDriveLink::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Not a press: the first click of the pair has fired already.
+    event->accept();
 }

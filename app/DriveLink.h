@@ -1,5 +1,7 @@
 #pragma once
-// A drive link ("C:" .. "K:"): navy, underlined, hand cursor; a click fires clicked().
+// A drive link ("C:" .. "K:"): navy, underlined, hand cursor. A click fires clicked()
+// once, when the left button that was pressed on the link is released over it; the
+// second press of a double-click fires nothing more.
 #include <QLabel>
 
 class TDriveLink : public QLabel {
@@ -13,4 +15,9 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressed = false;
 };

@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "app/HandOverServer.h"
+
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,38 +10,133 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 #include <QtEndian>
 
-#include <sys/socket.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 const QByteArray Magic = QByteArrayLiteral("TWHO");
-const QByteArray Reply = QByteArrayLiteral("TWOK");
 constexpr char Version = 1;
 constexpr int HeaderSize = 4 + 1 + 4;
+// A later start says it is waiting once it has waited this long.
+constexpr int NoticeAfterMs = 3000;
 
-QString runtimeFolder()
+// 'path' is a real folder of this user's that nobody else may use at all.
+bool isPrivateFolder(const QByteArray& path, QString* why)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) {
+        *why = QStringLiteral("%1 cannot be read").arg(QFile::decodeName(path));
+        return false;
+    }
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
+        *why = QStringLiteral("%1 is not a folder").arg(QFile::decodeName(path));
+        return false;
+    }
+    if (st.st_uid != ::getuid()) {
+        *why = QStringLiteral("%1 belongs to another user").arg(QFile::decodeName(path));
+        return false;
+    }
+    if (st.st_mode & 077) {
+        *why = QStringLiteral("%1 is open to other users").arg(QFile::decodeName(path));
+        return false;
+    }
+    return true;
 }
 
-// Only processes of this user may hand over.
-bool peerIsSameUser(QLocalSocket* socket)
+// No other user can replace 'path' (a real, absolute path) or any folder above it: each
+// belongs to this user or to root and is writable by nobody else, unless it is sticky.
+bool safeAncestors(QByteArray path, QString* why)
 {
-    struct ucred cred {};
-    socklen_t len = sizeof cred;
-    const int fd = int(socket->socketDescriptor());
-    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
-        return false;
-    return cred.uid == ::getuid();
+    for (;;) {
+        struct stat st {};
+        if (::stat(path.constData(), &st) != 0) {
+            *why = QStringLiteral("%1 cannot be read").arg(QFile::decodeName(path));
+            return false;
+        }
+        const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX);
+        if ((st.st_uid != ::getuid() && st.st_uid != 0) || othersWrite) {
+            *why = QStringLiteral("%1 can be changed by other users").arg(QFile::decodeName(path));
+            return false;
+        }
+        if (path == "/")
+            return true;
+        const qsizetype slash = path.lastIndexOf('/');
+        path = slash <= 0 ? QByteArray("/") : path.left(slash);
+    }
+}
+
+// 'folder' (absolute) as a safe, private folder: its real path, or empty.
+QString checkedFolder(const QString& folder, QString* why)
+{
+    const QByteArray raw = QFile::encodeName(QDir::cleanPath(folder));
+    const qsizetype slash = raw.lastIndexOf('/');
+    if (!raw.startsWith('/') || slash < 0 || raw == "/") {
+        *why = QStringLiteral("%1 is not an absolute folder").arg(folder);
+        return {};
+    }
+    const QByteArray parent = slash == 0 ? QByteArray("/") : raw.left(slash);
+    char* real = ::realpath(parent.constData(), nullptr);
+    if (!real) {
+        *why = QStringLiteral("%1 cannot be read").arg(QFile::decodeName(parent));
+        return {};
+    }
+    QByteArray resolved(real);
+    std::free(real);
+    if (!safeAncestors(resolved, why))
+        return {};
+    const QByteArray full = (resolved == "/" ? QByteArray() : resolved) + raw.mid(slash);
+    if (!isPrivateFolder(full, why))
+        return {};
+    return QFile::decodeName(full);
+}
+
+// Makes 'path' a folder of mode 0700 if it is missing; tightens one of ours to 0700.
+void makePrivateFolder(const QString& path)
+{
+    const QByteArray raw = QFile::encodeName(path);
+    if (::mkdir(raw.constData(), 0700) == 0)
+        return;
+    struct stat st {};
+    if (::lstat(raw.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+        && (st.st_mode & 077))
+        ::chmod(raw.constData(), 0700);
 }
 }  // namespace
+
+QString PrivateRuntimeFolder(QString* why)
+{
+    QString reason;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        const QString checked = checkedFolder(runtime, &reason);
+        if (!checked.isEmpty())
+            return checked;
+    }
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!cache.startsWith(QLatin1Char('/')))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    if (!cache.startsWith(QLatin1Char('/'))) {
+        if (why)
+            *why = QStringLiteral("no home folder");
+        return {};
+    }
+    const QString own = cache + QStringLiteral("/tunewell");
+    const QString run = own + QStringLiteral("/run");
+    ::mkdir(QFile::encodeName(cache).constData(), 0700);  // usually there already
+    makePrivateFolder(own);
+    makePrivateFolder(run);
+    const QString checked = checkedFolder(run, &reason);
+    if (checked.isEmpty() && why)
+        *why = reason;
+    return checked;
+}
 
 QByteArray handover::encode(const QStringList& files)
 {
@@ -104,93 +201,136 @@ QString SingleInstance::DefaultKey()
 
 SingleInstance::SingleInstance(const QString& key, QObject* parent)
     : QObject(parent)
-    , m_socketPath(runtimeFolder() + QLatin1Char('/') + key)
-    , m_lock(std::make_unique<QLockFile>(m_socketPath + QStringLiteral(".lock")))
 {
+    QString why;
+    const QString folder = PrivateRuntimeFolder(&why);
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "Tunewell: no private folder for the single-instance lock (%s); "
+                             "running without it.\n", qPrintable(why));
+        return;
+    }
+    m_socketPath = folder + QLatin1Char('/') + key;
+    m_lock = std::make_unique<QLockFile>(m_socketPath + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0);  // stale only when the holder process is gone
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    if (m_server) {
+        m_server->deleteLater();  // on its own thread, which deletes it as it finishes
+        m_server = nullptr;
+    }
+    if (m_thread) {
+        m_thread->quit();
+        m_thread->wait();
+    }
 }
 
-SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int handoverTimeoutMs)
+SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int patienceMs)
 {
-    if (m_lock->tryLock(0))
-        return listen() ? Outcome::Primary : Outcome::Failed;
-    // Another process holds the lock: it is running or about to listen.
-    if (sendHandOver(files, handoverTimeoutMs))
-        return Outcome::HandedOver;
-    return Outcome::Failed;
+    if (!m_lock)
+        return Outcome::Primary;  // no safe place for a lock: nobody can hand over
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray frame = handover::encode(files);
+    for (;;) {
+        if (m_lock->tryLock(0)) {
+            if (!listen())
+                std::fprintf(stderr, "Tunewell: cannot listen on %s yet; trying again.\n",
+                             qPrintable(m_socketPath));
+            return Outcome::Primary;
+        }
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            // Not held by anyone, just unusable: no instance can be reached either.
+            std::fprintf(stderr, "Tunewell: cannot use the lock %s; running without it.\n",
+                         qPrintable(m_lock->fileName()));
+            return Outcome::Primary;
+        }
+        // Another process holds the lock: it runs, or is about to listen.
+        const Attempt attempt = sendHandOver(frame, patienceMs, clock);
+        if (attempt == Attempt::Answered)
+            return Outcome::HandedOver;
+        if (attempt == Attempt::Lost && !holderAlive())
+            return Outcome::Failed;  // it may have taken the files: never run them twice
+        if (patienceMs >= 0 && clock.elapsed() >= patienceMs)
+            return Outcome::Failed;
+        noteWaiting(clock);
+        QThread::msleep(100);
+    }
+}
+
+void SingleInstance::noteWaiting(const QElapsedTimer& clock)
+{
+    if (m_told || clock.elapsed() < NoticeAfterMs)
+        return;
+    std::fprintf(stderr, "Tunewell is busy; waiting for it to take the files...\n");
+    m_told = true;
+}
+
+bool SingleInstance::holderAlive() const
+{
+    qint64 pid = 0;
+    QString host, app;
+    if (!m_lock->getLockInfo(&pid, &host, &app) || pid <= 0)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+        return false;
+    // A process that has ended but is not yet reaped by its parent answers no more.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.read(512);
+        const qsizetype close = line.lastIndexOf(')');
+        if (close >= 0 && close + 2 < line.size() && (line[close + 2] == 'Z' || line[close + 2] == 'X'))
+            return false;
+    }
+    return true;
 }
 
 bool SingleInstance::listen()
 {
-    QLocalServer::removeServer(m_socketPath);  // a socket left by a crash
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath))
-        return false;
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    return true;
+    m_thread = std::make_unique<QThread>();
+    m_thread->setObjectName(QStringLiteral("handover"));
+    m_server = new HandOverServer(m_socketPath);  // deleted on its thread (destructor)
+    m_server->moveToThread(m_thread.get());
+    connect(m_server, &HandOverServer::handedOver, this, &SingleInstance::handOver,
+            Qt::QueuedConnection);
+    m_thread->start();
+    bool listening = false;
+    QMetaObject::invokeMethod(m_server, &HandOverServer::start, Qt::BlockingQueuedConnection,
+                              &listening);
+    return listening;
 }
 
-bool SingleInstance::sendHandOver(const QStringList& files, int timeoutMs)
+SingleInstance::Attempt SingleInstance::sendHandOver(const QByteArray& frame, int patienceMs,
+                                                     const QElapsedTimer& clock)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    const QByteArray frame = handover::encode(files);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime())))) {
-            socket.write(frame);
-            if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
-                return false;
-            QByteArray reply;
-            while (reply.size() < Reply.size()
-                   && socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-                reply += socket.readAll();
-            return reply.startsWith(Reply);
-        }
-        // The running instance may still be starting: try again shortly.
-        QThread::msleep(50);
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(1000))
+        return Attempt::NotReached;
+    // While connected, wait as long as the holder lives (and patience lasts).
+    const auto keepWaiting = [&] {
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return false;
+        noteWaiting(clock);
+        return holderAlive() && (patienceMs < 0 || clock.elapsed() < patienceMs);
+    };
+    socket.write(frame);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(500) && !keepWaiting())
+            return Attempt::Lost;
     }
-    return false;
-}
-
-void SingleInstance::onNewConnection()
-{
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsSameUser(socket)) {
-            socket->abort();
-            continue;
-        }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        if (socket->bytesAvailable() > 0)
-            onReadyRead(socket);
+    QByteArray reply;
+    while (reply.size() < handover::Reply.size()) {
+        if (socket.waitForReadyRead(500))
+            reply += socket.readAll();
+        else if (!keepWaiting())
+            break;
     }
-}
-
-void SingleInstance::onReadyRead(QLocalSocket* socket)
-{
-    QByteArray buffer = socket->property("tw_buffer").toByteArray();
-    buffer += socket->readAll();
-    QStringList files;
-    bool needMore = false;
-    if (handover::decode(buffer, files, needMore)) {
-        socket->setProperty("tw_buffer", QByteArray());
-        emit handOver(files);
-        socket->write(Reply);
-        socket->flush();
-        socket->disconnectFromServer();
-        return;
-    }
-    if (needMore && buffer.size() < handover::MaxFrame) {
-        socket->setProperty("tw_buffer", buffer);
-        return;
-    }
-    socket->abort();  // not a hand-over: ignored
+    reply += socket.readAll();
+    if (reply.startsWith(handover::Reply))
+        return Attempt::Answered;
+    if (reply.startsWith(handover::Busy))
+        return Attempt::NotReached;
+    return Attempt::Lost;
 }

@@ -1,27 +1,42 @@
 #pragma once
 // One instance per user and display. A QLockFile decides which process is the running
-// instance; it listens on a local socket in the user's private runtime folder. A later
-// start connects, sends one framed hand-over message (number 1024, with any file paths
-// it was given), waits until the running instance has handled it, and exits.
+// instance; it listens on a local socket (HandOverServer, on its own thread). Lock and
+// socket live only in a folder that belongs to the user and that nobody else can write:
+// the runtime folder when it passes that check, else a private folder under the user's
+// cache folder. A later start connects, sends one framed hand-over message (number 1024,
+// with any file paths it was given), waits for the reply and exits. It never becomes a
+// second instance while the lock's holder is alive.
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QElapsedTimer;
 class QLockFile;
+class QThread;
+class HandOverServer;
 
 namespace handover {
 constexpr quint32 Message = 1024;
 // Frame: "TWHO", version byte, then a 32-bit big-endian length and a QDataStream body
-// (quint32 message, QStringList files). Reply: "TWOK" once handled.
+// (quint32 message, QStringList files). Reply: "TWOK" once the files are taken, "TWBY"
+// when the instance has too many connections open (try again).
 QByteArray encode(const QStringList& files);
 // Parses one complete frame; false for anything that is not a valid hand-over.
 // 'needMore' is set when the bytes so far are a valid but incomplete frame.
 bool decode(const QByteArray& bytes, QStringList& files, bool& needMore);
 constexpr qsizetype MaxFrame = 4 * 1024 * 1024;
+inline const QByteArray Reply = QByteArrayLiteral("TWOK");
+inline const QByteArray Busy = QByteArrayLiteral("TWBY");
 }  // namespace handover
+
+// The folder for the lock and the socket, or empty when there is none safe to use (the
+// reason then goes to 'why'). XDG_RUNTIME_DIR when it is a real folder (not a symbolic
+// link) owned by the user with no rights for anyone else; otherwise "tunewell/run" under
+// the cache folder (XDG_CACHE_HOME, else ~/.cache), created with mode 0700. Every folder
+// above it must be owned by the user or root and be writable by nobody else, unless it
+// is sticky (like /tmp).
+QString PrivateRuntimeFolder(QString* why = nullptr);
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -32,23 +47,34 @@ public:
 
     static QString DefaultKey();
     QString SocketPath() const { return m_socketPath; }
+    bool Listening() const { return m_server != nullptr; }
 
-    enum class Outcome { Primary, HandedOver, Failed };
-    // Becomes the running instance, or hands 'files' over to the one that runs.
-    // Failed: no instance could be reached; the caller goes on as the running instance.
-    Outcome Start(const QStringList& files, int handoverTimeoutMs = 5000);
+    enum class Outcome {
+        Primary,     // this is the running instance (Listening(): it has a listener, which keeps trying to listen)
+        HandedOver,  // the running instance took the files: exit 0
+        Failed,      // the running instance died without answering, or patience ran out: exit non-zero
+    };
+    // Becomes the running instance, or hands 'files' over to the one that runs. While the
+    // lock's holder lives it waits for it (saying so on standard error after a few
+    // seconds); 'patienceMs' >= 0 gives up after that long.
+    Outcome Start(const QStringList& files, int patienceMs = -1);
 
 signals:
-    // A later start handed over; the reply is sent once every slot has returned.
+    // A later start handed over. Delivered on this object's thread; the reply has been
+    // sent by then, so a busy window never keeps a later start waiting.
     void handOver(const QStringList& files);
 
 private:
     bool listen();
-    bool sendHandOver(const QStringList& files, int timeoutMs);
-    void onNewConnection();
-    void onReadyRead(QLocalSocket* socket);
+    enum class Attempt { Answered, NotReached, Lost };
+    Attempt sendHandOver(const QByteArray& frame, int patienceMs, const QElapsedTimer& clock);
+    bool holderAlive() const;
+    // Tells the user once, on standard error, that this start is waiting.
+    void noteWaiting(const QElapsedTimer& clock);
 
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    std::unique_ptr<QThread> m_thread;
+    HandOverServer* m_server = nullptr;  // lives on m_thread
+    bool m_told = false;
 };

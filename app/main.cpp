@@ -34,8 +34,13 @@ int main(int argc, char** argv)
         files.append(QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath());
 
     SingleInstance instance;
-    if (instance.Start(files) == SingleInstance::Outcome::HandedOver)
+    const SingleInstance::Outcome outcome = instance.Start(files);
+    if (outcome == SingleInstance::Outcome::HandedOver)
         return 0;
+    if (outcome == SingleInstance::Outcome::Failed) {
+        std::fprintf(stderr, "Tunewell: the running instance ended without taking the files.\n");
+        return 1;
+    }
 
     app.SetTitle(QStringLiteral("Tunewell"));
     TVornicForm form;

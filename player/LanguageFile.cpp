@@ -59,7 +59,7 @@ bool LoadLanguageStrings(const QString& path, const LanguageSourceOpener& open)
         if (!textfile::ReadLanguageFile(*source, sink))
             return false;
         if (VornicForm)
-            VornicForm->setWindowTitle(UiText[0]);
+            VornicForm->setWindowTitle(DisplayText(UiText[0]));
         return true;
     } catch (...) {
         // Out of memory on a giant line, or a throwing opener: a failed load.

@@ -122,7 +122,7 @@ void ActivatePlayerDrive(char letter)
         auto* app = TunewellApplication::instance();
         if (app)
             app->Restore();
-        const QString caption = QLatin1Char(letter) + QStringLiteral(":\\ - ") + UiText[0];
+        const QString caption = QLatin1Char(letter) + QStringLiteral(":\\ - ") + DisplayText(UiText[0]);
         VornicForm->setWindowTitle(caption);
         if (app)
             app->SetTitle(caption);

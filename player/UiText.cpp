@@ -30,6 +30,16 @@ void ResetUiTextDefaults()
         UiText[i] = QString::fromUtf8(builtIn[i]);
 }
 
+QString DisplayText(const QString& text)
+{
+    if (text.size() <= MaxDisplayText)
+        return text;
+    qsizetype n = MaxDisplayText;
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
 namespace {
 // The table holds its built-in texts before any other code of the program runs.
 const bool g_defaultsSet = (ResetUiTextDefaults(), true);

@@ -54,8 +54,6 @@ std::u16string DecodeTextLine(std::string_view bytes)
         if (b < 0x80) {
             out[used++] = char16_t(b);
             ++i;
-        } else if (b >= 0xF0) {
-            return {};
         } else if (!(b & 0x20)) {
             if (i + 1 >= n || !isContinuation(at(bytes, i + 1)))
                 return {};
@@ -66,7 +64,7 @@ std::u16string DecodeTextLine(std::string_view bytes)
                 return {};
             out[used++] = char16_t(((b & 0x0Fu) << 12) | ((at(bytes, i + 1) & 0x3Fu) << 6)
                                    | (at(bytes, i + 2) & 0x3Fu));
-            i += 3;
+            i += 3;  // any lead with bit 0x20 set, 0xF0 to 0xFF included, takes two
         }
     }
     out.resize(used);

@@ -8,9 +8,10 @@ namespace textfile {
 // A text line (lines 3 to 22): decoded byte by byte as players have always done it.
 // A byte below 0x80 is one character; any other byte starts a sequence of one
 // continuation byte (bit 0x20 clear: 5 + 6 bits) or two (bit 0x20 set: 4 + 6 + 6 bits).
-// Overlong forms give the character their bits make. A missing or wrong continuation
-// byte, or a lead byte of a four-byte (or longer) form, makes the whole line empty:
-// UiText holds no character beyond U+FFFF.
+// Overlong forms give the character their bits make; a lead byte from 0xF0 up counts as
+// a three-byte lead like any other with bit 0x20 set. A missing or wrong continuation
+// byte makes the whole line empty, so a four-byte form (its fourth byte lacks a
+// continuation) empties its line: UiText holds no character beyond U+FFFF.
 std::u16string DecodeTextLine(std::string_view bytes);
 
 // The language name (line 2), for the log: well-formed UTF-8 decodes as usual (also

@@ -1,5 +1,6 @@
 #include "view/FileList.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
@@ -69,6 +70,9 @@ TFileList::TFileList(QWidget* parent)
     m_list->setIconSize(QSize(16, 16));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Rows, not cells: what a click, Shift+click, the keyboard or Ctrl+A selects in the
+    // list style is then the same selection as in the report style.
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     m_report->setModel(m_model);
@@ -87,9 +91,10 @@ TFileList::TFileList(QWidget* parent)
 
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_list),
                                     static_cast<QAbstractItemView*>(m_report)}) {
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint& pos) { showPopup(view, pos); });
+        // A right-click reaches the viewport as a context-menu event, the menu key the
+        // view that has the focus: both open the popup menu.
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
     }
 
     addWidget(m_list);
@@ -206,7 +211,8 @@ void TFileList::setImageIndex(int row, int image)
 
 bool TFileList::isSelected(int row) const
 {
-    return m_list->selectionModel()->isRowSelected(row, QModelIndex());
+    // Selected as the user sees it: any selected cell of the row counts.
+    return m_list->selectionModel()->rowIntersectsSelection(row, QModelIndex());
 }
 
 void TFileList::setSelected(int row, bool selected)
@@ -217,8 +223,22 @@ void TFileList::setSelected(int row, bool selected)
                    | QItemSelectionModel::Rows);
 }
 
-void TFileList::showPopup(QWidget* view, const QPoint& pos)
+bool TFileList::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() != QEvent::ContextMenu)
+        return QStackedWidget::eventFilter(watched, event);
+    QAbstractItemView* view = m_report;
+    if (watched == m_list || watched == m_list->viewport())
+        view = m_list;
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    QPoint global = menu->globalPos();
+    if (menu->reason() == QContextMenuEvent::Keyboard) {
+        // From the keyboard: at the current row when it is in sight, else mid-view.
+        const QRect area = view->viewport()->rect();
+        const QRect row = view->visualRect(view->currentIndex());
+        global = view->viewport()->mapToGlobal(area.intersects(row) ? row.center() : area.center());
+    }
     if (m_popup)
-        m_popup->popup(view->mapToGlobal(pos));
+        m_popup->popup(global);
+    return true;
 }

@@ -53,15 +53,17 @@ public:
     bool isSelected(int row) const;
     void setSelected(int row, bool selected);
 
-    // Right-click opens this menu over either view; not owned.
+    // Right-click and the menu key open this menu over either view; not owned.
     void setPopupMenu(QMenu* menu) { m_popup = menu; }
 
     QStandardItemModel* model() const { return m_model; }
     QListView* listView() const { return m_list; }
     QTreeView* reportView() const { return m_report; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void showPopup(QWidget* view, const QPoint& pos);
     void updateItemWidth(const QList<TFileRow>& rows);
 
     QStandardItemModel* m_model;

@@ -53,11 +53,15 @@ QColor fontColour()
 }
 
 // Text with the top-left corner of its first character cell at (x, y), on an opaque
-// background of the current brush colour.
-void drawText(QPainter& canvas, int x, int y, const QString& text)
+// background of the current brush colour. With a right edge, a text that would run past
+// it ends in an ellipsis there instead of being cut mid-letter.
+void drawText(QPainter& canvas, int x, int y, const QString& whole, int right = -1)
 {
     applyFont(canvas);
     const QFontMetrics metrics = canvas.fontMetrics();
+    QString text = DisplayText(whole);
+    if (right >= 0)
+        text = metrics.elidedText(text, Qt::ElideRight, std::max(0, right - x));
     const QColor brush = WindowCanvas().brushColour;
     if (brush.isValid())
         canvas.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), brush);
@@ -162,7 +166,14 @@ QString ResolveFontFamily(const QString& name)
     if (it != resolved.cend())
         return *it;
     QString family = name;
-    if (!QFontDatabase::hasFamily(name)) {
+    // Faces of the same width as a missing one, so texts fit where they were laid out.
+    static const QHash<QString, QString> substitutes = {
+        {QStringLiteral("tahoma"), QStringLiteral("Liberation Sans")},
+    };
+    const QString substitute = substitutes.value(name.toLower());
+    if (!QFontDatabase::hasFamily(name) && !substitute.isEmpty() && QFontDatabase::hasFamily(substitute)) {
+        family = substitute;
+    } else if (!QFontDatabase::hasFamily(name)) {
         QFont sans(QStringLiteral("sans-serif"));
         sans.setStyleHint(QFont::SansSerif);
         family = QFontInfo(sans).family();
@@ -181,9 +192,9 @@ void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas
 
     setFontName(UiText[6]);
     s.fontSize = sizeOr(UiText[7], 18);
-    drawText(Canvas, Left + 10, Top + 10, StatusLine1);
+    drawText(Canvas, Left + 10, Top + 10, StatusLine1, Right - 1);
     s.fontSize = sizeOr(UiText[8], 10);
-    drawText(Canvas, Left + 11, Top + 40, StatusLine2);
+    drawText(Canvas, Left + 11, Top + 40, StatusLine2, Right - 1);
 }
 
 void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, char Drive)

@@ -37,6 +37,7 @@ void InstallChartToolTip(QWidget* window);
 // A size text read as an integer: optional leading spaces, an optional sign, then decimal
 // digits or hexadecimal ones behind "$", "x" or "0x", nothing after, within 32 bits.
 std::optional<qint32> ParseIntText(const QString& text);
-// The family a font name is drawn with: the name itself when the machine has it, else the
+// The family a font name is drawn with: the name itself when the machine has it, else a
+// face of the same width ("Tahoma": "Liberation Sans") when there is one, else the
 // system's sans-serif face.
 QString ResolveFontFamily(const QString& name);

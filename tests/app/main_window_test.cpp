@@ -172,6 +172,17 @@ TEST(MainWindow, FreshStartLogsExactlyTheConsoleHeaderAndThePictureLine)
     EXPECT_EQ(form.DeviceImage->pixmap().size(), QSize(16, 16));
 }
 
+// A text with line breaks in it (a file name may hold them) is one console line, its
+// breaks shown escaped, so it cannot pass for a line of its own.
+TEST(MainWindow, ALogTextIsOneConsoleLine)
+{
+    InFolder folder;
+    TVornicForm form;
+    DebugLog(QStringLiteral("/music/a\nDone.\r\nb\u2028c.mp3 -> E:/a.ogg"));
+    EXPECT_EQ(DebugLogLines().mid(2), QStringList({"/music/a\\nDone.\\r\\nb\\u2028c.mp3 -> E:/a.ogg"}));
+    EXPECT_EQ(OneLogLine(QStringLiteral("plain")), QStringLiteral("plain"));
+}
+
 TEST(MainWindow, PlayerPictureComesFromTheCurrentFolder)
 {
     struct Case {

@@ -1,8 +1,13 @@
 // The single-instance hand-over: one running instance per key, a later start hands its
 // files over and waits for the reply; anything that is not a hand-over is ignored.
+#include "app/HandOverServer.h"
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
@@ -11,6 +16,18 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 QString uniqueKey() { return QStringLiteral("tw-test-") + QUuid::createUuid().toString(QUuid::Id128); }
@@ -46,7 +63,8 @@ TEST(SingleInstance, LaterStartHandsOverAndWaitsForTheReply)
         outcome = second.Start({"/music/a b.mp3", QStringLiteral("/m/\u00e9t\u00e9.ogg")});
     });
     EXPECT_EQ(outcome, SingleInstance::Outcome::HandedOver);
-    ASSERT_EQ(received.size(), 1);  // handled before the reply was sent
+    QCoreApplication::processEvents();  // the files arrive through the event loop
+    ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received[0], QStringList({"/music/a b.mp3", QStringLiteral("/m/\u00e9t\u00e9.ogg")}));
 }
 
@@ -113,6 +131,7 @@ TEST(SingleInstance, ForeignOrBrokenMessagesAreIgnored)
     SingleInstance::Outcome outcome = SingleInstance::Outcome::Failed;
     whilePumping([&] { outcome = SingleInstance(key).Start({}); });
     EXPECT_EQ(outcome, SingleInstance::Outcome::HandedOver);
+    QCoreApplication::processEvents();
     EXPECT_EQ(handled, 1);
 }
 
@@ -149,4 +168,290 @@ TEST(SingleInstance, KeyIsPerUserAndDisplay)
     const QString key = SingleInstance::DefaultKey();
     EXPECT_TRUE(key.startsWith(QStringLiteral("tvornicform-%1-").arg(::getuid())));
     EXPECT_FALSE(key.contains(QLatin1Char('/')));
+}
+
+namespace {
+SingleInstance::Outcome handOverFromAnotherThread(const QString& key, const QStringList& files,
+                                                  int patienceMs = 15000)
+{
+    SingleInstance::Outcome outcome = SingleInstance::Outcome::Failed;
+    std::thread t([&] { outcome = SingleInstance(key).Start(files, patienceMs); });
+    t.join();
+    return outcome;
+}
+
+// Waits, pumping events, until 'done' holds or two seconds pass.
+template <class F>
+bool pumpUntil(F done, int ms = 2000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+std::unique_ptr<QLocalSocket> connectTo(const QString& path)
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(path);
+    if (!socket->waitForConnected(2000))
+        return nullptr;
+    return socket;
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray* value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+}  // namespace
+
+// The window's thread is busy (here asleep, pumping nothing): a later start is answered at
+// once all the same, and the files reach the window once it is free again.
+TEST(SingleInstance, BusyInstanceStillAnswersAtOnce)
+{
+    const QString key = uniqueKey();
+    SingleInstance first(key);
+    ASSERT_EQ(first.Start({}), SingleInstance::Outcome::Primary);
+    QList<QStringList> received;
+    QObject::connect(&first, &SingleInstance::handOver, [&](const QStringList& f) { received.append(f); });
+
+    std::atomic<bool> done{false};
+    SingleInstance::Outcome outcome = SingleInstance::Outcome::Failed;
+    std::thread later([&] {
+        outcome = SingleInstance(key).Start({"/m/a.mp3"}, 10000);
+        done = true;
+    });
+    QDeadlineTimer busy(3000);
+    while (!done && !busy.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(done.load()) << "no answer while the window's thread was busy";
+    later.join();
+    EXPECT_EQ(outcome, SingleInstance::Outcome::HandedOver);
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_TRUE(pumpUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QList<QStringList>({{"/m/a.mp3"}}));
+}
+
+// While the lock's holder lives, a later start waits for it (and says so) rather than
+// becoming a second instance; once the holder is gone, a start runs.
+TEST(SingleInstance, LaterStartNeverRunsBesideALiveInstance)
+{
+    const QString key = uniqueKey();
+    const QString path = SingleInstance(key).SocketPath();
+    QLockFile held(path + QStringLiteral(".lock"));  // held by this live process, which never listens
+    ASSERT_TRUE(held.tryLock(0));
+    testing::internal::CaptureStderr();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(SingleInstance(key).Start({"/m/a.mp3"}, 4000), SingleInstance::Outcome::Failed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_GE(clock.elapsed(), 4000);
+    EXPECT_NE(err.find("Tunewell is busy; waiting for it to take the files..."), std::string::npos) << err;
+    held.unlock();
+    SingleInstance next(key);
+    EXPECT_EQ(next.Start({}), SingleInstance::Outcome::Primary);
+}
+
+// Idle connections beyond the cap are told "busy" and closed, idle ones within it are
+// dropped after the time-out, and a real hand-over gets through all the same.
+TEST(HandOverServer, ManyIdleConnectionsNeitherStopNorBlockTheServer)
+{
+    const QString key = uniqueKey();
+    SingleInstance first(key);
+    ASSERT_EQ(first.Start({}), SingleInstance::Outcome::Primary);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 200; ++i)
+        if (auto s = connectTo(first.SocketPath()))
+            idle.push_back(std::move(s));
+    ASSERT_EQ(idle.size(), 200u);
+    int refused = 0;
+    for (auto& s : idle) {
+        if (s->state() == QLocalSocket::ConnectedState && !s->waitForDisconnected(200))
+            continue;
+        ++refused;
+        EXPECT_TRUE(s->readAll().startsWith(handover::Busy));
+    }
+    EXPECT_EQ(refused, 200 - HandOverServer::MaxConnections);
+    EXPECT_TRUE(QFile::exists(first.SocketPath()));
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(handOverFromAnotherThread(key, {"/m/b.ogg"}), SingleInstance::Outcome::HandedOver);
+    EXPECT_LT(clock.elapsed(), HandOverServer::IdleTimeoutMs + 3000);
+    for (auto& s : idle)
+        EXPECT_TRUE(s->state() != QLocalSocket::ConnectedState || s->waitForDisconnected(100))
+            << "an idle connection was kept";
+}
+
+// A frame that never completes is dropped after the time-out; bytes held for unfinished
+// frames are capped, so a crowd of half-sent frames is turned away at once.
+TEST(HandOverServer, PartialFramesTimeOutAndTheirBytesAreCapped)
+{
+    const QString key = uniqueKey();
+    SingleInstance first(key);
+    ASSERT_EQ(first.Start({}), SingleInstance::Outcome::Primary);
+
+    QByteArray header = QByteArrayLiteral("TWHO\x01");
+    header.append("\x00\x30\x00\x00", 4);  // 3 MiB announced
+    auto slow = connectTo(first.SocketPath());
+    ASSERT_TRUE(slow);
+    slow->write(header + QByteArray(100, 'x'));
+    slow->waitForBytesWritten(1000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(slow->waitForDisconnected(HandOverServer::IdleTimeoutMs + 3000));
+    EXPECT_GE(clock.elapsed(), HandOverServer::IdleTimeoutMs - 1000);
+
+    std::vector<std::unique_ptr<QLocalSocket>> crowd;
+    const QByteArray MiB(1024 * 1024, 'y');
+    for (int i = 0; i < HandOverServer::MaxConnections; ++i) {
+        auto s = connectTo(first.SocketPath());
+        ASSERT_TRUE(s);
+        s->write(header + MiB);
+        QDeadlineTimer sent(3000);
+        while (s->bytesToWrite() > 0 && s->state() == QLocalSocket::ConnectedState && !sent.hasExpired())
+            s->waitForBytesWritten(100);
+        crowd.push_back(std::move(s));
+    }
+    QThread::msleep(500);
+    int dropped = 0;
+    for (auto& s : crowd)
+        if (s->state() != QLocalSocket::ConnectedState || s->waitForDisconnected(50))
+            ++dropped;
+    const int fit = int(HandOverServer::MaxBuffered / (MiB.size() + header.size()));
+    EXPECT_EQ(dropped, HandOverServer::MaxConnections - fit);
+}
+
+// A failed accept (no file descriptors left) closes a QLocalServer and removes its socket
+// file; the instance listens again and answers the next start.
+TEST(HandOverServer, ListensAgainAfterAFailedAccept)
+{
+    const QString key = uniqueKey();
+    SingleInstance first(key);
+    ASSERT_EQ(first.Start({}), SingleInstance::Outcome::Primary);
+    const QByteArray path = QFile::encodeName(first.SocketPath());
+
+    // Client sockets first, then every descriptor used up, then the connects: the server's
+    // accept is what fails.
+    std::vector<int> clients, filler;
+    for (int i = 0; i < 3; ++i)
+        clients.push_back(::socket(AF_UNIX, SOCK_STREAM, 0));
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit low = old;
+    low.rlim_cur = std::min<rlim_t>(old.rlim_cur, 4096);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+        filler.push_back(fd);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()) + 1);
+    for (int fd : clients)
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    QThread::msleep(300);
+    for (int fd : filler)
+        ::close(fd);
+    for (int fd : clients)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+
+    EXPECT_EQ(handOverFromAnotherThread(key, {"/m/c.mp3"}, 5000), SingleInstance::Outcome::HandedOver);
+    EXPECT_TRUE(QFile::exists(first.SocketPath()));
+}
+
+// The lock and the socket live only in a private folder: the runtime folder when it is
+// the user's own and closed to others, else one made under the cache folder.
+TEST(PrivateRuntimeFolder, OnlyAFolderNobodyElseCanUse)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString dir = QDir(base.path()).canonicalPath();
+    const auto mk = [&](const QString& name, int mode) {
+        const QString p = dir + QLatin1Char('/') + name;
+        QDir().mkpath(p);
+        ::chmod(QFile::encodeName(p).constData(), mode_t(mode));
+        return p;
+    };
+    const QString cache = mk("cache", 0700);
+    const QString fallback = cache + QStringLiteral("/tunewell/run");
+    const QString own = mk("own", 0700);
+    const QString open = mk("open", 0755);
+    const QString link = dir + QStringLiteral("/link");
+    ASSERT_EQ(::symlink(QFile::encodeName(own).constData(), QFile::encodeName(link).constData()), 0);
+    const QByteArray cacheBytes = QFile::encodeName(cache);
+    const ScopedEnv cacheHome("XDG_CACHE_HOME", &cacheBytes);
+
+    const struct {
+        const char* name;
+        std::optional<QString> runtime;
+        QString expected;
+    } cases[] = {
+        {"private runtime folder", own, own},
+        {"runtime folder others can read", open, fallback},
+        {"runtime folder is a symbolic link", link, fallback},
+        {"no runtime folder", std::nullopt, fallback},
+        {"runtime folder that does not exist", dir + QStringLiteral("/none"), fallback},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray value = c.runtime ? QFile::encodeName(*c.runtime) : QByteArray();
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime ? &value : nullptr);
+        EXPECT_EQ(PrivateRuntimeFolder(), c.expected);
+    }
+    EXPECT_EQ(modeOf(fallback), 0700);
+
+    {
+        SCOPED_TRACE("an own fallback folder left open is closed again");
+        ::chmod(QFile::encodeName(fallback).constData(), 0777);
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+        EXPECT_EQ(PrivateRuntimeFolder(), fallback);
+        EXPECT_EQ(modeOf(fallback), 0700);
+    }
+    {
+        SCOPED_TRACE("a cache folder in a folder anyone can write is refused");
+        const QString shared = mk("shared", 0777);
+        const QByteArray sharedCache = QFile::encodeName(shared + QStringLiteral("/cache"));
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+        const ScopedEnv cacheThere("XDG_CACHE_HOME", &sharedCache);
+        QString why;
+        EXPECT_EQ(PrivateRuntimeFolder(&why), QString());
+        EXPECT_TRUE(why.contains(QStringLiteral("other users"))) << why.toStdString();
+        // No folder, no lock: the program runs, reachable by nobody.
+        SingleInstance alone(uniqueKey());
+        EXPECT_EQ(alone.Start({}), SingleInstance::Outcome::Primary);
+        EXPECT_FALSE(alone.Listening());
+    }
+    if (::getuid() == 0) {
+        SCOPED_TRACE("a runtime folder of another user");
+        const QString foreign = mk("foreign", 0700);
+        ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+        const QByteArray value = QFile::encodeName(foreign);
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", &value);
+        EXPECT_EQ(PrivateRuntimeFolder(), fallback);
+    }
 }

@@ -22,6 +22,10 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -377,6 +381,60 @@ TEST_F(DetectionTest, LanguageComesFromRootThenPrograms)
     const QStringList tried = DebugLogLines().filter(QStringLiteral("Trying to load UTF-8"));
     ASSERT_FALSE(tried.isEmpty());
     EXPECT_TRUE(tried.back().endsWith(e + "/convert.dat"));
+}
+
+// Real mouse input on the window: a link fires when the button is released over it, once
+// per click; a double-click attaches once, a press dragged off the link not at all.
+TEST_F(DetectionTest, LinkFiresOnceWhenTheClickIsReleasedOverIt)
+{
+    const QString e = drive('E');
+    write(e + "/convert.dat", "header\nTest\nPlayer\n");
+    start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QWindow* window = form->windowHandle();
+    TDriveLink* linkE = link('E');
+    const QPoint onLink = linkE->mapTo(form.get(), linkE->rect().center());
+    const auto loads = [this] { return DebugLogLines().filter(QStringLiteral("Trying to load UTF-8")).size(); };
+    const qsizetype before = loads();
+
+    QTest::mousePress(window, Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(loads(), before) << "nothing happens on the press";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(loads(), before + 1);
+    EXPECT_EQ(PlayerDrive, 'E');
+
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseDClick(window, Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(loads(), before + 2) << "a double-click attaches once";
+
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mousePress(window, Qt::LeftButton, {}, onLink);
+    QTest::mouseMove(window, onLink + QPoint(0, 40));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onLink + QPoint(0, 40));
+    EXPECT_EQ(loads(), before + 2) << "released away from the link";
+}
+
+// A language file's first text of 16 MiB: stored whole, but the window title takes only
+// its start, at start-up and on a later attachment.
+TEST_F(DetectionTest, HugeCaptionIsStoredWholeButTitledShort)
+{
+    const QByteArray huge(16 * 1024 * 1024, 'W');
+    const QString e = drive('E');
+    write(e + "/convert.dat", "header\nTest\n" + huge + "\nfree.\n");
+    start();
+    ASSERT_EQ(PlayerDrive, 'E');
+    EXPECT_EQ(UiText[0].size(), huge.size());
+    EXPECT_EQ(form->windowTitle().size(), MaxDisplayText);
+
+    selectDriveClick(link('E'));
+    EXPECT_EQ(UiText[0].size(), huge.size());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("E:\\ - ") + UiText[0].left(MaxDisplayText));
+    EXPECT_EQ(app->Title(), form->windowTitle());
+
+    // A surrogate pair is never cut in half.
+    const QString pair = QString(MaxDisplayText - 1, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600");
+    EXPECT_EQ(DisplayText(pair), pair.left(MaxDisplayText - 1));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "support/FakeDriveTable.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QImage>
@@ -302,6 +304,41 @@ TEST_F(StatusPanelTest, FontNamesTheMachineLacksFallBackToSansSerif)
     // An empty name keeps the face the canvas had.
     UiText[6].clear();
     EXPECT_EQ(record().find("Status one")->font.families().value(0), QFontInfo(sans).family());
+}
+
+// The built-in status font "Tahoma", missing here, is drawn with the face of the same
+// width the labels use, so the default second line fits the panel; a line that still
+// does not fit ends in an ellipsis at the panel's edge, never mid-letter.
+TEST_F(StatusPanelTest, StatusLinesFitThePanelOrEndInAnEllipsis)
+{
+    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")) || !QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+        GTEST_SKIP() << "needs Liberation Sans and no Tahoma";
+    ResetUiTextDefaults();
+    PlayerDrive = 'Z';
+    StatusLine1 = UiText[2];
+    StatusLine2 = UiText[3];
+    Recording texts = record();
+    ASSERT_TRUE(texts.find(StatusLine2).has_value()) << "the default line is drawn whole";
+    const DrawnText second = *texts.find(StatusLine2);
+    EXPECT_EQ(second.font.families().value(0), QStringLiteral("Liberation Sans"));
+    const int right = 730 - 1;  // the panel's fill ends before this column
+    EXPECT_LE(second.topLeft.x() + QFontMetrics(second.font).horizontalAdvance(second.text), right);
+
+    StatusLine2 = UiText[3] + UiText[3];
+    texts = record();
+    ASSERT_GE(texts.texts.size(), 2);
+    const DrawnText cut = texts.texts[1];
+    EXPECT_TRUE(cut.text.endsWith(QChar(0x2026))) << cut.text.toStdString();
+    EXPECT_TRUE(StatusLine2.startsWith(cut.text.chopped(1)));
+    EXPECT_LE(cut.topLeft.x() + QFontMetrics(cut.font).horizontalAdvance(cut.text), right);
+
+    // A status text of 16 MiB characters: stored whole, drawn from its start.
+    StatusLine1 = QString(16 * 1024 * 1024, QLatin1Char('w'));
+    texts = record();
+    EXPECT_EQ(StatusLine1.size(), 16 * 1024 * 1024);
+    ASSERT_FALSE(texts.texts.isEmpty());
+    EXPECT_LE(texts.texts[0].text.size(), MaxDisplayText);
+    EXPECT_TRUE(texts.texts[0].text.endsWith(QChar(0x2026)));
 }
 
 TEST_F(StatusPanelTest, StatusLinesKeepEveryCharacter)

@@ -1,0 +1,51 @@
+#pragma once
+// The running instance's end of the hand-over: a local socket server that lives on its
+// own thread, so a later start is answered at once even while the window's thread is
+// busy (a long copy, a modal box). It takes complete, valid frames from processes of
+// this user, passes their files on with handedOver() and replies; everything else is
+// dropped. It cannot be worn down: at most MaxConnections at a time (a further one is
+// told "busy" and closed), a frame must arrive whole within IdleTimeoutMs, the bytes held
+// for unfinished frames are capped, and the server listens again if it stops (a failed
+// accept closes a QLocalServer for good) or its socket file goes away.
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+class QTimer;
+
+class HandOverServer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int MaxConnections = 16;
+    static constexpr int IdleTimeoutMs = 5000;
+    static constexpr qsizetype MaxBuffered = 8 * 1024 * 1024;  // all unfinished frames together
+    static constexpr int WatchIntervalMs = 500;
+
+    explicit HandOverServer(const QString& socketPath, QObject* parent = nullptr);
+    ~HandOverServer() override;
+
+    // Listens on the socket path, replacing a socket file left by a crash. Call on the
+    // thread the server lives on.
+    Q_INVOKABLE bool start();
+    Q_INVOKABLE int connectionCount() const { return int(m_peers.size()); }
+
+signals:
+    // A valid hand-over arrived; emitted on the server's thread before the reply is sent.
+    void handedOver(const QStringList& files);
+
+private:
+    bool listen();
+    void watch();
+    void accept();
+    void read(QLocalSocket* socket);
+    void drop(QLocalSocket* socket);
+
+    QString m_path;
+    QLocalServer* m_server = nullptr;
+    QTimer* m_watch = nullptr;
+    QHash<QLocalSocket*, QByteArray> m_peers;  // open connections and their bytes so far
+    qsizetype m_buffered = 0;
+};

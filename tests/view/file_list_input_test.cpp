@@ -1,0 +1,219 @@
+// The file list as a user drives it: real mouse and key events through the window (so
+// Qt makes its context-menu events as it does for a person), then the menu's commands
+// clicked in the real popup menu, in the list style and in the report style.
+#include "app/SharedState.h"
+#include "app/VornicForm.h"
+#include "player/UiText.h"
+#include "support/FakeDriveTable.h"
+#include "support/TestFiles.h"
+#include "transfer/TransferQueue.h"
+#include "view/DeviceListing.h"
+#include "view/FileList.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QStringList Files = {"a.mp3", "b.ogg", "c.wav", "d.lrc", "e.mp3"};
+
+class FileListInput : public testing::TestWithParam<TFileList::ViewStyle> {
+protected:
+    void SetUp() override
+    {
+        ResetUiTextDefaults();
+        drives.plug('E', player.path());
+        for (const QString& f : Files)
+            WriteFile(player.filePath(f), "data");
+        WriteFile(player.filePath("convert.dat"), "");  // the marker: attached at start
+        setMediaRunner([this](const QString& source, const QString& final, const QString&) {
+            runs.append({source, final});
+            return true;
+        });
+        form = std::make_unique<TVornicForm>();
+        ASSERT_EQ(PlayerDrive, 'E');
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        relist();
+    }
+    void TearDown() override
+    {
+        setMediaRunner({});
+        form.reset();
+        PlayerDrive = 'Z';
+    }
+
+    // Lists the player and shows it in the style under test.
+    void relist()
+    {
+        RefreshDeviceView(DriveRoot('E'));
+        form->FileList->setViewStyle(GetParam());
+        QCoreApplication::processEvents();
+    }
+    QAbstractItemView* view() const
+    {
+        return GetParam() == TFileList::vsList ? static_cast<QAbstractItemView*>(form->FileList->listView())
+                                               : form->FileList->reportView();
+    }
+    int rowOf(const QString& file) const
+    {
+        return int(form->DeviceFileNames.indexOf(file.toUtf8()));
+    }
+    // The middle of a row's caption, in the window's coordinates.
+    QPoint at(const QString& file) const
+    {
+        const QRect r = view()->visualRect(form->FileList->model()->index(rowOf(file), 0));
+        return view()->viewport()->mapTo(form.get(), r.center());
+    }
+    QWindow* window() const { return form->windowHandle(); }
+    void click(const QString& file, Qt::KeyboardModifiers mods = {})
+    {
+        // Apart in time, so no two clicks make a double-click.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+        QTest::mouseClick(window(), Qt::LeftButton, mods, at(file));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(window(), k, mods); }
+    QStringList selected() const
+    {
+        QStringList names;
+        for (int row = 0; row < form->FileList->rowCount(); ++row)
+            if (form->FileList->isSelected(row))
+                names.append(QString::fromUtf8(form->DeviceFileNames.at(row)));
+        names.sort();
+        return names;
+    }
+    // Right-clicks a file and chooses 'action' in the menu that opens.
+    void choose(const QString& file, QAction* action)
+    {
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+        QTest::mouseClick(window(), Qt::RightButton, {}, at(file));
+        chooseInOpenMenu(action);
+    }
+    void chooseInOpenMenu(QAction* action)
+    {
+        QMenu* menu = form->PopupMenu1;
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << "no menu";
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+        QTest::qWait(50);  // the new listing lays out
+    }
+    QStringList onPlayer() const
+    {
+        QStringList names = QDir(player.path()).entryList(QDir::Files);
+        names.removeAll(QStringLiteral("convert.dat"));
+        names.sort();
+        return names;
+    }
+
+    QTemporaryDir player;
+    FakeDriveTable drives;
+    std::unique_ptr<TVornicForm> form;
+    QList<QPair<QString, QString>> runs;
+};
+
+TEST_P(FileListInput, EveryWayOfSelectingSelectsWhatTheUserSees)
+{
+    click("c.wav");
+    EXPECT_EQ(selected(), QStringList({"c.wav"}));
+    click("a.mp3", Qt::ControlModifier);
+    EXPECT_EQ(selected(), QStringList({"a.mp3", "c.wav"}));
+    click("c.wav", Qt::ControlModifier);
+    EXPECT_EQ(selected(), QStringList({"a.mp3"}));
+
+    // Shift+click selects the range between the anchor and the clicked row, by row order.
+    const int from = rowOf("b.ogg"), to = rowOf("e.mp3");
+    click("b.ogg");
+    click("e.mp3", Qt::ShiftModifier);
+    QStringList range;
+    for (int row = std::min(from, to); row <= std::max(from, to); ++row)
+        range.append(QString::fromUtf8(form->DeviceFileNames.at(row)));
+    range.sort();
+    EXPECT_EQ(selected(), range);
+
+    // The keyboard: Home selects the first row, Shift+Down adds the next one.
+    key(Qt::Key_Home);
+    EXPECT_EQ(selected(), QStringList({QString::fromUtf8(form->DeviceFileNames.at(0))}));
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    QStringList firstTwo = {QString::fromUtf8(form->DeviceFileNames.at(0)),
+                            QString::fromUtf8(form->DeviceFileNames.at(1))};
+    firstTwo.sort();
+    EXPECT_EQ(selected(), firstTwo);
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(), QStringList({QString::fromUtf8(form->DeviceFileNames.at(2))}));
+
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selected().size(), Files.size());
+}
+
+TEST_P(FileListInput, DeleteFromTheMenuRemovesExactlyTheClickedFile)
+{
+    click("c.wav");
+    choose("c.wav", form->Delete1);
+    EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "b.ogg", "d.lrc", "e.mp3"}));
+    EXPECT_EQ(form->memo1->toPlainText(), "Delete c.wav");
+
+    // Two files by Ctrl+click, after the new listing.
+    form->FileList->setViewStyle(GetParam());
+    QTest::qWait(50);
+    click("a.mp3");
+    click("e.mp3", Qt::ControlModifier);
+    EXPECT_EQ(selected(), QStringList({"a.mp3", "e.mp3"}));
+    choose("e.mp3", form->Delete1);
+    EXPECT_EQ(onPlayer(), QStringList({"b.ogg", "d.lrc"})) << form->memo1->toPlainText().toStdString();
+}
+
+TEST_P(FileListInput, ConvertAndPlayActOnTheClickedFile)
+{
+    click("e.mp3");
+    choose("e.mp3", form->Play1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].first, DriveRoot('E') + "e.mp3");
+    EXPECT_TRUE(runs[0].second.isEmpty()) << "played, not converted";
+
+    form->FileList->setViewStyle(GetParam());
+    QTest::qWait(50);
+    click("a.mp3");
+    choose("a.mp3", form->ConvertKeep);
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[1].first, DriveRoot('E') + "a.mp3");
+    EXPECT_EQ(runs[1].second, DriveRoot('E') + "a.ogg");
+}
+
+// The menu key: the window system turns it into a keyboard context-menu event for the
+// widget with the focus (Qt's offscreen platform has no such key, so the event is sent
+// as the window system delivers it; the end-to-end test presses the real key).
+TEST_P(FileListInput, MenuKeyOpensTheMenuForTheSelection)
+{
+    click("d.lrc");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, view());
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+    QApplication::sendEvent(focus, &menuKey);
+    chooseInOpenMenu(form->Delete1);
+    EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "b.ogg", "c.wav", "e.mp3"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, FileListInput, testing::Values(TFileList::vsList, TFileList::vsReport),
+                         [](const testing::TestParamInfo<TFileList::ViewStyle>& info) {
+                             return info.param == TFileList::vsList ? std::string("List") : std::string("Report");
+                         });
+
+}  // namespace
