@@ -13,8 +13,9 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gstreamer1.0-libav gstreamer1.0-tools
   fonts-liberation2 fonts-dejavu-core
-  # package: dpkg-shlibdeps declares the .deb's dependencies from the linked libraries
-  dpkg-dev
+  # package: dpkg-shlibdeps declares the .deb's dependencies from the linked libraries,
+  # and CPack finds the binaries to give it with file
+  dpkg-dev file
   # test: GoogleTest, a private X server, a window manager and its bitmap fonts (twm
   # exits at start without them), tools to drive the server, Ogg checks, fuzzing,
   # FAT images, the desktop-entry and AppStream validators

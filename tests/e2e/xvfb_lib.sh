@@ -91,6 +91,7 @@ wm_start() {
     return 0
   fi
   local line
+  # Windows are placed where the program asks, without asking the user.
   { printf 'RandomPlacement\nUsePPosition "on"\nNoTitle\n'
     for line in "$@"; do printf '%s\n' "$line"; done; } >"$e2e_tmp/twmrc"
   wm_log="$e2e_tmp/twm.log"
