@@ -1,5 +1,7 @@
 #include "app/Images.h"
 
+#include "app/Version.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -175,26 +177,16 @@ QIcon ruledPage()
 
 }  // namespace
 
-QPixmap MainIconPixmap()
-{
-    QPixmap pm = blank(32);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawBeamedNotes(p, 3, 0, 22, Qt::black);
-    // downward arrow under the notes
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawRect(QRectF(24, 14, 4, 9));
-    QPolygonF head;
-    head << QPointF(20, 22) << QPointF(32, 22) << QPointF(26, 31);
-    p.drawPolygon(head);
-    return pm;
-}
+// The icon's PNGs, compiled in from data/icons: the desktop's menu and task bar show the
+// same picture, installed into the icon theme.
+QPixmap MainIconPixmap() { return QPixmap(QStringLiteral(":/icons/hicolor/32x32/apps/" TUNEWELL_APP_ID ".png")); }
 
 QIcon MainIcon()
 {
     QIcon icon;
-    icon.addPixmap(MainIconPixmap());
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/" TUNEWELL_APP_ID ".png").arg(size),
+                     QSize(size, size));
     return icon;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The program's own pictures, drawn in code: the main icon, the built-in player picture
-// and the eight small images of the file list.
+// The program's own pictures: the main icon (from the icon files under data/icons), and,
+// drawn in code, the built-in player picture and the eight small images of the file list.
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
 
-// "MAINICON": 32 x 32, two beamed notes in black over a downward arrow.
+// "MAINICON": two beamed notes in black over a downward arrow; the icon holds every size
+// from 16 to 256 pixels, the pixmap is the 32 x 32 one.
 QIcon MainIcon();
 QPixmap MainIconPixmap();
 // The picture DeviceImage shows until a player picture is loaded: 16 x 16 beamed notes.

@@ -13,10 +13,17 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gstreamer1.0-libav gstreamer1.0-tools
   fonts-liberation2 fonts-dejavu-core
-  # test: GoogleTest, a private X server and tools to drive it, Ogg checks, fuzzing
+  # package: dpkg-shlibdeps declares the .deb's dependencies from the linked libraries,
+  # and CPack finds the binaries to give it with file
+  dpkg-dev file
+  # test: GoogleTest, a private X server, a window manager and its bitmap fonts (twm
+  # exits at start without them), tools to drive the server, Ogg checks, fuzzing,
+  # FAT images, the desktop-entry and AppStream validators
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-utils xdotool twm imagemagick vorbis-tools
+  xvfb x11-utils xdotool twm xfonts-base xfonts-75dpi imagemagick vorbis-tools
   clang libclang-rt-14-dev
+  fusefat dosfstools
+  desktop-file-utils appstream
 )
 
 SUDO=""

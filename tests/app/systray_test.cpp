@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
+#include "app/Version.h"
 #include "app/VornicForm.h"
 
 #include <QImage>
@@ -104,6 +105,23 @@ TEST_F(SystrayTest, WithoutNotificationAreaMinimisingKeepsWindowReachable)
     app->Restore();
     EXPECT_FALSE(tray->IconShown());
     EXPECT_FALSE(form->isHidden());
+}
+
+// The window, the tray and the desktop's menu show one picture: the icon files that are
+// installed into the icon theme, at every size.
+TEST(MainIconTest, IsTheInstalledIconFilesAtEverySize)
+{
+    const QIcon icon = MainIcon();
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(TUNEWELL_SOURCE_DIR "/data/icons/hicolor/%1x%1/apps/" TUNEWELL_APP_ID ".png").arg(size);
+        const QImage expected(file);
+        ASSERT_FALSE(expected.isNull()) << file.toStdString();
+        // Compared premultiplied, the form in which the icon keeps its pixels.
+        const QImage shown = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown.size(), expected.size()) << size;
+        EXPECT_TRUE(shown == expected.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << size;
+    }
+    EXPECT_EQ(MainIconPixmap().size(), QSize(32, 32));
 }
 
 TEST_F(SystrayTest, HintAndIconUpdateAShownIconAndAreStoredWhileAbsent)

@@ -14,19 +14,7 @@ xvfb_start
 e2e_require xprop convert
 
 # A window manager, where one is installed, makes the minimised state visible (WM_STATE).
-wm=""
-for candidate in twm openbox; do
-  command -v "$candidate" >/dev/null && { wm=$candidate; break; }
-done
-if [ -n "$wm" ]; then
-  # Placed where the program asks, without asking the user.
-  printf 'RandomPlacement\nUsePPosition "on"\nNoTitle\n' >"$e2e_tmp/twmrc"
-  if [ "$wm" = twm ]; then twm -f "$e2e_tmp/twmrc" >/dev/null 2>&1 & else "$wm" >/dev/null 2>&1 & fi
-  e2e_pids+=("$!")
-  sleep 0.5
-else
-  echo "NOTE: no window manager installed (twm); the minimised state is not checked" >&2
-fi
+wm_start
 
 # Writes a language file: line 1 ignored, line 2 the language, lines 3..22 the texts.
 # $1 folder, $2 language, $3 first text (the caption); the others get a prefix.
@@ -172,7 +160,7 @@ else
   # The tmpfs is filled first and then bound into the volume folder, so the volume
   # appears with its marker already on it (a new drive is attached at once).
   if mount -t tmpfs -o size=4m tunewell-e2e "$stage" 2>/dev/null; then
-    trap 'umount "$mnt" 2>/dev/null; umount "$stage" 2>/dev/null; e2e_cleanup' EXIT
+    e2e_at_exit 'umount "$mnt" 2>/dev/null; umount "$stage" 2>/dev/null'
     player "$stage" Italiano "Tunewell - Trascina la musica"
     mount --bind "$stage" "$mnt" || e2e_fail "cannot bind the tmpfs into the volume folder"
     mounted=$mnt

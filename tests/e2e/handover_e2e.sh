@@ -12,7 +12,7 @@ TUNEWELL=$1
 e2e_require gst-launch-1.0 python3
 xvfb_start
 # A frozen instance is let go before it is stopped for good.
-trap 'kill -CONT "${tw_pid:-0}" 2>/dev/null; e2e_cleanup' EXIT
+e2e_at_exit 'kill -CONT "${tw_pid:-0}" 2>/dev/null'
 
 player="$e2e_tmp/player"
 music="$e2e_tmp/music"

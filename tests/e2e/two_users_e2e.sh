@@ -24,7 +24,7 @@ kill_other() {
     [ "$(stat -c %U "$p" 2>/dev/null)" = "$other" ] && kill -KILL "${p#/proc/}" 2>/dev/null
   done
 }
-trap 'kill_other; [ -n "$planted" ] && rm -rf "$qt_runtime"; userdel "$other" 2>/dev/null; rm -rf "$shared"; e2e_cleanup' EXIT
+e2e_at_exit 'kill_other; [ -n "$planted" ] && rm -rf "$qt_runtime"; userdel "$other" 2>/dev/null; rm -rf "$shared"'
 mkdir -m 700 "$shared/home"
 chown "$other" "$shared/home"
 runuser -u "$other" -- test -x "$TUNEWELL" || e2e_skip "the other user cannot run $TUNEWELL"

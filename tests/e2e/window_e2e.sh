@@ -26,6 +26,11 @@ width=$(awk '/Width:/ {print $2}' <<<"$geometry")
 height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 [ "$width" = 729 ] && [ "$height" = 424 ] || e2e_fail "client size ${width}x${height}, expected 729x424"
 wait_log "$tw_log" '^Trying to load player bitmap image from dev_img.bmp$' || e2e_fail "start-up log line missing"
+# The window offers the task bar its icon in the installed sizes.
+icons=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+for size in 16 32 48 64 128; do
+  grep -q "Icon ($size x $size)" <<<"$icons" || e2e_fail "the window's icon has no ${size}px picture: $icons"
+done
 sleep 0.5
 screenshot "$wid" "$BUILD/screenshots/main-window.png"
 

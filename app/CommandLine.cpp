@@ -1,0 +1,103 @@
+#include "app/CommandLine.h"
+
+#include "app/Version.h"
+
+#include <QCommandLineParser>
+
+namespace {
+// Qt's options that take a value (as the next argument; "-style=NAME" and
+// "-stylesheet=FILE" also in one), and those that take none. Both may be written with one
+// dash or two, as Qt accepts them.
+const QStringList kToolkitValueOptions = {
+    QStringLiteral("platform"),   QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+    QStringLiteral("display"),    QStringLiteral("qwindowgeometry"),
+    QStringLiteral("geometry"),   QStringLiteral("qwindowtitle"),
+    QStringLiteral("title"),      QStringLiteral("qwindowicon"),
+    QStringLiteral("style"),      QStringLiteral("stylesheet"),
+};
+const QStringList kToolkitFlags = {QStringLiteral("reverse"), QStringLiteral("nograb"),
+                                   QStringLiteral("dograb"), QStringLiteral("sync")};
+
+QString optionName(const QString& arg)
+{
+    return arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+}
+
+CommandLine failure(const QString& program, const QString& message)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::Error;
+    result.text = QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, message);
+    return result;
+}
+}  // namespace
+
+QString VersionLine() { return QStringLiteral("tunewell " TUNEWELL_VERSION); }
+
+CommandLine ParseCommandLine(const QStringList& args,
+                             const std::function<bool(const QString&)>& exists)
+{
+    const QString program = QStringLiteral("tunewell");
+    CommandLine result;
+    result.toolkitArgs.append(args.value(0, program));
+
+    // Files and Qt's options are taken out here; what is left are Tunewell's own options.
+    QStringList ownOptions{args.value(0, program)};
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-") ||
+            exists(arg)) {
+            result.files.append(arg);
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        const QString name = optionName(arg);
+        if (kToolkitFlags.contains(name)) {
+            result.toolkitArgs.append(arg);
+        } else if (kToolkitValueOptions.contains(name)) {
+            if (i + 1 >= args.size() || args[i + 1] == QLatin1String("--") || exists(args[i + 1]))
+                return failure(program, QStringLiteral("missing value after '%1'.").arg(arg));
+            result.toolkitArgs.append({arg, args[i + 1]});
+            ++i;
+        } else if (name.startsWith(QLatin1String("style=")) ||
+                   name.startsWith(QLatin1String("stylesheet="))) {
+            result.toolkitArgs.append(arg);
+        } else {
+            ownOptions.append(arg);
+        }
+    }
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Puts music onto a portable player that shows up as a drive. The files given are "
+        "transferred like files dropped on the window of the running Tunewell.\n"
+        "Qt's own options (-platform NAME, -style NAME, -reverse, ...) are passed to the "
+        "toolkit, unless they name an existing file."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and exits."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Music files to put on the player. Use -- "
+                                                "before a file whose name starts with -."),
+                                 QStringLiteral("[--] [files...]"));
+    if (!parser.parse(ownOptions))
+        return failure(program, parser.errorText());
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::ShowHelp;
+        // Without an application object the parser cannot know the program's name.
+        result.text = parser.helpText().replace(QLatin1String("<executable_name>"), program);
+    } else if (parser.isSet(version)) {
+        result.action = CommandLine::Action::ShowVersion;
+        result.text = VersionLine() + QLatin1Char('\n');
+    }
+    return result;
+}

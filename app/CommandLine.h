@@ -1,0 +1,25 @@
+#pragma once
+// The program's command line, read before the toolkit sees it. Tunewell's own options are
+// -h/--help and -v/--version; "--" ends the options. Every other argument is a file to
+// transfer, except a few of Qt's own options (-platform NAME, -style NAME, -reverse, ...),
+// which are passed on to the toolkit only when the argument does not name an existing
+// file: a file called "-reverse" is a file.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct CommandLine {
+    enum class Action { Run, ShowHelp, ShowVersion, Error };
+    Action action = Action::Run;
+    QStringList files;        // in the order given, relative paths as given
+    QStringList toolkitArgs;  // the program name, then Qt's options with their values
+    QString text;             // the help text, the version line or the error message
+};
+
+// 'args' starts with the program name. 'exists' says whether a path names an existing
+// file or folder (relative paths against the current folder).
+CommandLine ParseCommandLine(const QStringList& args,
+                             const std::function<bool(const QString&)>& exists);
+
+// "tunewell 0.53"
+QString VersionLine();

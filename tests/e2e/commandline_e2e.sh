@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The command line of the real program: help, version and errors without any display; a
+# display that does not answer; files (also those named like options) reaching the player
+# from a first start and from a second start in another folder.
+# Usage: commandline_e2e.sh <tunewell binary> <build folder>
+set -u
+TUNEWELL=$1
+BUILD=$2
+. "$(dirname "$0")/xvfb_lib.sh"
+
+# Runs the program without any display; sets out, err and rc.
+nodisplay() {
+  local o e
+  o=$(mktemp) e=$(mktemp)
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$TUNEWELL" "$@" >"$o" 2>"$e"
+  rc=$?
+  out=$(cat "$o") err=$(cat "$e")
+  rm -f "$o" "$e"
+}
+nodisplay --help
+[ $rc -eq 0 ] && [ -z "$err" ] && grep -q -- '--version' <<<"$out" && grep -q '^Usage: tunewell ' <<<"$out" \
+  || e2e_fail "--help: exit $rc, output '$out', errors '$err'"
+nodisplay --version
+[ $rc -eq 0 ] && [ -z "$err" ] && grep -Eq '^tunewell [0-9]+\.[0-9]+$' <<<"$out" \
+  || e2e_fail "--version: exit $rc, output '$out', errors '$err'"
+nodisplay --no-such-option a.mp3
+[ $rc -eq 2 ] && [ -z "$out" ] && grep -q "no-such-option" <<<"$err" \
+  || e2e_fail "unknown option: exit $rc, output '$out', errors '$err'"
+
+# A display that is set but where nothing listens: the same clear message as none at all.
+xvfb_start
+free=$(( ${DISPLAY#:} + 1 ))
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+out=$(env -u WAYLAND_DISPLAY DISPLAY=":$free" "$TUNEWELL" 2>&1)
+rc=$?
+[ $rc -eq 1 ] && grep -q "no display" <<<"$out" || e2e_fail "unreachable display: exit $rc, output '$out'"
+
+player="$e2e_tmp/player"
+mkdir -p "$player" "$e2e_tmp/first/sub dir" "$e2e_tmp/second"
+printf 'x\nEnglish\nTunewell command line player\n' >"$player/convert.dat"
+echo "[00:01.00] one" >"$e2e_tmp/first/-style=motif.lrc"
+echo "[00:01.00] two" >"$e2e_tmp/first/sub dir/two.lrc"
+echo "[00:01.00] three" >"$e2e_tmp/second/-x.lrc"
+export TUNEWELL_DRIVE_E="$player"
+
+# A first start with a file named like one of Qt's options and a relative path.
+cd "$e2e_tmp/first" || exit 1
+tw_start -style=motif.lrc "sub dir/two.lrc"
+wait_window '^Tunewell command line player$' >/dev/null || e2e_fail "the player was not found at start"
+deadline=$((SECONDS + 20))
+while { [ ! -e "$player/-style=motif.lrc" ] || [ ! -e "$player/two.lrc" ]; } && [ $SECONDS -lt $deadline ]; do
+  sleep 0.1
+done
+cmp -s "$e2e_tmp/first/-style=motif.lrc" "$player/-style=motif.lrc" \
+  || e2e_fail "a file named like a Qt option did not reach the player"
+cmp -s "$e2e_tmp/first/sub dir/two.lrc" "$player/two.lrc" || e2e_fail "a relative path did not reach the player"
+
+# A second start in another folder hands a file after "--" over, by its full path.
+cd "$e2e_tmp/second" || exit 1
+TUNEWELL_LOG_STDERR=1 timeout 10 "$TUNEWELL" -- -x.lrc >"$e2e_tmp/second.log" 2>&1 \
+  || e2e_fail "handing over after -- failed: $(cat "$e2e_tmp/second.log")"
+wait_log "$tw_log" "^$e2e_tmp/second/-x\\.lrc -> " 20 || e2e_fail "the handed-over file was not taken by its full path"
+deadline=$((SECONDS + 20))
+while [ ! -e "$player/-x.lrc" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+cmp -s "$e2e_tmp/second/-x.lrc" "$player/-x.lrc" || e2e_fail "the file given after -- did not reach the player"
+kill -0 "$tw_pid" 2>/dev/null || e2e_fail "the program ended"
+kill "$tw_pid"
+echo "PASS: help, version, errors, unreachable display and files from the command line"
