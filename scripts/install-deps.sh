@@ -16,6 +16,8 @@ packages=(
   # package: dpkg-shlibdeps declares the .deb's dependencies from the linked libraries,
   # and CPack finds the binaries to give it with file
   dpkg-dev file
+  # the end-to-end hand-over tests drive raw sockets from Python
+  python3
   # test: GoogleTest, a private X server, a window manager and its bitmap fonts (twm
   # exits at start without them), tools to drive the server, Ogg checks, fuzzing,
   # FAT images, the desktop-entry and AppStream validators

@@ -3,6 +3,7 @@
 #include "app/DebugLog.h"
 #include "app/MessageBox.h"
 #include "platform/FileOps.h"
+#include "platform/NativePath.h"
 #include "support/ScopedTmpfs.h"
 #include "app/SharedState.h"
 #include "app/VornicForm.h"
@@ -535,4 +536,20 @@ TEST_F(TransferTest, StopDuringACopyLeavesNothingOfIt)
     WMDropFiles({big});
     EXPECT_EQ(QueueEntryFailure(0), TransferFailure::Stopped);
     EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(TransferTest, ConvertReachesTheSelectedNameAmongLookAlikes)
+{
+    const QByteArray bad("bad\xffname.mp3"), lookalike("bad\xef\xbf\xbdname.mp3");
+    for (const QByteArray& name : {bad, lookalike}) {
+        FILE* f = std::fopen((NativePath(root) + name).constData(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    listed({lookalike, bad});
+    form.FileList->setSelected(1, true);
+    ConvertKeepClick();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(NativePath(calls[0].source), NativePath(root) + bad);
+    EXPECT_EQ(NativePath(calls[0].final), NativePath(root) + "bad\xffname.ogg");
 }
