@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -218,8 +217,10 @@ HRESULT GstGraph::RenderFile(const QString& path)
         if (f->kind() == FilterKind::Source)
             return E_UNEXPECTED;  // one source per graph
     const QByteArray location = LocationBytes(path);
-    if (!IsRegularNonEmptyFile(location))
-        return QFileInfo::exists(path) ? VFW_E_UNSUPPORTED_STREAM : VFW_E_NOT_FOUND;
+    if (!IsRegularNonEmptyFile(location)) {
+        struct stat st {};
+        return ::stat(location.constData(), &st) == 0 ? VFW_E_UNSUPPORTED_STREAM : VFW_E_NOT_FOUND;
+    }
     {
         // A file that is there but may not be opened is unreadable, not undecodable.
         const FileDescriptor readable(::open(location.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

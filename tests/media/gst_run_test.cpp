@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -280,6 +281,12 @@ TEST_F(GstRunTest, UnreadableSourceIsReportedSoAndKept)
     ::chmod(QFile::encodeName(source).constData(), 0);
     // This thread checks files as nobody from here on, so the mode of the file applies.
     ::setfsuid(65534);
+    const int probe = ::open(QFile::encodeName(source).constData(), O_RDONLY);
+    if (probe >= 0) {
+        ::close(probe);
+        ::setfsuid(0);
+        GTEST_SKIP() << "this file system lets another identity read a file of mode 0";
+    }
     const bool ok = Convert(source, QStringLiteral("locked.ogg"), Path(QStringLiteral("open")));
     ::setfsuid(0);
     EXPECT_FALSE(ok);
