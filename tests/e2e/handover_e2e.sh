@@ -104,7 +104,13 @@ wait_log "$e2e_tmp/crowd.out" '^ready' 60 || e2e_fail "the crowd did not get goi
 peak=$(rss)
 [ -S "$socket" ] || e2e_fail "the listener's socket went away under the crowd"
 echo "memory: ${before} MB before the crowd, ${peak} MB during it"
-[ $((peak - before)) -lt 64 ] || e2e_fail "memory grew from ${before} MB to ${peak} MB"
+# AddressSanitizer holds freed memory back in quarantine, so the growth is only judged
+# in a build without it.
+if ldd "$TUNEWELL" 2>/dev/null | grep -q libasan; then
+  echo "NOTE: sanitizer build; the memory figure is not judged"
+else
+  [ $((peak - before)) -lt 64 ] || e2e_fail "memory grew from ${before} MB to ${peak} MB"
+fi
 timeout 30 "$TUNEWELL" "$music/tone2.wav" || e2e_fail "a start during the crowd was not taken"
 wait "$crowd"
 wait_log "$tw_log" '^Rename to new file name .*/tone2\.ogg$' 60 || e2e_fail "the file handed over during the crowd was not converted"
