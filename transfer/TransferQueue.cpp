@@ -97,6 +97,7 @@ CopyProgress* g_activeCopy = nullptr;
 int g_holds = 0;
 
 bool stopped(const EntryResult& result) { return result.failure == TransferFailure::Stopped; }
+bool failed(const EntryResult& result) { return result.failure != TransferFailure::None || !result.started; }
 
 QString rowReason(const EntryResult& result)
 {
@@ -124,8 +125,6 @@ TransferHold::~TransferHold()
     // From the event loop: the holder's own handler finishes first.
     QTimer::singleShot(0, VornicForm, [] { startWaitingEntries(); });
 }
-
-bool TransferHeld() { return g_holds > 0; }
 
 void WMDropFiles(const QStringList& paths)
 {
@@ -172,7 +171,7 @@ void ShowQueueProgress()
         } else if (i < g_results.size() && stopped(g_results.at(i))) {
             list->setSubItem(row, 0, QStringLiteral("Stopped"));
             list->setSubItem(row, 1, QStringLiteral("Stopped"));
-        } else if (i < g_results.size() && (g_results.at(i).failure != TransferFailure::None || !g_results.at(i).started)) {
+        } else if (i < g_results.size() && failed(g_results.at(i))) {
             list->setSubItem(row, 0, QStringLiteral("Failed"));
             list->setSubItem(row, 1, rowReason(g_results.at(i)));
         } else {
@@ -296,8 +295,6 @@ void StopTransfer()
         media::MediaControl->Stop();
 }
 
-bool TransferStopRequested() { return g_stopRequested; }
-
 void ProcessTransferQueue()
 {
     TVornicForm* form = VornicForm;
@@ -327,7 +324,7 @@ void ProcessTransferQueue()
             g_results.append(result);
             if (stopped(result)) {
                 DebugLog(QStringLiteral("Stopped: ") + DisplayPath(source));
-            } else if (result.failure != TransferFailure::None || !result.started) {
+            } else if (failed(result)) {
                 const QString reason = rowReason(result);
                 DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + reason);
                 failedLines.append(DisplayPath(FileNamePart(source)) + QStringLiteral(": ") + reason);

@@ -17,7 +17,6 @@ void ProcessTransferQueue();
 // the player), the entries not started are not started, and their rows read "Stopped".
 // Nothing when no transfer runs.
 void StopTransfer();
-bool TransferStopRequested();
 // Rewrites the rows of FileList from the queue; nothing while no run is going. A finished
 // row reads "OK" only when its file is on the player, otherwise "Failed" and the reason.
 void ShowQueueProgress();
@@ -33,7 +32,6 @@ public:
     TransferHold(const TransferHold&) = delete;
     TransferHold& operator=(const TransferHold&) = delete;
 };
-bool TransferHeld();
 
 // The final path a transcode of 'source' gets at the player root 'root' (ending in "/"):
 // the source's file name cut at the first ".mp3", ".MP3", ".wma", ".aac" or ".wav",
