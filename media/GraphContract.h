@@ -141,6 +141,16 @@ public:
     virtual HRESULT AbortResult() = 0;
 };
 
+// Where a running stream stands, in seconds of the source.
+class IMediaPosition : public virtual IUnknown {
+public:
+    // How long the source plays; a negative result while that is not known.
+    virtual HRESULT get_Duration(double& seconds) = 0;
+    // How much of the source has gone through the decoder; a negative result while
+    // nothing runs or the position is not known.
+    virtual HRESULT get_CurrentPosition(double& seconds) = 0;
+};
+
 class IFileSinkFilter : public virtual IUnknown {
 public:
     virtual HRESULT SetFileName(const QString& path) = 0;

@@ -13,8 +13,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -106,6 +108,8 @@ public:
     // The steps up to the clean-up. normalEnd tells the clean-up to write "Done.".
     bool steps(bool& normalEnd);
     TransferFailure failure() const { return m_failure; }
+    MediaRunProgress progress() const;
+    void requestStop();
 
 private:
     bool fail(TransferFailure why)
@@ -115,6 +119,7 @@ private:
     }
     bool buildEncoderChain();
     bool waitForTranscode();
+    void showProgress();
     TransferFailure writeProblem() const;
     TransferFailure abortFailure(HRESULT why) const;
 
@@ -125,7 +130,51 @@ private:
     const QString m_folder;
     TemporaryOutput m_output;
     TransferFailure m_failure = TransferFailure::Other;
+    bool m_stopRequested = false;
+    bool m_streaming = false;  // a transcode's stream has been started
 };
+
+std::function<void()> g_progressListener;
+
+MediaRunProgress Run::progress() const
+{
+    MediaRunProgress p;
+    if (m_play || !m_streaming)
+        return p;
+    p.running = true;
+    p.bytes = FileSizeOf(m_output.path());
+    if (const auto position = mediaQuery<IMediaPosition>(Graph)) {
+        double seconds = 0;
+        if (position->get_Duration(seconds) == S_OK && seconds > 0)
+            p.duration = seconds;
+        if (position->get_CurrentPosition(seconds) == S_OK && seconds >= 0)
+            p.position = seconds;
+    }
+    return p;
+}
+
+void Run::requestStop()
+{
+    m_stopRequested = true;
+    if (m_streaming && MediaControl)
+        MediaControl->Stop();
+}
+
+// The row's figure and the status line, with the share done where it is known.
+void Run::showProgress()
+{
+    const QString figure = ProgressFigure(progress());
+    StatusLine1 = UiText[15] + FileNamePart(m_source) + QStringLiteral("... ")
+        + figure.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" done...");
+    const qsizetype space = figure.indexOf(QLatin1Char(' '));
+    if (space > 0)
+        StatusLine1 += figure.mid(space);
+    ProgressText = figure;
+    if (g_progressListener)
+        g_progressListener();
+    if (VornicForm)
+        VornicForm->PaintNow();
+}
 
 // Why writing the output failed when the error says nothing precise: an output that is no
 // longer there went with the player (a detached mount); else what its folder shows.
@@ -215,6 +264,11 @@ bool Run::waitForTranscode()
     QElapsedTimer sinceGrowth;
     sinceGrowth.start();
     std::uint64_t lastSize = 0;
+    // Between the one-second waits the figures are brought up to date four times a second.
+    QTimer tick;
+    tick.setInterval(250);
+    QObject::connect(&tick, &QTimer::timeout, [this] { showProgress(); });
+    tick.start();
     for (;;) {
         long code = 0;
         GraphResult = MediaEvent->WaitForCompletion(1000, code);
@@ -223,10 +277,7 @@ bool Run::waitForTranscode()
         const QString kib = QString::number(size / 1024);
         DebugLog(QStringLiteral("  WaitForCompletion: ") + QString::number(EventCode)
                  + QStringLiteral(", File Size is: ") + kib + QStringLiteral(" KiB."));
-        StatusLine1 = UiText[15] + FileNamePart(m_source) + QStringLiteral("... ") + kib + QStringLiteral("K done...");
-        ProgressText = kib + QStringLiteral("K");
-        if (VornicForm)
-            VornicForm->PaintNow();
+        showProgress();
         QCoreApplication::processEvents();
         if (EventCode == EC_COMPLETE)
             return true;
@@ -282,6 +333,11 @@ bool Run::steps(bool& normalEnd)
 
     if (!m_play && !buildEncoderChain())
         return false;
+    if (m_stopRequested) {
+        // Stopped while the file was being checked: the stream never starts.
+        DebugLog(QStringLiteral("This file could not be converted"));
+        return fail(TransferFailure::Stopped);
+    }
 
     DebugLog(QStringLiteral("Run DirectShow graph..."));
     const HRESULT started = MediaControl ? MediaControl->Run() : E_NOINTERFACE;
@@ -305,7 +361,9 @@ bool Run::steps(bool& normalEnd)
         return true;
     }
 
+    m_streaming = true;
     bool completed = waitForTranscode();
+    m_streaming = false;
     // Stop closes the output; a failure there means the file is not whole.
     if (Failed(MediaControl->Stop()) && completed) {
         completed = false;
@@ -378,9 +436,30 @@ std::chrono::milliseconds mediaRunStallWindow() { return g_stallWindow; }
 
 namespace {
 TransferFailure g_lastFailure = TransferFailure::None;
+media::Run* g_currentRun = nullptr;
 }
 
 TransferFailure LastMediaRunFailure() { return g_lastFailure; }
+
+MediaRunProgress CurrentMediaRunProgress() { return g_currentRun ? g_currentRun->progress() : MediaRunProgress{}; }
+
+QString ProgressFigure(const MediaRunProgress& progress)
+{
+    QString text = QString::number(progress.bytes / 1024) + QStringLiteral("K");
+    if (progress.duration && progress.position && *progress.duration > 0) {
+        const int percent = std::clamp(int(*progress.position / *progress.duration * 100.0), 0, 100);
+        text += QStringLiteral(" %1%").arg(percent);
+    }
+    return text;
+}
+
+void StopMediaRun()
+{
+    if (g_currentRun)
+        g_currentRun->requestStop();
+}
+
+void setMediaRunProgressListener(std::function<void()> listener) { media::g_progressListener = std::move(listener); }
 
 bool RunMediaGraph(const QString& sourceArg, const QString& finalArg, const QString& temporaryArg)
 {
@@ -410,6 +489,10 @@ bool RunMediaGraph(const QString& sourceArg, const QString& finalArg, const QStr
     TransferFailure failure = TransferFailure::Other;
     {
         media::Run run(source, final, temporary);
+        struct Current {
+            explicit Current(media::Run* run) { g_currentRun = run; }
+            ~Current() { g_currentRun = nullptr; }
+        } current(&run);
         try {
             ok = run.steps(normalEnd);
         } catch (...) {

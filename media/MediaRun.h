@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 // Transcodes source and renames the result to final; temporary == "Play" plays the
 // source instead until the user presses OK. A transcode writes a file of its own made
@@ -22,6 +25,24 @@ bool RunMediaGraph(const QString& source, const QString& final, const QString& t
 // AlreadyOnPlayer (final exists), NameNotAllowed (the player refuses final's name),
 // Stopped (the stream was stopped), Other.
 TransferFailure LastMediaRunFailure();
+
+// Where the running transcode stands. running is false between runs and during a play.
+struct MediaRunProgress {
+    bool running = false;
+    std::uint64_t bytes = 0;          // written to its output so far
+    std::optional<double> position;   // seconds of the source encoded, where the graph tells
+    std::optional<double> duration;   // the source's seconds, where known
+};
+MediaRunProgress CurrentMediaRunProgress();
+// "2830K 45%": the kilobytes written, then the share of the source encoded; the kilobytes
+// alone while the duration is unknown.
+QString ProgressFigure(const MediaRunProgress& progress);
+// Ends the running transcode as a user abort, also while it is still being prepared (the
+// decode check pumps events); it then never starts. Nothing while no transcode runs.
+void StopMediaRun();
+// Called after each progress update of a transcode (several times a second), before the
+// window is repainted; the transfer queue shows its rows and the time left from it.
+void setMediaRunProgressListener(std::function<void()> listener);
 
 namespace media {
 

@@ -10,6 +10,8 @@
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
 #include "transfer/FolderIntake.h"
+#include "transfer/RunTimeLeft.h"
+#include "media/DurationProbe.h"
 #include "player/FileHelpers.h"
 #include "player/UiText.h"
 #include "view/DeviceListing.h"
@@ -19,6 +21,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -95,6 +98,30 @@ CopyProgress* g_activeCopy = nullptr;
 // Something that pumps events while it holds the media run (a playback) keeps drops and
 // hand-overs waiting in the queue; they are worked through as soon as it lets go.
 int g_holds = 0;
+
+// Durations of queued files, read in the background, and the run's pace: the time left.
+QPointer<DurationProbe> g_probe;
+std::optional<double> queuedDuration(const QString& path)
+{
+    if (!g_probe && VornicForm)
+        g_probe = new DurationProbe(VornicForm);  // owned by the window
+    if (!g_probe)
+        return std::nullopt;
+    g_probe->request(path);
+    return g_probe->duration(path);
+}
+RunTimeLeft g_timeLeft(queuedDuration);
+
+// The running transcode reports progress: its row and the time left follow.
+void onTranscodeProgress()
+{
+    TVornicForm* form = VornicForm;
+    if (!form || !form->QueueBusy)
+        return;
+    g_timeLeft.progress(CurrentMediaRunProgress());
+    StatusLine2 = RunStatusText(g_timeLeft, form->TransferQueue, form->QueueIndex, UiText[16]);
+    ShowQueueProgress();
+}
 
 bool stopped(const EntryResult& result) { return result.failure == TransferFailure::Stopped; }
 bool failed(const EntryResult& result) { return result.failure != TransferFailure::None || !result.started; }
@@ -249,7 +276,7 @@ EntryResult transferOne(TVornicForm* form, const QString source)
     QString destination = TranscodeName(root, source);
 
     StatusLine1 = UiText[15] + DisplayPath(FileNamePart(source));
-    StatusLine2 = UiText[16];
+    StatusLine2 = RunStatusText(g_timeLeft, form->TransferQueue, form->QueueIndex, UiText[16]);
     form->PaintNow();
     DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(destination));
 
@@ -290,9 +317,9 @@ void StopTransfer()
     DebugLog(QStringLiteral("Stop requested"));
     if (g_activeCopy)
         g_activeCopy->cancel = true;
-    // A transcode under way ends as a user abort: its partial file is removed.
-    if (media::MediaControl)
-        media::MediaControl->Stop();
+    // A transcode under way, or being prepared, ends as a user abort: its partial file
+    // is removed.
+    StopMediaRun();
 }
 
 void ProcessTransferQueue()
@@ -306,6 +333,11 @@ void ProcessTransferQueue()
         g_results.clear();
         g_copiedThisRun.clear();
         g_stopRequested = false;
+        g_timeLeft.startRun();
+        setMediaRunProgressListener(onTranscodeProgress);
+        struct Unlisten {
+            ~Unlisten() { setMediaRunProgressListener(nullptr); }
+        } unlisten;
         form->FileList->clearRows();
         form->FileList->setColumnCaption(0, QStringLiteral("Queue"));
         // The length is read afresh after each entry: drops during a transfer join in. Each
@@ -315,11 +347,13 @@ void ProcessTransferQueue()
             EntryResult result{TransferFailure::Stopped, false};
             if (!g_stopRequested) {
                 result = {TransferFailure::Other, true};
+                g_timeLeft.startEntry(!IsCopiedUnchanged(source));
                 try {
                     result = transferOne(form, source);
                 } catch (...) {
                     // An entry that failed in an unexpected way counts as failed; the run goes on.
                 }
+                g_timeLeft.endEntry();
             }
             g_results.append(result);
             if (stopped(result)) {

@@ -328,6 +328,7 @@ bool GstGraph::BuildPipeline(QString& why)
     g_object_set(chain[0], "location", source->location.constData(), nullptr);
     m_fileSource = chain[0];
     g_signal_connect(chain[1], "pad-added", G_CALLBACK(OnDecodedPad), chain[2]);
+    m_decodedEnd = chain[2];
     bool linked = gst_element_link(chain[0], chain[1]);
     for (std::size_t i = 2; linked && i + 1 < chain.size(); ++i)
         linked = gst_element_link(chain[i], chain[i + 1]);
@@ -367,7 +368,7 @@ HRESULT GstGraph::Run()
         return S_FALSE;
     m_pipeline.reset();
     m_output.reset();
-    m_fileSource = m_fileSink = nullptr;
+    m_fileSource = m_fileSink = m_decodedEnd = nullptr;
     m_abortResult = S_OK;
     m_terminal = 0;
     m_warnings = 0;
@@ -376,6 +377,7 @@ HRESULT GstGraph::Run()
     QString why;
     if (!BuildPipeline(why)) {
         DebugLog(QStringLiteral("Cannot run the graph: %1").arg(why));
+        m_fileSource = m_fileSink = m_decodedEnd = nullptr;
         m_pipeline.reset();
         m_output.reset();
         m_running = true;  // a run that ended before it began
@@ -399,7 +401,7 @@ HRESULT GstGraph::Stop()
     if (m_pipeline)
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     m_pipeline.reset();
-    m_renderer = m_fileSource = m_fileSink = nullptr;
+    m_renderer = m_fileSource = m_fileSink = m_decodedEnd = nullptr;
     // Only now is the output complete; a failing close (a late write error) means it is not.
     HRESULT result = S_OK;
     if (!m_output.close()) {
@@ -453,6 +455,43 @@ void GstGraph::OnBusMessage(unsigned generation, GstMessage* message)
     default:
         break;
     }
+}
+
+namespace {
+
+// Asks upstream of the converter's input, where the parser or decoder knows the source's
+// time: the sinks downstream answer in the time of the Ogg stream, which lags.
+bool QueryUpstream(GstElement* convert, bool duration, gint64& value)
+{
+    if (!convert)
+        return false;
+    PadPtr sink(gst_element_get_static_pad(convert, "sink"));
+    if (!sink)
+        return false;
+    return duration ? gst_pad_peer_query_duration(sink.get(), GST_FORMAT_TIME, &value)
+                    : gst_pad_peer_query_position(sink.get(), GST_FORMAT_TIME, &value);
+}
+
+}  // namespace
+
+HRESULT GstGraph::get_Duration(double& seconds)
+{
+    gint64 value = -1;
+    seconds = 0;
+    if (!QueryUpstream(m_decodedEnd, true, value) || value <= 0)
+        return E_FAIL;
+    seconds = double(value) / GST_SECOND;
+    return S_OK;
+}
+
+HRESULT GstGraph::get_CurrentPosition(double& seconds)
+{
+    gint64 value = -1;
+    seconds = 0;
+    if (!QueryUpstream(m_decodedEnd, false, value) || value < 0)
+        return E_FAIL;
+    seconds = double(value) / GST_SECOND;
+    return S_OK;
 }
 
 HRESULT GstGraph::WaitForCompletion(long timeoutMs, long& eventCode)

@@ -20,6 +20,7 @@ namespace media::gst {
 class GstGraph : public IGraphBuilder,
                  public IMediaControl,
                  public IMediaEvent,
+                 public IMediaPosition,
                  public std::enable_shared_from_this<GstGraph> {
 public:
     GstGraph();
@@ -35,6 +36,8 @@ public:
     HRESULT Stop() override;
     HRESULT WaitForCompletion(long timeoutMs, long& eventCode) override;
     HRESULT AbortResult() override { return m_abortResult; }
+    HRESULT get_Duration(double& seconds) override;
+    HRESULT get_CurrentPosition(double& seconds) override;
 
     // The filters, downstream end of the chain first (ties: the latest added first).
     std::vector<std::shared_ptr<ModelFilter>> DownstreamFirst() const;
@@ -61,6 +64,7 @@ private:
     GstElement* m_renderer = nullptr;                      // inside m_pipeline, while playing
     GstElement* m_fileSource = nullptr;                    // inside m_pipeline: reads the source
     GstElement* m_fileSink = nullptr;                      // inside m_pipeline: writes m_output
+    GstElement* m_decodedEnd = nullptr;                    // inside m_pipeline: the decoded audio's converter
     HRESULT m_abortResult = S_OK;
     unsigned m_generation = 0;
     bool m_running = false;

@@ -232,6 +232,18 @@ HRESULT Graph::Stop()
     return calls.contains(QStringLiteral("Run")) ? stopAfterRunResult : S_OK;
 }
 
+HRESULT Graph::get_Duration(double& seconds)
+{
+    seconds = durationSeconds < 0 ? 0 : durationSeconds;
+    return durationSeconds < 0 ? E_FAIL : S_OK;
+}
+
+HRESULT Graph::get_CurrentPosition(double& seconds)
+{
+    seconds = positionSeconds < 0 ? 0 : positionSeconds;
+    return positionSeconds < 0 ? E_FAIL : S_OK;
+}
+
 HRESULT Graph::WaitForCompletion(long, long& eventCode)
 {
     calls << QStringLiteral("Wait");

@@ -76,6 +76,7 @@ public:
 class Graph : public media::IGraphBuilder,
               public media::IMediaControl,
               public media::IMediaEvent,
+              public media::IMediaPosition,
               public std::enable_shared_from_this<Graph> {
 public:
     HRESULT AddFilter(const std::shared_ptr<media::IBaseFilter>& filter, const QString& name) override;
@@ -87,6 +88,9 @@ public:
     HRESULT Stop() override;
     HRESULT WaitForCompletion(long timeoutMs, long& eventCode) override;
     HRESULT AbortResult() override { return abortResult; }
+    // The scripted times below; negative ones are not known.
+    HRESULT get_Duration(double& seconds) override;
+    HRESULT get_CurrentPosition(double& seconds) override;
 
     // Puts filters in as they are, downstream first, without recording a call.
     void place(std::vector<std::shared_ptr<Filter>> chain);
@@ -118,6 +122,8 @@ public:
     HRESULT abortResult = media::E_FAIL;    // what AbortResult says
     HRESULT stopAfterRunResult = media::S_OK;  // what Stop returns once Run was called
     std::function<void()> onWait;
+    double durationSeconds = -1;  // what get_Duration answers
+    double positionSeconds = -1;  // what get_CurrentPosition answers
 };
 
 class ScriptedRuntime : public media::IMediaRuntime {
