@@ -1,5 +1,7 @@
 #include "app/DebugLog.h"
 
+#include <utility>
+
 #include "app/VornicForm.h"
 
 #include <QPlainTextEdit>
@@ -31,9 +33,17 @@ QString OneLogLine(const QString& text)
     return line;
 }
 
+namespace {
+QString g_prefix;  // window thread only, like the console
+}
+
+DebugLogPrefix::DebugLogPrefix(QString prefix) : m_previous(std::exchange(g_prefix, std::move(prefix))) {}
+DebugLogPrefix::~DebugLogPrefix() { g_prefix = std::move(m_previous); }
+QString DebugLogPrefix::current() { return g_prefix; }
+
 void DebugLog(const QString& raw)
 {
-    const QString text = OneLogLine(raw);
+    const QString text = g_prefix + OneLogLine(raw);
     // TUNEWELL_LOG_STDERR=1 mirrors the console to standard error, for diagnosing a
     // running program from outside (end-to-end tests use it).
     static const bool mirror = qEnvironmentVariableIntValue("TUNEWELL_LOG_STDERR") == 1;

@@ -13,3 +13,18 @@ QString OneLogLine(const QString& text);
 
 // The console's lines, oldest first (for tests and diagnostics).
 QStringList DebugLogLines();
+
+// While one lives, every line starts with its prefix: the lines of one transfer entry
+// among several running at once ("[3] "). The prefix before it comes back after.
+class DebugLogPrefix {
+public:
+    explicit DebugLogPrefix(QString prefix);
+    ~DebugLogPrefix();
+    DebugLogPrefix(const DebugLogPrefix&) = delete;
+    DebugLogPrefix& operator=(const DebugLogPrefix&) = delete;
+
+    static QString current();
+
+private:
+    QString m_previous;
+};

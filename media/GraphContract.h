@@ -8,6 +8,7 @@
 // mediaQuery<T>(), a checked cast to another interface of the same object.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace media {
@@ -149,6 +150,15 @@ public:
     // How much of the source has gone through the decoder; a negative result while
     // nothing runs or the position is not known.
     virtual HRESULT get_CurrentPosition(double& seconds) = 0;
+};
+
+// Completion without a wait: the notice is called from the window thread's event loop
+// (never from inside a call to the graph) whenever WaitForCompletion(0, ...) has something
+// new to say, at the latest when the stream completes or aborts. With this a caller
+// follows several streams at once and polls each only when told or on its own timer.
+class IMediaEventEx : public IMediaEvent {
+public:
+    virtual HRESULT SetNotify(std::function<void()> notice) = 0;
 };
 
 class IFileSinkFilter : public virtual IUnknown {

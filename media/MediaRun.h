@@ -43,6 +43,8 @@ void StopMediaRun();
 // Called after each progress update of a transcode (several times a second), before the
 // window is repainted; the transfer queue shows its rows and the time left from it.
 void setMediaRunProgressListener(std::function<void()> listener);
+// Calls the listener (the runs do after each progress update).
+void NotifyMediaRunProgress();
 
 namespace media {
 

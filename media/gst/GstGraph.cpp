@@ -374,6 +374,7 @@ HRESULT GstGraph::Run()
     m_warnings = 0;
     m_lastPosition = -1;
     m_sinceProgress.start();
+    m_logPrefix = DebugLogPrefix::current();
     QString why;
     if (!BuildPipeline(why)) {
         DebugLog(QStringLiteral("Cannot run the graph: %1").arg(why));
@@ -425,16 +426,34 @@ void GstGraph::Fail(HRESULT why)
 
 void GstGraph::Finish(long code)
 {
-    if (m_terminal == 0)
+    if (m_terminal == 0) {
         m_terminal = code;  // the first terminal state counts
+        // From the event loop, never from inside the call that ended the stream; the
+        // notice is read when it is delivered, so one taken back meanwhile is not called.
+        if (m_notice)
+            QMetaObject::invokeMethod(
+                m_receiver.get(),
+                [this] {
+                    if (const auto notice = m_notice)  // a copy: the notice may take itself back
+                        notice();
+                },
+                Qt::QueuedConnection);
+    }
     if (m_loop)
         m_loop->quit();
+}
+
+HRESULT GstGraph::SetNotify(std::function<void()> notice)
+{
+    m_notice = std::move(notice);
+    return S_OK;
 }
 
 void GstGraph::OnBusMessage(unsigned generation, GstMessage* message)
 {
     if (generation != m_generation)
         return;
+    const DebugLogPrefix prefix(m_logPrefix);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
         Finish(EC_COMPLETE);
@@ -500,7 +519,7 @@ HRESULT GstGraph::WaitForCompletion(long timeoutMs, long& eventCode)
         eventCode = EC_ERRORABORT;  // nothing runs, so nothing would ever complete
         return E_UNEXPECTED;
     }
-    if (m_terminal == 0) {
+    if (m_terminal == 0 && timeoutMs != 0) {
         QEventLoop loop;
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);

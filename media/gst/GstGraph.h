@@ -2,7 +2,8 @@
 // The GStreamer graph: a model of filters, pins and connections (GstFilters.h) that
 // RenderFile fills after proving the file decodes, and from which Run builds the real
 // pipeline element by element. Completion messages reach the GUI thread as queued calls;
-// WaitForCompletion runs a nested event loop, so the window stays responsive.
+// WaitForCompletion runs a nested event loop, so the window stays responsive; with a
+// time-out of 0 it only polls, and a notice set by SetNotify tells when to.
 #include "media/GraphContract.h"
 #include "media/gst/GstFilters.h"
 #include "media/gst/GstHandles.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 class QEventLoop;
@@ -19,7 +21,7 @@ namespace media::gst {
 
 class GstGraph : public IGraphBuilder,
                  public IMediaControl,
-                 public IMediaEvent,
+                 public IMediaEventEx,
                  public IMediaPosition,
                  public std::enable_shared_from_this<GstGraph> {
 public:
@@ -36,6 +38,7 @@ public:
     HRESULT Stop() override;
     HRESULT WaitForCompletion(long timeoutMs, long& eventCode) override;
     HRESULT AbortResult() override { return m_abortResult; }
+    HRESULT SetNotify(std::function<void()> notice) override;
     HRESULT get_Duration(double& seconds) override;
     HRESULT get_CurrentPosition(double& seconds) override;
 
@@ -71,6 +74,8 @@ private:
     long m_terminal = 0;
     int m_warnings = 0;
     QEventLoop* m_loop = nullptr;
+    std::function<void()> m_notice;
+    QString m_logPrefix;  // the log prefix of whoever ran the graph, for its stream's lines
     gint64 m_lastPosition = -1;
     QElapsedTimer m_sinceProgress;
 };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -223,7 +224,28 @@ HRESULT Graph::RenderFile(const QString& path)
 HRESULT Graph::Run()
 {
     calls << QStringLiteral("Run");
+    if (!Failed(runResult))
+        postNotice();
     return runResult;
+}
+
+HRESULT Graph::SetNotify(std::function<void()> n)
+{
+    notice = std::move(n);
+    return S_OK;
+}
+
+void Graph::postNotice()
+{
+    if (waits.empty() && codeAfterScript == 0)
+        return;  // nothing new to say: the caller's own timer polls
+    std::weak_ptr<Graph> self = weak_from_this();
+    QTimer::singleShot(0, [self] {
+        if (const auto graph = self.lock(); graph && graph->notice) {
+            const auto notice = graph->notice;  // a copy: the notice may take itself back
+            notice();
+        }
+    });
 }
 
 HRESULT Graph::Stop()
@@ -267,6 +289,8 @@ HRESULT Graph::WaitForCompletion(long, long& eventCode)
         }
     }
     eventCode = step.code;
+    if (step.code == 0)
+        postNotice();
     // A time-out reports E_ABORT with code 0, as the graph manager does.
     return step.code == 0 ? E_ABORT : S_OK;
 }

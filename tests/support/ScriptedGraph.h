@@ -75,7 +75,7 @@ public:
 
 class Graph : public media::IGraphBuilder,
               public media::IMediaControl,
-              public media::IMediaEvent,
+              public media::IMediaEventEx,
               public media::IMediaPosition,
               public std::enable_shared_from_this<Graph> {
 public:
@@ -88,6 +88,8 @@ public:
     HRESULT Stop() override;
     HRESULT WaitForCompletion(long timeoutMs, long& eventCode) override;
     HRESULT AbortResult() override { return abortResult; }
+    // The notice comes after Run and after each wait while the script has a step to give.
+    HRESULT SetNotify(std::function<void()> notice) override;
     // The scripted times below; negative ones are not known.
     HRESULT get_Duration(double& seconds) override;
     HRESULT get_CurrentPosition(double& seconds) override;
@@ -122,6 +124,8 @@ public:
     HRESULT abortResult = media::E_FAIL;    // what AbortResult says
     HRESULT stopAfterRunResult = media::S_OK;  // what Stop returns once Run was called
     std::function<void()> onWait;
+    std::function<void()> notice;
+    void postNotice();
     double durationSeconds = -1;  // what get_Duration answers
     double positionSeconds = -1;  // what get_CurrentPosition answers
 };

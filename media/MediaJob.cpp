@@ -1,0 +1,424 @@
+#include "media/MediaJob.h"
+
+#include "app/DebugLog.h"
+#include "app/MessageBox.h"
+#include "app/SharedState.h"
+#include "media/DSUtils.h"
+#include "platform/FileOps.h"
+#include "platform/NativePath.h"
+#include "player/FileHelpers.h"
+#include "player/UiText.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace media {
+
+namespace {
+
+const QString PlayMode = QStringLiteral("Play");
+
+std::vector<MediaJob*> g_running;
+
+int encodeQuality()
+{
+    // The scroll bar's raw position, -10..100; 10 (quality 1.0) when there is no window.
+    return VornicForm && VornicForm->ScrollBar1 ? VornicForm->ScrollBar1->value() : 10;
+}
+
+}  // namespace
+
+QString FolderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+bool TemporaryOutput::create(const QString& pattern)
+{
+    const QString name = pattern.mid(pattern.lastIndexOf(QLatin1Char('/')) + 1);
+    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        dot = name.size();
+    m_path = CreateUniqueFile(FolderOf(pattern), name.left(dot) + QLatin1Char('-'), name.mid(dot));
+    return !m_path.isEmpty();
+}
+
+void TemporaryOutput::remove()
+{
+    if (!m_path.isEmpty()) {
+        const int saved = errno;
+        ::unlink(NativePath(m_path).constData());
+        errno = saved;
+    }
+    m_path.clear();
+}
+
+const std::vector<MediaJob*>& RunningMediaJobs() { return g_running; }
+
+MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix)
+    : m_source(std::move(source)), m_final(std::move(final)), m_temporary(std::move(temporary)),
+      m_prefix(std::move(logPrefix)), m_play(m_temporary == PlayMode), m_folder(FolderOf(m_temporary))
+{
+    m_poll.setInterval(1000);
+    m_tick.setInterval(250);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
+    QObject::connect(&m_tick, &QTimer::timeout, [this] { showProgress(); });
+}
+
+MediaJob::~MediaJob()
+{
+    if (!m_finished && m_streaming) {
+        m_done = nullptr;
+        stop();
+        if (!m_finished)
+            complete(false);
+    }
+    std::erase(g_running, this);
+}
+
+// Why writing the output failed when the error says nothing precise: an output that is no
+// longer there went with the player (a detached mount); else what its folder shows.
+TransferFailure MediaJob::writeProblem() const
+{
+    struct stat st {};
+    if (!m_output.path().isEmpty() && ::lstat(NativePath(m_output.path()).constData(), &st) != 0
+        && errno == ENOENT)
+        return TransferFailure::PlayerRemoved;
+    return FailureInFolder(m_folder);
+}
+
+// The reason the graph gave for an abort.
+TransferFailure MediaJob::abortFailure(HRESULT why) const
+{
+    switch (why) {
+    case STG_E_MEDIUMFULL:
+        return TransferFailure::PlayerFull;
+    case STG_E_READFAULT:
+        return TransferFailure::CouldNotRead;
+    default:
+        return writeProblem();
+    }
+}
+
+void MediaJob::publish()
+{
+    Graph = m_graph;
+    MediaControl = m_control;
+    MediaEvent = m_event;
+    SoundRenderer = m_renderer;
+    SourcePin = m_sourcePin;
+    LastFilter = m_lastFilter;
+    VorbisEncoder = m_encoder;
+    EncoderInPin = m_encoderIn;
+    OggMux = m_mux;
+    EncodeSettings = m_settings;
+    FileSink = m_sink;
+}
+
+MediaRunProgress MediaJob::progress() const
+{
+    MediaRunProgress p;
+    if (m_play || !m_streaming)
+        return p;
+    p.running = true;
+    p.bytes = FileSizeOf(m_output.path());
+    if (const auto position = mediaQuery<IMediaPosition>(m_graph)) {
+        double seconds = 0;
+        if (position->get_Duration(seconds) == S_OK && seconds > 0)
+            p.duration = seconds;
+        if (position->get_CurrentPosition(seconds) == S_OK && seconds >= 0)
+            p.position = seconds;
+    }
+    return p;
+}
+
+void MediaJob::stop()
+{
+    if (m_finished)
+        return;
+    m_stopRequested = true;
+    if (m_streaming && m_control)
+        m_control->Stop();  // the graph's notice then ends the job as a user abort
+}
+
+// The row's figure and the status line, with the share done where it is known.
+void MediaJob::showProgress()
+{
+    if (!m_streaming)
+        return;
+    const QString figure = ProgressFigure(progress());
+    const qsizetype space = figure.indexOf(QLatin1Char(' '));
+    StatusLine1 = UiText[15] + FileNamePart(m_source) + QStringLiteral("... ") + figure.left(space < 0 ? figure.size() : space)
+        + QStringLiteral(" done...") + (space < 0 ? QString() : figure.mid(space));
+    m_figure = figure;
+    ProgressText = figure;
+    NotifyMediaRunProgress();
+    if (VornicForm)
+        VornicForm->PaintNow();
+}
+
+// Cuts the renderer off the rendered graph and puts the Vorbis encoder and the Ogg
+// multiplexer writing to a new temporary file in its place. False when the chain cannot
+// be built.
+bool MediaJob::buildEncoderChain()
+{
+    DebugLog(QStringLiteral("Remove last filter from graph and replace with Ogg writer"));
+    RemoveLastFilter(*m_graph, m_sourcePin);
+    GetLastFilter(*m_graph, m_lastFilter);
+    DebugLog(QStringLiteral("Now the last filter in graph is ") + GetFilterName(m_lastFilter));
+
+    AddFilterByClsid(*m_graph, CLSID_VorbisEncoder, QStringLiteral("Vorbis Encode Filter"), m_encoder);
+    if (!m_encoder) {
+        ShowMessage(UiText[1]);
+        return false;
+    }
+    GetFirstPin(m_encoder, PINDIR_INPUT, m_encoderIn);
+    m_graph->ConnectDirect(m_sourcePin, m_encoderIn);
+
+    AddFilterByClsid(*m_graph, CLSID_OggMux, QStringLiteral("Ogg Mux Filter"), m_mux);
+    if (!m_mux) {
+        ShowMessage(UiText[1]);
+        return false;
+    }
+
+    m_settings = mediaQuery<IEncodeSettings>(m_encoder);
+    if (m_settings) {
+        DebugLog(QStringLiteral("Set Encode Settings"));
+        m_settings->SetQuality(encodeQuality());
+    }
+    m_sink = mediaQuery<IFileSinkFilter>(m_mux);
+    if (m_sink) {
+        if (!m_output.create(m_temporary)) {
+            const int err = errno;
+            DebugLog(QStringLiteral("Cannot create a temporary file in ") + m_folder + QStringLiteral(": ")
+                     + QString::fromLocal8Bit(std::strerror(err)));
+            DebugLog(QStringLiteral("This file could not be converted"));
+            return fail(FailureFromWriteError(err));
+        }
+        m_sink->SetFileName(m_output.path());
+        DebugLog(QStringLiteral("Converting to temporary file name ") + m_output.path());
+    } else {
+        DebugLog(QStringLiteral("Cannot write output file"));
+    }
+
+    DebugLog(QStringLiteral("Connect ") + GetFilterName(m_encoder) + QStringLiteral(" and ") + GetFilterName(m_mux));
+    GraphResult = ConnectFilters(*m_graph, m_encoder, m_mux);
+    DebugLog(QStringLiteral("Connection HResult (0=OK): 0x") + HResultHex(GraphResult));
+    if (Failed(GraphResult)) {
+        DebugLog(QStringLiteral("This file could not be converted"));
+        return false;
+    }
+    return true;
+}
+
+// The steps up to the stream's start; a play also plays, until the user closes its box.
+MediaJob::Step MediaJob::setUp()
+{
+    ProgressText.clear();
+    DebugLog(QStringLiteral("Open COM interface for DirectShow"));
+    {
+        std::shared_ptr<IGraphBuilder> created;
+        GraphResult = MediaRuntime().CreateGraph(created);
+        m_graph = Failed(GraphResult) ? nullptr : std::move(created);
+    }
+    DebugLog(QStringLiteral("Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x")
+             + HResultHex(GraphResult));
+    if (!m_graph) {
+        if (!m_play)
+            DebugLog(QStringLiteral("This file could not be converted"));
+        return Step::Failed;
+    }
+    m_control = mediaQuery<IMediaControl>(m_graph);
+    m_event = mediaQuery<IMediaEvent>(m_graph);
+    if (m_control)
+        m_control->Stop();
+    AddFilterByClsid(*m_graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), m_renderer);
+
+    DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + m_source);
+    GraphResult = m_graph->RenderFile(m_source);
+    DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(GraphResult));
+    if (Failed(GraphResult)) {
+        const bool unreadable = GraphResult == VFW_E_NOT_FOUND || GraphResult == STG_E_READFAULT
+            || GraphResult == STG_E_ACCESSDENIED;
+        m_failure = unreadable ? TransferFailure::CouldNotRead : TransferFailure::NotAudio;
+        ShowMessage(m_source + QStringLiteral(": There is no decoder installed for this kind of file in your system."));
+        return Step::Failed;
+    }
+
+    if (!m_play && !buildEncoderChain())
+        return Step::Failed;
+    if (m_stopRequested) {
+        // Stopped while the file was being checked: the stream never starts.
+        DebugLog(QStringLiteral("This file could not be converted"));
+        fail(TransferFailure::Stopped);
+        return Step::Failed;
+    }
+
+    DebugLog(QStringLiteral("Run DirectShow graph..."));
+    const HRESULT started = m_control ? m_control->Run() : E_NOINTERFACE;
+    if (Failed(started)) {
+        const HRESULT why = m_event ? m_event->AbortResult() : started;
+        if (m_control)
+            m_control->Stop();
+        if (!m_play) {
+            DebugLog(QStringLiteral("This file could not be converted"));
+            m_failure = abortFailure(why);
+        }
+        return Step::Failed;
+    }
+
+    if (m_play) {
+        ShowMessage(QStringLiteral("Playing file ") + m_source + QStringLiteral("...\nPress [OK] to stop."));
+        m_control->Stop();
+        // Nothing is written in play mode, so there is no file to measure.
+        DebugLog(QStringLiteral("Completed, File Size is: 0 KiB."));
+        return Step::Played;
+    }
+    if (!m_event)
+        return Step::Failed;
+    return Step::Streaming;
+}
+
+void MediaJob::start(Done done)
+{
+    m_done = std::move(done);
+    g_running.push_back(this);
+    m_busy = std::make_unique<TVornicForm::BusyScope>(VornicForm);
+    const DebugLogPrefix prefix(m_prefix);
+    Step step = Step::Failed;
+    try {
+        step = setUp();
+    } catch (...) {
+        step = Step::Failed;
+    }
+    publish();
+    if (step != Step::Streaming) {
+        end(step == Step::Played, step == Step::Played);
+        return;
+    }
+    m_streaming = true;
+    m_sinceGrowth.start();
+    m_lastSize = 0;
+    if (const auto notified = mediaQuery<IMediaEventEx>(m_event))
+        notified->SetNotify([this] { poll(); });
+    m_poll.start();
+    m_tick.start();
+}
+
+// Asks the graph how the stream stands without waiting: once a second, and whenever the
+// graph says it has news.
+void MediaJob::poll()
+{
+    if (!m_streaming || m_finished)
+        return;
+    const DebugLogPrefix prefix(m_prefix);
+    m_poll.start();  // the next poll a second after this one
+    long code = 0;
+    GraphResult = m_event->WaitForCompletion(0, code);
+    EventCode = code;
+    const std::uint64_t size = FileSizeOf(m_output.path());
+    DebugLog(QStringLiteral("  WaitForCompletion: ") + QString::number(EventCode) + QStringLiteral(", File Size is: ")
+             + QString::number(size / 1024) + QStringLiteral(" KiB."));
+    showProgress();
+    if (m_finished)
+        return;
+    if (EventCode == EC_COMPLETE)
+        return complete(true);
+    if (EventCode == EC_USERABORT) {
+        fail(TransferFailure::Stopped);
+        return complete(false);
+    }
+    if (EventCode != 0) {
+        fail(abortFailure(m_event->AbortResult()));
+        return complete(false);
+    }
+    if (size != m_lastSize) {
+        m_lastSize = size;
+        m_sinceGrowth.restart();
+    } else if (m_sinceGrowth.elapsed() >= mediaRunStallWindow().count()) {
+        fail(writeProblem());
+        complete(false);
+    }
+}
+
+// The stream has ended: closes the output, checks it and moves it to its final name.
+void MediaJob::complete(bool completed)
+{
+    const DebugLogPrefix prefix(m_prefix);
+    m_poll.stop();
+    m_tick.stop();
+    m_streaming = false;
+    if (const auto notified = mediaQuery<IMediaEventEx>(m_event))
+        notified->SetNotify(nullptr);
+    // Stop closes the output; a failure there means the file is not whole.
+    if (Failed(m_control->Stop()) && completed) {
+        completed = false;
+        m_failure = abortFailure(m_event->AbortResult());
+    }
+    if (!completed) {
+        DebugLog(QStringLiteral("This file could not be converted"));
+        return end(false, false);
+    }
+    const std::uint64_t size = FileSizeOf(m_output.path());
+    DebugLog(QStringLiteral("Completed, File Size is: ") + QString::number(size / 1024) + QStringLiteral(" KiB."));
+    if (size == 0) {
+        DebugLog(QStringLiteral("This file could not be converted"));
+        fail(writeProblem());
+        return end(false, false);
+    }
+    DebugLog(QStringLiteral("Rename to new file name ") + m_final);
+    if (!MoveFileNoReplace(m_output.path(), m_final)) {
+        const int err = errno;
+        DebugLog(QStringLiteral("Cannot rename to ") + m_final + QStringLiteral(": ")
+                 + QString::fromLocal8Bit(std::strerror(err)));
+        fail(RenameFailureInFolder(m_folder, err));
+        return end(false, true);
+    }
+    m_output.handedOver();
+    m_failure = TransferFailure::None;
+    end(true, true);
+}
+
+// Clears the graph, removes what the job left and tells the outcome. normalEnd writes
+// "Done.".
+void MediaJob::end(bool ok, bool normalEnd)
+{
+    const DebugLogPrefix prefix(m_prefix);
+    m_finished = true;
+    std::erase(g_running, this);
+    DebugLog(QStringLiteral("Clear DirectShow graph..."));
+    try {
+        if (m_graph)
+            ClearGraph(*m_graph);
+    } catch (...) {
+        // The references below are dropped all the same.
+    }
+    publish();
+    if (MediaControl == m_control)
+        MediaControl.reset();
+    if (Graph == m_graph)
+        Graph.reset();
+    m_control.reset();
+    m_graph.reset();
+    DebugLog(QStringLiteral("Release COM interface objects"));
+    if (normalEnd) {
+        DebugLog(QStringLiteral("Done."));
+        ProgressText.clear();
+    }
+    // The graph has let go of the output: what is left of it goes now.
+    m_output.remove();
+    TransferFailure failure = ok ? TransferFailure::None : m_failure;
+    if (!ok && failure == TransferFailure::None)
+        failure = TransferFailure::Other;
+    m_busy.reset();
+    if (Done done = std::move(m_done))
+        done(ok, failure);  // may destroy the job: nothing follows
+}
+
+}  // namespace media
