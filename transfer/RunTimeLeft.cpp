@@ -3,77 +3,83 @@
 #include "transfer/TimeLeft.h"
 #include "transfer/TransferQueue.h"
 
+#include <algorithm>
+
 RunTimeLeft::RunTimeLeft(DurationLookup durationOf) : m_durationOf(std::move(durationOf)) {}
 
 void RunTimeLeft::startRun()
 {
     m_doneAudio = m_doneWall = 0;
-    m_transcoding = false;
-    m_position.reset();
-    m_duration.reset();
+    m_busy.invalidate();
+    m_running.clear();
 }
 
-void RunTimeLeft::startEntry(bool transcode)
+void RunTimeLeft::startEntry(int index, bool transcode)
 {
-    m_transcoding = transcode;
-    m_position.reset();
-    m_duration.reset();
-    if (transcode)
-        m_entryClock.start();
+    if (!transcode)
+        return;
+    if (m_running.isEmpty())
+        m_busy.start();
+    m_running.insert(index, Running{});
 }
 
-void RunTimeLeft::progress(const MediaRunProgress& now)
+void RunTimeLeft::progress(int index, const MediaRunProgress& now)
 {
-    if (!m_transcoding || !now.running)
+    const auto it = m_running.find(index);
+    if (it == m_running.end() || !now.running)
         return;
     if (now.position)
-        m_position = now.position;
+        it->position = now.position;
     if (now.duration)
-        m_duration = now.duration;
+        it->duration = now.duration;
 }
 
-void RunTimeLeft::endEntry()
+void RunTimeLeft::endEntry(int index)
 {
-    if (m_transcoding) {
-        m_doneAudio += m_position.value_or(0);
-        m_doneWall += m_entryClock.elapsed() / 1000.0;
+    const auto it = m_running.find(index);
+    if (it == m_running.end())
+        return;
+    m_doneAudio += it->position.value_or(0);
+    m_running.erase(it);
+    if (m_running.isEmpty() && m_busy.isValid()) {
+        m_doneWall += m_busy.elapsed() / 1000.0;
+        m_busy.invalidate();
     }
-    m_transcoding = false;
-    m_position.reset();
-    m_duration.reset();
 }
 
-double RunTimeLeft::encodedSeconds() const { return m_doneAudio + (m_transcoding ? m_position.value_or(0) : 0); }
-
-double RunTimeLeft::elapsedSeconds() const
+double RunTimeLeft::encodedSeconds() const
 {
-    return m_doneWall + (m_transcoding && m_entryClock.isValid() ? m_entryClock.elapsed() / 1000.0 : 0);
+    double seconds = m_doneAudio;
+    for (const Running& r : m_running)
+        seconds += r.position.value_or(0);
+    return seconds;
 }
 
-std::optional<double> RunTimeLeft::secondsLeft(const QStringList& queue, int current) const
+double RunTimeLeft::elapsedSeconds() const { return m_doneWall + (m_busy.isValid() ? m_busy.elapsed() / 1000.0 : 0); }
+
+std::optional<double> RunTimeLeft::secondsLeft(const QStringList& queue, int firstNotStarted) const
 {
-    if (current < 0 || current >= queue.size())
-        return std::nullopt;
-    // The file under way: what its stream says, else its probed duration (a copy: none).
     double remaining = 0;
-    if (!IsCopiedUnchanged(queue.at(current))) {
-        if (m_transcoding && m_position && m_duration) {
-            remaining = *m_duration - *m_position;
+    for (auto it = m_running.begin(); it != m_running.end(); ++it) {
+        if (it->position && it->duration) {
+            remaining += std::max(0.0, *it->duration - *it->position);
         } else {
-            const std::optional<double> whole = m_durationOf(queue.at(current));
+            // Not told yet: the whole file, as probed.
+            const std::optional<double> whole = it.key() < queue.size() ? m_durationOf(queue.at(it.key())) : std::nullopt;
             if (!whole)
                 return std::nullopt;
-            remaining = *whole;
+            remaining += *whole;
         }
     }
     QList<std::optional<double>> queued;
-    for (int i = current + 1; i < queue.size(); ++i)
+    for (int i = std::max(0, firstNotStarted); i < queue.size(); ++i)
         queued.append(IsCopiedUnchanged(queue.at(i)) ? std::optional<double>(0.0) : m_durationOf(queue.at(i)));
     return EstimateSecondsLeft(RunPace{encodedSeconds(), elapsedSeconds()}, remaining, queued);
 }
 
-QString RunStatusText(const RunTimeLeft& run, const QStringList& queue, int current, const QString& fallback)
+QString RunStatusText(const RunTimeLeft& run, const QStringList& queue, int latestStarted, int firstNotStarted,
+                      const QString& fallback)
 {
-    const std::optional<double> left = run.secondsLeft(queue, current);
-    return left ? RunProgressText(current + 1, int(queue.size()), *left) : fallback;
+    const std::optional<double> left = run.secondsLeft(queue, firstNotStarted);
+    return left ? RunProgressText(latestStarted + 1, int(queue.size()), *left) : fallback;
 }

@@ -19,13 +19,18 @@
 
 #include "app/MessageBox.h"
 
+#include "media/MediaJob.h"
+#include "transfer/CopyJob.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
+#include <deque>
 #include <memory>
+#include <sched.h>
 
 namespace {
 // Marks the transcode name is cut at, in the order they are looked for.
@@ -49,6 +54,10 @@ private:
 };
 }  // namespace
 
+namespace {
+bool g_ownRunner = false;
+}
+
 MediaRunner& CurrentMediaRunner()
 {
     static MediaRunner runner = RunMediaGraph;
@@ -57,8 +66,11 @@ MediaRunner& CurrentMediaRunner()
 
 void setMediaRunner(MediaRunner runner)
 {
+    g_ownRunner = bool(runner);
     CurrentMediaRunner() = runner ? std::move(runner) : MediaRunner(RunMediaGraph);
 }
+
+bool UsesOwnMediaRunner() { return g_ownRunner; }
 
 QString TranscodeName(const QString& root, const QString& source)
 {
@@ -86,18 +98,64 @@ struct EntryResult {
     TransferFailure failure = TransferFailure::None;
     bool started = true;  // false: the player was gone before the entry could start
 };
-QList<EntryResult> g_results;
+enum class EntryState { Waiting, Running, Done };
+struct Entry {
+    EntryState state = EntryState::Waiting;
+    EntryResult result;
+    char letter = 'Z';                      // the player it writes to
+    QByteArray copyTarget;                  // a copy's destination
+    std::unique_ptr<media::MediaJob> job;   // a transcode under way
+    std::unique_ptr<CopyJob> copy;          // a copy under way
+};
+std::deque<Entry> g_entries;  // a deque: entries keep their place while more are added
 // Copies made in this pass: a second file of the same name (from another folder, say)
 // never replaces the first.
 QSet<QByteArray> g_copiedThisRun;
 
-// Stop asked for during the running pass, and the copy under way, if any.
+// The running pass: how many transcodes may run at once, the next entry to start, and
+// the loop that lasts while anything runs or waits.
+int g_jobLimit = 1;
+int g_next = 0;
+bool g_pumping = false;
+QEventLoop* g_runLoop = nullptr;
+// Jobs that have ended; they go once the call that ended them has returned.
+std::vector<std::unique_ptr<media::MediaJob>> g_endedJobs;
+std::vector<std::unique_ptr<CopyJob>> g_endedCopies;
+
+// Stop asked for during the running pass.
 bool g_stopRequested = false;
-CopyProgress* g_activeCopy = nullptr;
 
 // Something that pumps events while it holds the media run (a playback) keeps drops and
 // hand-overs waiting in the queue; they are worked through as soon as it lets go.
 int g_holds = 0;
+
+bool stopped(const EntryResult& result) { return result.failure == TransferFailure::Stopped; }
+bool failed(const EntryResult& result) { return result.failure != TransferFailure::None || !result.started; }
+
+QString rowReason(const EntryResult& result)
+{
+    if (!result.started)
+        return QStringLiteral("Not copied: player was removed");
+    return TransferFailureText(result.failure);
+}
+
+Entry& entryAt(int index)
+{
+    if (index >= int(g_entries.size()))
+        g_entries.resize(std::size_t(index) + 1);
+    return g_entries[std::size_t(index)];
+}
+
+// "[3] " before each line of entry 3 when several run at once; nothing otherwise.
+QString logPrefix(int index) { return g_jobLimit > 1 ? QStringLiteral("[%1] ").arg(index + 1) : QString(); }
+
+void startWaitingEntries()
+{
+    TVornicForm* form = VornicForm;
+    if (!form || form->QueueBusy || g_holds > 0 || form->TransferQueue.isEmpty())
+        return;
+    ProcessTransferQueue();
+}
 
 // Durations of queued files, read in the background, and the run's pace: the time left.
 QPointer<DurationProbe> g_probe;
@@ -112,34 +170,22 @@ std::optional<double> queuedDuration(const QString& path)
 }
 RunTimeLeft g_timeLeft(queuedDuration);
 
-// The running transcode reports progress: its row and the time left follow.
-void onTranscodeProgress()
+QString kibText(std::uint64_t bytes) { return QString::number(bytes / 1024) + QStringLiteral("K"); }
+
+// Brings the rows and the time left up to date with the entries under way.
+void refreshRunProgress()
 {
     TVornicForm* form = VornicForm;
     if (!form || !form->QueueBusy)
         return;
-    g_timeLeft.progress(CurrentMediaRunProgress());
-    StatusLine2 = RunStatusText(g_timeLeft, form->TransferQueue, form->QueueIndex, UiText[16]);
+    for (std::size_t i = 0; i < g_entries.size(); ++i)
+        if (const Entry& e = g_entries[i]; e.state == EntryState::Running && e.job)
+            g_timeLeft.progress(int(i), e.job->progress());
+    StatusLine2 = RunStatusText(g_timeLeft, form->TransferQueue, form->QueueIndex, g_next, UiText[16]);
     ShowQueueProgress();
 }
 
-bool stopped(const EntryResult& result) { return result.failure == TransferFailure::Stopped; }
-bool failed(const EntryResult& result) { return result.failure != TransferFailure::None || !result.started; }
-
-QString rowReason(const EntryResult& result)
-{
-    if (!result.started)
-        return QStringLiteral("Not copied: player was removed");
-    return TransferFailureText(result.failure);
-}
-
-void startWaitingEntries()
-{
-    TVornicForm* form = VornicForm;
-    if (!form || form->QueueBusy || g_holds > 0 || form->TransferQueue.isEmpty())
-        return;
-    ProcessTransferQueue();
-}
+void pump();
 
 }  // namespace
 
@@ -151,6 +197,19 @@ TransferHold::~TransferHold()
         return;
     // From the event loop: the holder's own handler finishes first.
     QTimer::singleShot(0, VornicForm, [] { startWaitingEntries(); });
+}
+
+int TransferJobLimit()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("TUNEWELL_JOBS", &ok);
+    if (ok && asked >= 1)
+        return std::min(asked, 8);
+    // The cores this process may run on.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : QThread::idealThreadCount();
+    return std::clamp(cores, 1, 8);
 }
 
 void WMDropFiles(const QStringList& paths)
@@ -173,9 +232,13 @@ void WMDropFiles(const QStringList& paths)
         ShowMessage(QStringLiteral("There is no music in the folder ") + DisplayPath(folder) + QStringLiteral("."));
     if (intake.files.isEmpty())
         return;
-    if (!form->QueueBusy && g_holds == 0)
+    if (form->QueueBusy) {
+        pump();  // the running pass takes them in turn
+        return;
+    }
+    if (g_holds == 0)
         ProcessTransferQueue();
-    // Otherwise the running pass takes them in turn, or they start once the hold ends.
+    // Otherwise they start once the hold ends.
 }
 
 void ShowQueueProgress()
@@ -189,18 +252,24 @@ void ShowQueueProgress()
     for (int i = 0; i < queue.size(); ++i) {
         const int row = i < list->rowCount() ? i : list->addRow();
         list->setCaption(row, DisplayPath(queue.at(i)));
-        if (i > form->QueueIndex) {
+        const Entry* e = i < int(g_entries.size()) ? &g_entries[std::size_t(i)] : nullptr;
+        if (!e || e->state == EntryState::Waiting) {
             list->setSubItem(row, 0, QStringLiteral("?"));
             list->setSubItem(row, 1, QStringLiteral("Queued..."));
-        } else if (i == form->QueueIndex) {
-            list->setSubItem(row, 0, ProgressText);
+        } else if (e->state == EntryState::Running) {
+            // A copy shows how much is copied; a transcode its own figure, or the program-wide
+            // one for a media runner that shows no other.
+            const QString figure = e->copy ? QStringLiteral("copying ") + kibText(e->copy->bytesCopied())
+                : e->job                   ? e->job->figure()
+                                           : ProgressText;
+            list->setSubItem(row, 0, e->copy && e->copy->bytesCopied() == 0 ? QStringLiteral("copying") : figure);
             list->setSubItem(row, 1, QStringLiteral("Transcoding..."));
-        } else if (i < g_results.size() && stopped(g_results.at(i))) {
+        } else if (stopped(e->result)) {
             list->setSubItem(row, 0, QStringLiteral("Stopped"));
             list->setSubItem(row, 1, QStringLiteral("Stopped"));
-        } else if (i < g_results.size() && failed(g_results.at(i))) {
+        } else if (failed(e->result)) {
             list->setSubItem(row, 0, QStringLiteral("Failed"));
-            list->setSubItem(row, 1, rowReason(g_results.at(i)));
+            list->setSubItem(row, 1, rowReason(e->result));
         } else {
             list->setSubItem(row, 0, QStringLiteral("OK"));
             list->setSubItem(row, 1, QStringLiteral("OK"));
@@ -211,99 +280,159 @@ void ShowQueueProgress()
 
 TransferFailure QueueEntryFailure(int index)
 {
-    if (index < 0 || index >= g_results.size())
+    if (index < 0 || index >= int(g_entries.size()) || g_entries[std::size_t(index)].state != EntryState::Done)
         return TransferFailure::None;
-    const EntryResult& r = g_results.at(index);
+    const EntryResult& r = g_entries[std::size_t(index)].result;
     return r.started || stopped(r) ? r.failure : TransferFailure::PlayerRemoved;
 }
 
 namespace {
 
-QString kibText(std::uint64_t bytes) { return QString::number(bytes / 1024) + QStringLiteral("K"); }
-
-// Copies on a worker thread while the window's event loop runs: the window stays
-// responsive, further drops join the queue and the row shows how much is copied. A player
-// that goes away meanwhile ends the copy, which then leaves nothing behind.
-TransferFailure copyWhileResponsive(const QByteArray& from, const QByteArray& to, char letter)
+// Entry 'index' has ended: its result is kept and logged, and the next entries start.
+void finishEntry(int index, EntryResult result)
 {
-    CopyProgress progress;
-    progress.cancel = g_stopRequested;
-    g_activeCopy = &progress;
-    struct Forget {
-        ~Forget() { g_activeCopy = nullptr; }
-    } forget;
-    TransferFailure failure = TransferFailure::Other;
-    QEventLoop loop;
-    std::unique_ptr<QThread> worker(QThread::create([&] { failure = CopyToPlayer(from, to, &progress); }));
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    QTimer tick;
-    tick.setInterval(250);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        ProgressText = QStringLiteral("copying ") + kibText(progress.bytesCopied.load());
-        ShowQueueProgress();
-        if (PlayerDrive != letter)
-            progress.cancel = true;
+    Entry& e = entryAt(index);
+    if (e.state == EntryState::Done)
+        return;
+    if (result.failure != TransferFailure::None && result.started && PlayerDrive != e.letter)
+        result.failure = TransferFailure::PlayerRemoved;  // whatever the write said, the player went
+    else if (result.failure != TransferFailure::None && result.started && g_stopRequested)
+        result.failure = TransferFailure::Stopped;
+    if (result.failure == TransferFailure::None && !e.copyTarget.isEmpty())
+        g_copiedThisRun.insert(e.copyTarget);
+    e.state = EntryState::Done;
+    e.result = result;
+    if (e.job)
+        g_endedJobs.push_back(std::move(e.job));
+    if (e.copy)
+        g_endedCopies.push_back(std::move(e.copy));
+    g_timeLeft.endEntry(index);
+    TVornicForm* form = VornicForm;
+    const QString source = form ? form->TransferQueue.value(index) : QString();
+    const DebugLogPrefix prefix(logPrefix(index));
+    if (stopped(result)) {
+        DebugLog(QStringLiteral("Stopped: ") + DisplayPath(source));
+    } else if (failed(result)) {
+        DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + rowReason(result));
+    }
+    // What ended is let go from the event loop, after the call that ended it.
+    QTimer::singleShot(0, [] {
+        g_endedJobs.clear();
+        g_endedCopies.clear();
     });
-    // However this ends, the worker is finished before what it uses goes away.
-    struct Join {
-        QThread* thread;
-        CopyProgress& progress;
-        ~Join()
-        {
-            if (thread->isRunning()) {
-                progress.cancel = true;
-                thread->wait();
-            }
-        }
-    } join{worker.get(), progress};
-    worker->start();
-    tick.start();
-    loop.exec();
-    worker->wait();
-    if (failure == TransferFailure::Stopped && PlayerDrive != letter)
-        failure = TransferFailure::PlayerRemoved;
-    return failure;
+    ShowQueueProgress();
+    pump();
 }
 
-EntryResult transferOne(TVornicForm* form, const QString source)
+// Starts entry 'index': a copy on its worker thread, a transcode as a media job (or
+// through the media runner a test put in, which runs to its end here).
+void startEntry(int index)
 {
-    ShowQueueProgress();
+    TVornicForm* form = VornicForm;
+    const QString source = form->TransferQueue.value(index);
+    Entry& e = entryAt(index);
+    e.state = EntryState::Running;
+    form->QueueIndex = index;
     const char letter = PlayerDrive;
+    e.letter = letter;
+    ShowQueueProgress();
     const QString root = DriveRoot(letter);
     if (letter == 'Z' || root.isEmpty())
-        return {TransferFailure::PlayerRemoved, false};  // nothing is written anywhere else
+        return finishEntry(index, {TransferFailure::PlayerRemoved, false});  // nothing is written anywhere else
     const QString temporary = root + QStringLiteral("new_song.ogg");
     QString destination = TranscodeName(root, source);
+    const bool copy = IsCopiedUnchanged(source);
+    g_timeLeft.startEntry(index, !copy);
 
     StatusLine1 = UiText[15] + DisplayPath(FileNamePart(source));
-    StatusLine2 = RunStatusText(g_timeLeft, form->TransferQueue, form->QueueIndex, UiText[16]);
+    StatusLine2 = RunStatusText(g_timeLeft, form->TransferQueue, index, g_next, UiText[16]);
     form->PaintNow();
+    const DebugLogPrefix prefix(logPrefix(index));
     DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(destination));
 
-    TransferFailure failure = TransferFailure::None;
-    if (IsCopiedUnchanged(source)) {
+    if (copy) {
         ProgressText = QStringLiteral("copying");
+        destination = root + PlayerSafeName(FileNamePart(source));
+        e.copyTarget = NativePath(destination);
         ShowQueueProgress();
         form->PaintNow();
-        destination = root + PlayerSafeName(FileNamePart(source));
-        const QByteArray target = NativePath(destination);
-        if (g_copiedThisRun.contains(target)) {
-            failure = TransferFailure::AlreadyOnPlayer;
-        } else {
-            failure = copyWhileResponsive(NativePath(source), target, letter);
-            if (failure == TransferFailure::None)
-                g_copiedThisRun.insert(target);
-        }
-    } else if (!CurrentMediaRunner()(source, destination, temporary)) {
+        if (g_copiedThisRun.contains(e.copyTarget))
+            return finishEntry(index, {TransferFailure::AlreadyOnPlayer, true});
+        e.copy = std::make_unique<CopyJob>(NativePath(source), e.copyTarget);
+        if (g_stopRequested)
+            e.copy->cancel();
+        e.copy->start([index](TransferFailure failure) { finishEntry(index, {failure, true}); });
+        return;
+    }
+    if (!UsesOwnMediaRunner()) {
+        e.job = std::make_unique<media::MediaJob>(source, destination, temporary, logPrefix(index));
+        e.job->start([index](bool ok, TransferFailure failure) {
+            finishEntry(index, {ok ? TransferFailure::None : failure, true});
+        });
+        return;
+    }
+    TransferFailure failure = TransferFailure::None;
+    if (!CurrentMediaRunner()(source, destination, temporary)) {
         failure = LastMediaRunFailure();
         if (failure == TransferFailure::None)
             failure = TransferFailure::Other;
     }
-    if (failure != TransferFailure::None && PlayerDrive != letter)
-        failure = TransferFailure::PlayerRemoved;  // whatever the write said, the player went
-    else if (failure != TransferFailure::None && g_stopRequested)
-        failure = TransferFailure::Stopped;
-    return {failure, true};
+    finishEntry(index, {failure, true});
+}
+
+// Starts what may start: entries in queue order, up to the limit of transcodes at once
+// and one copy at a time; with a limit of one, one entry of any kind at a time. Ends the
+// run's loop once nothing runs or waits.
+void pump()
+{
+    TVornicForm* form = VornicForm;
+    if (!form || g_pumping)
+        return;
+    g_pumping = true;
+    while (g_next < form->TransferQueue.size()) {
+        const int index = g_next;
+        if (g_stopRequested) {
+            ++g_next;
+            entryAt(index).state = EntryState::Running;
+            finishEntry(index, {TransferFailure::Stopped, false});
+            continue;
+        }
+        int transcodes = 0, copies = 0;
+        for (std::size_t i = 0; i < g_entries.size(); ++i)
+            if (g_entries[i].state == EntryState::Running)
+                (IsCopiedUnchanged(form->TransferQueue.value(int(i))) ? copies : transcodes) += 1;
+        const bool copy = IsCopiedUnchanged(form->TransferQueue.at(index));
+        if (g_jobLimit == 1 ? transcodes + copies > 0 : copy ? copies > 0 : transcodes >= g_jobLimit)
+            break;
+        ++g_next;
+        try {
+            startEntry(index);
+        } catch (...) {
+            // An entry that failed in an unexpected way counts as failed; the run goes on.
+            finishEntry(index, {TransferFailure::Other, true});
+        }
+    }
+    g_pumping = false;
+    bool running = false;
+    for (const Entry& e : g_entries)
+        running = running || e.state == EntryState::Running;
+    if (!running && g_next >= form->TransferQueue.size() && g_runLoop)
+        g_runLoop->quit();
+}
+
+// Four times a second while the pass runs: the copies' rows, the time left, and whether
+// the player an entry writes to is still there (if not, the entry ends at once).
+void runTick()
+{
+    for (Entry& e : g_entries) {
+        if (e.state != EntryState::Running || PlayerDrive == e.letter)
+            continue;
+        if (e.copy)
+            e.copy->cancel();
+        if (e.job)
+            e.job->stop();
+    }
+    refreshRunProgress();
 }
 
 }  // namespace
@@ -315,11 +444,14 @@ void StopTransfer()
         return;
     g_stopRequested = true;
     DebugLog(QStringLiteral("Stop requested"));
-    if (g_activeCopy)
-        g_activeCopy->cancel = true;
-    // A transcode under way, or being prepared, ends as a user abort: its partial file
-    // is removed.
-    StopMediaRun();
+    // Every entry under way, or being prepared, ends as a user abort: nothing of it stays.
+    for (Entry& e : g_entries) {
+        if (e.copy)
+            e.copy->cancel();
+        if (e.job)
+            e.job->stop();
+    }
+    StopMediaRun();  // a media runner of its own runs through RunMediaGraph
 }
 
 void ProcessTransferQueue()
@@ -330,39 +462,50 @@ void ProcessTransferQueue()
     QStringList failedLines;
     {
         RunGuard run(form);
-        g_results.clear();
+        g_entries.clear();
         g_copiedThisRun.clear();
         g_stopRequested = false;
+        g_jobLimit = TransferJobLimit();
+        g_next = 0;
         g_timeLeft.startRun();
-        setMediaRunProgressListener(onTranscodeProgress);
-        struct Unlisten {
-            ~Unlisten() { setMediaRunProgressListener(nullptr); }
-        } unlisten;
+        setMediaRunProgressListener(refreshRunProgress);
+        QEventLoop loop;
+        g_runLoop = &loop;
+        QTimer tick;
+        tick.setInterval(250);
+        QObject::connect(&tick, &QTimer::timeout, [] { runTick(); });
+        struct Unwind {
+            ~Unwind()
+            {
+                setMediaRunProgressListener(nullptr);
+                g_runLoop = nullptr;
+                // Anything still running (the application is quitting) ends here, leaving
+                // nothing; the results stay for QueueEntryFailure.
+                for (Entry& e : g_entries) {
+                    e.job.reset();
+                    e.copy.reset();
+                }
+            }
+        } unwind;
         form->FileList->clearRows();
         form->FileList->setColumnCaption(0, QStringLiteral("Queue"));
-        // The length is read afresh after each entry: drops during a transfer join in. Each
-        // entry works on its own copy of the path, since a drop may grow the list meanwhile.
-        for (form->QueueIndex = 0; form->QueueIndex < form->TransferQueue.size(); ++form->QueueIndex) {
-            const QString source = form->TransferQueue.value(form->QueueIndex);
-            EntryResult result{TransferFailure::Stopped, false};
-            if (!g_stopRequested) {
-                result = {TransferFailure::Other, true};
-                g_timeLeft.startEntry(!IsCopiedUnchanged(source));
-                try {
-                    result = transferOne(form, source);
-                } catch (...) {
-                    // An entry that failed in an unexpected way counts as failed; the run goes on.
-                }
-                g_timeLeft.endEntry();
-            }
-            g_results.append(result);
-            if (stopped(result)) {
-                DebugLog(QStringLiteral("Stopped: ") + DisplayPath(source));
-            } else if (failed(result)) {
-                const QString reason = rowReason(result);
-                DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + reason);
-                failedLines.append(DisplayPath(FileNamePart(source)) + QStringLiteral(": ") + reason);
-            }
+        form->QueueIndex = 0;
+        // Drops during the pass join it: the queue's length is read afresh whenever an
+        // entry may start. Each entry works on its own copy of its path.
+        pump();
+        bool running = false;
+        for (const Entry& e : g_entries)
+            running = running || e.state == EntryState::Running;
+        if (running || g_next < form->TransferQueue.size()) {
+            tick.start();
+            loop.exec();
+        }
+        tick.stop();
+        for (int i = 0; i < int(g_entries.size()) && i < form->TransferQueue.size(); ++i) {
+            const EntryResult& r = g_entries[std::size_t(i)].result;
+            if (failed(r) && !stopped(r))
+                failedLines.append(DisplayPath(FileNamePart(form->TransferQueue.at(i))) + QStringLiteral(": ")
+                                   + rowReason(r));
         }
         ShowQueueProgress();
         g_stopRequested = false;

@@ -1,7 +1,7 @@
 #pragma once
-// The transfer queue: dropped files go to the player one at a time, ".ogg" and ".lrc"
-// copied as they are, everything else transcoded to Ogg Vorbis, with progress rows in
-// the file list while the run lasts.
+// The transfer queue: dropped files go to the player, ".ogg" and ".lrc" copied as they
+// are (one at a time, in queue order), everything else transcoded to Ogg Vorbis (up to
+// TransferJobLimit() at once), with progress rows in the file list while the run lasts.
 #include "platform/TransferFailure.h"
 
 #include <QString>
@@ -13,6 +13,11 @@
 void WMDropFiles(const QStringList& paths);
 // Works through TransferQueue until no entry is left, then lists the player again.
 void ProcessTransferQueue();
+// How many transcodes a run may have going at once: TUNEWELL_JOBS (1 to 8) when set,
+// else the cores this process may use, at most 8. Read at the start of each run. With
+// one, entries go strictly one after the other; with more, copies still go one at a
+// time, in queue order, beside the transcodes, and each entry's log lines start "[k] ".
+int TransferJobLimit();
 // Ends the running pass: the entry under way ends as a user abort (nothing of it stays on
 // the player), the entries not started are not started, and their rows read "Stopped".
 // Nothing when no transfer runs.
@@ -44,3 +49,6 @@ bool IsCopiedUnchanged(const QString& source);
 using MediaRunner = std::function<bool(const QString& source, const QString& final, const QString& temporary)>;
 void setMediaRunner(MediaRunner runner);
 MediaRunner& CurrentMediaRunner();
+// True while a test's own media runner is in: the queue then calls it for each transcode
+// and it runs to its end there, instead of a media job running beside the event loop.
+bool UsesOwnMediaRunner();

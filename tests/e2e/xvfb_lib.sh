@@ -113,9 +113,10 @@ wm_start() {
 }
 
 # Starts tunewell in the background (extra arguments are passed on); sets tw_pid and tw_log.
+# Transcodes go one at a time (log lines without "[k] ") unless TUNEWELL_JOBS is set.
 tw_start() {
   tw_log="$e2e_tmp/tunewell.$RANDOM.log"
-  TUNEWELL_LOG_STDERR=1 "$TUNEWELL" "$@" >"$tw_log" 2>&1 &
+  TUNEWELL_JOBS="${TUNEWELL_JOBS:-1}" TUNEWELL_LOG_STDERR=1 "$TUNEWELL" "$@" >"$tw_log" 2>&1 &
   tw_pid=$!
   e2e_pids+=("$tw_pid")
 }

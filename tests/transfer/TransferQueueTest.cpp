@@ -37,6 +37,8 @@ class TransferTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // One entry at a time unless a test asks for more.
+        qputenv("TUNEWELL_JOBS", "1");
         ResetUiTextDefaults();
         drives.plug('E', player.path());
         PlayerDrive = 'E';
@@ -48,7 +50,11 @@ protected:
             return true;
         });
     }
-    void TearDown() override { setMediaRunner({}); }
+    void TearDown() override
+    {
+        setMediaRunner({});
+        qunsetenv("TUNEWELL_JOBS");
+    }
 
     QString source(const QString& name, const QByteArray& content = "data")
     {

@@ -1,0 +1,35 @@
+#pragma once
+// One copy to the player on a worker thread, so the window's event loop keeps running:
+// further drops join the queue and the row shows how much is copied. 'done' is called
+// from the event loop once it has ended. Cancelling ends it early; it then leaves nothing.
+#include "platform/FileOps.h"
+#include "platform/TransferFailure.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+class CopyJob {
+public:
+    using Done = std::function<void(TransferFailure failure)>;
+
+    CopyJob(QByteArray from, QByteArray to);
+    // Cancels a copy still running and waits for its thread; 'done' is not called then.
+    ~CopyJob();
+    CopyJob(const CopyJob&) = delete;
+    CopyJob& operator=(const CopyJob&) = delete;
+
+    void start(Done done);
+    void cancel() { m_progress.cancel = true; }
+    std::uint64_t bytesCopied() const { return m_progress.bytesCopied.load(); }
+
+private:
+    const QByteArray m_from;
+    const QByteArray m_to;
+    CopyProgress m_progress;
+    TransferFailure m_failure = TransferFailure::Other;
+    std::unique_ptr<QObject> m_context;  // receives the end; gone with the job
+    std::unique_ptr<QThread> m_worker;
+};
