@@ -443,6 +443,7 @@ void StopTransfer()
     if (!form || !form->QueueBusy || g_stopRequested)
         return;
     g_stopRequested = true;
+    const DebugLogPrefix runWide{QString()};  // not one entry's line, whoever called
     DebugLog(QStringLiteral("Stop requested"));
     // Every entry under way, or being prepared, ends as a user abort: nothing of it stays.
     for (Entry& e : g_entries) {

@@ -200,6 +200,8 @@ HRESULT Graph::ConnectDirect(const std::shared_ptr<IPin>& out, const std::shared
 HRESULT Graph::RenderFile(const QString& path)
 {
     calls << QStringLiteral("RenderFile ") + path;
+    if (onRender)
+        onRender(*this, path);
     if (renderThrows)
         throw std::runtime_error("render failed");
     if (Failed(renderResult))
@@ -251,7 +253,16 @@ void Graph::postNotice()
 HRESULT Graph::Stop()
 {
     calls << QStringLiteral("Stop");
-    return calls.contains(QStringLiteral("Run")) ? stopAfterRunResult : S_OK;
+    if (!calls.contains(QStringLiteral("Run")))
+        return S_OK;
+    // A stream stopped before its script ended: the user aborted it.
+    if (!userAborted && !(waits.empty() && codeAfterScript != 0) && !ended) {
+        userAborted = true;
+        waits.clear();
+        codeAfterScript = EC_USERABORT;
+        postNotice();
+    }
+    return stopAfterRunResult;
 }
 
 HRESULT Graph::get_Duration(double& seconds)
@@ -291,6 +302,8 @@ HRESULT Graph::WaitForCompletion(long, long& eventCode)
     eventCode = step.code;
     if (step.code == 0)
         postNotice();
+    else
+        ended = true;
     // A time-out reports E_ABORT with code 0, as the graph manager does.
     return step.code == 0 ? E_ABORT : S_OK;
 }
@@ -341,7 +354,7 @@ HRESULT ScriptedRuntime::CreateGraph(std::shared_ptr<IGraphBuilder>& out)
     out.reset();
     if (Failed(graphResult))
         return graphResult;
-    out = graph;
+    out = newGraph ? newGraph() : graph;
     return S_OK;
 }
 

@@ -126,6 +126,10 @@ public:
     std::function<void()> onWait;
     std::function<void()> notice;
     void postNotice();
+    bool ended = false;        // a wait has given the stream's end
+    bool userAborted = false;  // Stop came while the stream still ran: later waits say so
+    // Called at the start of RenderFile with the path: a test scripts each file there.
+    std::function<void(Graph&, const QString& path)> onRender;
     double durationSeconds = -1;  // what get_Duration answers
     double positionSeconds = -1;  // what get_CurrentPosition answers
 };
@@ -141,6 +145,8 @@ public:
     void setFactory(const media::ClassId& id, std::function<std::shared_ptr<Filter>()> factory);
 
     std::shared_ptr<Graph> graph = std::make_shared<Graph>();
+    // When set, each CreateGraph makes a new graph with it (several runs at once).
+    std::function<std::shared_ptr<Graph>()> newGraph;
     HRESULT graphResult = media::S_OK;
     std::vector<std::weak_ptr<Filter>> created;  // every filter made, to check releases
 

@@ -1,0 +1,211 @@
+// The transfer queue running several transcodes at once, through the real media jobs on
+// scripted graphs: each file's graph follows its own script, so entries end out of order.
+#include "app/DebugLog.h"
+#include "app/MessageBox.h"
+#include "app/SharedState.h"
+#include "app/VornicForm.h"
+#include "media/MediaJob.h"
+#include "player/UiText.h"
+#include "support/FakeDriveTable.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedGraph.h"
+#include "support/TestFiles.h"
+#include "transfer/TransferQueue.h"
+#include "view/FileList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using media::EC_COMPLETE;
+using media::EC_ERRORABORT;
+
+QT_BEGIN_NAMESPACE
+// Readable lists in failure messages.
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '"' << list.join("\", \"").toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+struct Script {
+    int steps = 1;          // waits of 1 KiB each before the end
+    long end = EC_COMPLETE; // 0: the stream runs until it is stopped
+    bool renders = true;
+};
+
+class SchedulerTest : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        qputenv("TUNEWELL_JOBS", QByteArray::number(GetParam()));
+        ResetUiTextDefaults();
+        drives.plug('E', player.path());
+        WriteFile(player.filePath("convert.dat"), "");  // the player's marker: it stays found
+        PlayerDrive = 'E';
+        form.stateMachineTimer->stop();  // the player is attached by hand: no waiting for one
+        previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
+        runtime.newGraph = [this] {
+            auto graph = std::make_shared<scripted::Graph>();
+            graph->onRender = [this](scripted::Graph& g, const QString& path) { script(g, path); };
+            graph->onWait = [this] { onWait(); };
+            return graph;
+        };
+    }
+    void TearDown() override
+    {
+        setMessageHandler(previousHandler);
+        qunsetenv("TUNEWELL_JOBS");
+        media::ReleaseMediaRunState();
+    }
+
+    void script(scripted::Graph& g, const QString& path)
+    {
+        const Script s = scripts[path.mid(path.lastIndexOf('/') + 1)];
+        if (!s.renders)
+            g.renderResult = media::VFW_E_UNSUPPORTED_STREAM;
+        g.waits.clear();
+        for (int i = 0; i < s.steps; ++i)
+            g.waits.push_back({1024, 0});
+        if (s.end != 0)
+            g.waits.push_back({0, s.end});
+        g.abortResult = media::E_FAIL;
+    }
+    void onWait()
+    {
+        int streaming = 0;
+        QStringList transcoding;
+        for (media::MediaJob* job : media::RunningMediaJobs())
+            streaming += job->progress().running ? 1 : 0;
+        peak = std::max(peak, streaming);
+        for (int r = 0; r < form.FileList->rowCount(); ++r)
+            if (form.FileList->subItem(r, 1) == "Transcoding...")
+                transcoding << form.FileList->caption(r);
+        peakRows = std::max(peakRows, int(transcoding.size()));
+        ++waits;
+        if (duringRun)
+            duringRun(waits);
+    }
+    QString source(const QString& name, Script s = {})
+    {
+        scripts[name] = s;
+        const QString path = music.filePath(name);
+        WriteFile(path, "data");
+        return path;
+    }
+    QStringList playerFiles() const
+    {
+        QStringList files = QDir(player.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        files.removeOne("convert.dat");
+        return files;
+    }
+    // Entry by entry: "OK" or the reason it did not reach the player.
+    QStringList outcomes(int count) const
+    {
+        QStringList out;
+        for (int i = 0; i < count; ++i) {
+            const TransferFailure f = QueueEntryFailure(i);
+            out << (f == TransferFailure::None ? QStringLiteral("OK") : TransferFailureText(f));
+        }
+        return out;
+    }
+    // The line index of an entry's "Done." (-1 when it has none).
+    int doneLine(const QStringList& lines, int entry) const
+    {
+        return int(lines.indexOf(QStringLiteral("[%1] Done.").arg(entry)));
+    }
+
+    QTemporaryDir player, music;
+    FakeDriveTable drives;
+    TVornicForm form;
+    scripted::ScriptedRuntime runtime;
+    std::map<QString, Script> scripts;
+    QStringList messages;
+    MessageHandler previousHandler;
+    int peak = 0, peakRows = 0, waits = 0;
+    std::function<void(int)> duringRun;
+};
+
+TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
+{
+    const int jobs = GetParam();
+    LogCapture log;
+    const QStringList files{source("long.mp3", {8}),           source("short.wav", {1}),
+                            source("bad.mp3", {1, EC_COMPLETE, false}), source("words.lrc"),
+                            source("broken.flac", {2, EC_ERRORABORT}), source("tail.mp3", {2})};
+    WMDropFiles(files);
+
+    EXPECT_EQ(outcomes(6), (QStringList{"OK", "OK", "Not an audio file", "OK", "Could not be converted", "OK"}));
+    EXPECT_EQ(playerFiles(), (QStringList{"long.ogg", "short.ogg", "tail.ogg", "words.lrc"}))
+        << "no temporary file is left, and nothing of the failed entries";
+    EXPECT_EQ(peak, jobs) << "as many transcodes at once as allowed";
+    EXPECT_GE(peakRows, jobs) << "a row reads Transcoding... for each (and the copy's beside them)";
+    const QStringList lines = log.lines();
+    EXPECT_GT(doneLine(lines, 1), doneLine(lines, 2)) << "the short file ends before the long one";
+    EXPECT_GE(doneLine(lines, 6), 0);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith('[')) << line.toStdString();
+    // One summary for the two failures, the decoder box for the file that does not decode.
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith("2 of the files did not reach the player:")) << messages.last().toStdString();
+    // The listing is back and shows every file that arrived.
+    EXPECT_FALSE(form.QueueBusy);
+    EXPECT_EQ(form.DeviceFileNames.size(), 4);
+}
+
+TEST_P(SchedulerTest, StopEndsEveryRunningTranscodeAndLeavesNothingOfThem)
+{
+    const QStringList files{source("a.mp3", {0, 0}), source("b.mp3", {0, 0}), source("c.mp3", {0, 0}),
+                            source("d.mp3", {0, 0}), source("e.ogg")};
+    duringRun = [&](int) {
+        if (peak == std::min(GetParam(), 4))
+            StopTransfer();
+    };
+    LogCapture log;
+    WMDropFiles(files);
+
+    EXPECT_EQ(outcomes(5), QStringList(5, "Stopped")) << log.lines().join("\n").toStdString();
+    EXPECT_EQ(playerFiles(), QStringList{}) << "no temporary file, no final file";
+    EXPECT_FALSE(form.QueueBusy);
+    EXPECT_TRUE(media::RunningMediaJobs().empty());
+}
+
+TEST_P(SchedulerTest, APlayerLostMidRunEndsEveryTranscodeAndWritesNothingElsewhere)
+{
+    const QStringList files{source("a.mp3", {0, 0}), source("b.mp3", {0, 0}), source("c.mp3", {0, 0}),
+                            source("d.mp3", {0, 0})};
+    duringRun = [&](int) {
+        if (peak == GetParam() && PlayerDrive == 'E') {
+            drives.unplug('E');
+            PlayerDrive = 'Z';
+        }
+    };
+    WMDropFiles(files);
+
+    EXPECT_EQ(outcomes(4), QStringList(4, "Player was removed"));
+    EXPECT_EQ(playerFiles(), QStringList{});
+    for (const char* name : {"a.ogg", "d.ogg"})
+        EXPECT_FALSE(QFile::exists(QDir::current().filePath(name)));
+    EXPECT_TRUE(media::RunningMediaJobs().empty());
+}
+
+TEST_P(SchedulerTest, ADropDuringTheRunJoinsIt)
+{
+    const QStringList files{source("a.mp3", {4}), source("b.mp3", {4})};
+    const QString late = source("late.wav", {1});
+    duringRun = [&](int wait) {
+        if (wait == 1)
+            WMDropFiles({late});
+    };
+    WMDropFiles(files);
+
+    EXPECT_EQ(outcomes(3), (QStringList{"OK", "OK", "OK"}));
+    EXPECT_EQ(playerFiles(), (QStringList{"a.ogg", "b.ogg", "late.ogg"}));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, SchedulerTest, testing::Values(2, 3));
+
+}  // namespace
