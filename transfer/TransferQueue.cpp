@@ -486,6 +486,9 @@ void ProcessTransferQueue()
                     e.job.reset();
                     e.copy.reset();
                 }
+                // Nothing of the run is executing any more: what ended goes now too.
+                g_endedJobs.clear();
+                g_endedCopies.clear();
             }
         } unwind;
         form->FileList->clearRows();
