@@ -199,6 +199,8 @@ HRESULT Graph::ConnectDirect(const std::shared_ptr<IPin>& out, const std::shared
 HRESULT Graph::RenderFile(const QString& path)
 {
     calls << QStringLiteral("RenderFile ") + path;
+    if (onRender)
+        onRender();
     if (renderThrows)
         throw std::runtime_error("render failed");
     if (Failed(renderResult))

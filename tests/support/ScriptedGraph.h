@@ -122,6 +122,7 @@ public:
     HRESULT abortResult = media::E_FAIL;    // what AbortResult says
     HRESULT stopAfterRunResult = media::S_OK;  // what Stop returns once Run was called
     std::function<void()> onWait;
+    std::function<void()> onRender;  // called inside RenderFile, as the decode check pumps events
     double durationSeconds = -1;  // what get_Duration answers
     double positionSeconds = -1;  // what get_CurrentPosition answers
 };

@@ -1,5 +1,11 @@
 // The time-left estimate and how it reads.
+#include "transfer/RunTimeLeft.h"
 #include "transfer/TimeLeft.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -35,4 +41,67 @@ TEST(TimeLeft, ReadsAsAPersonWouldSayIt)
     for (const auto& c : cases)
         EXPECT_EQ(TimeLeftText(c.seconds).toStdString(), c.text) << c.seconds;
     EXPECT_EQ(RunProgressText(3, 12, 80).toStdString(), "File 3 of 12, about 1 min 20 s left");
+}
+
+// One transcode of 50 s of a 150 s file in a little over a second, then the rest of the
+// run for queues of different make-up: copies take no time and are never probed, a
+// queued duration not known yet gives no estimate, and a copy's time does not slow the pace.
+TEST(RunTimeLeft, TheRestOfTheRunAtThisRunsPace)
+{
+    using D = std::optional<double>;
+    const QHash<QString, double> known{{"/m/cur.mp3", 150}, {"/m/q.mp3", 100}, {"/m/unreadable.flac", 0}};
+    QStringList asked;
+    RunTimeLeft run([&](const QString& path) -> D {
+        asked << path;
+        return known.contains(path) ? D(known.value(path)) : std::nullopt;
+    });
+    QElapsedTimer wall;
+    wall.start();
+    run.startRun();
+    run.startEntry(true);
+    MediaRunProgress now;
+    now.running = true;
+    now.position = 50;
+    now.duration = 150;
+    run.progress(now);
+    EXPECT_FALSE(run.secondsLeft({"/m/cur.mp3", "/m/q.mp3"}, 0)) << "no pace before a second of transcoding";
+    QThread::msleep(1100);
+
+    const struct { QStringList queue; int current; D audioLeft; } cases[] = {
+        {{"/m/cur.mp3"}, 0, 100.0},                                // the rest of the file under way
+        {{"/m/cur.mp3", "/m/a.ogg", "/m/b.lrc"}, 0, 100.0},        // copies: no audio
+        {{"/m/cur.mp3", "/m/q.mp3"}, 0, 200.0},
+        {{"/m/done.mp3", "/m/cur.mp3", "/m/q.mp3"}, 1, 200.0},     // entries before it are done
+        {{"/m/cur.mp3", "/m/unreadable.flac"}, 0, 100.0},          // probed, no duration to read
+        {{"/m/cur.mp3", "/m/new.wav", "/m/q.mp3"}, 0, std::nullopt},  // not probed yet
+    };
+    for (const auto& c : cases) {
+        const D left = run.secondsLeft(c.queue, c.current);
+        const double wallPerAudio = wall.elapsed() / 1000.0 / 50.0;
+        ASSERT_EQ(left.has_value(), c.audioLeft.has_value()) << c.queue.join(' ').toStdString();
+        if (left) {
+            EXPECT_NEAR(*left, *c.audioLeft * wallPerAudio, 0.05 * *c.audioLeft * wallPerAudio)
+                << c.queue.join(' ').toStdString();
+        }
+    }
+    EXPECT_TRUE(asked.filter(QRegularExpression("\\.(ogg|lrc)$")).isEmpty()) << asked.join(' ').toStdString();
+    EXPECT_FALSE(asked.contains("/m/done.mp3"));
+
+    // The transcode ends at 50 s; a copy follows and takes its time: the pace stays.
+    const double transcodeWall = wall.elapsed() / 1000.0;
+    run.endEntry();
+    run.startEntry(false);
+    run.progress(now);  // a copy reports no stream
+    QThread::msleep(400);
+    const D left = run.secondsLeft({"/m/cur.mp3", "/m/c.ogg", "/m/q.mp3"}, 1);
+    ASSERT_TRUE(left);
+    EXPECT_NEAR(*left, 100 * transcodeWall / 50, 0.05 * 100 * transcodeWall / 50);
+    EXPECT_EQ(RunStatusText(run, {"/m/cur.mp3", "/m/c.ogg", "/m/q.mp3"}, 1, "Busy"),
+              RunProgressText(2, 3, *left));
+    EXPECT_EQ(RunStatusText(run, {"/m/cur.mp3", "/m/c.ogg", "/m/new.wav"}, 1, "Busy"), "Busy");
+
+    // A new run starts without a pace.
+    run.startRun();
+    run.startEntry(true);
+    EXPECT_FALSE(run.secondsLeft({"/m/q.mp3"}, 0));
 }
