@@ -41,6 +41,7 @@ HRESULT GraphResult = S_OK;
 namespace {
 
 std::chrono::milliseconds g_stallWindow{60000};
+bool g_progressQueries = true;
 
 const QString PlayMode = QStringLiteral("Play");
 
@@ -143,7 +144,7 @@ MediaRunProgress Run::progress() const
         return p;
     p.running = true;
     p.bytes = FileSizeOf(m_output.path());
-    if (const auto position = mediaQuery<IMediaPosition>(Graph)) {
+    if (const auto position = g_progressQueries ? mediaQuery<IMediaPosition>(Graph) : nullptr) {
         double seconds = 0;
         if (position->get_Duration(seconds) == S_OK && seconds > 0)
             p.duration = seconds;
@@ -268,7 +269,8 @@ bool Run::waitForTranscode()
     QTimer tick;
     tick.setInterval(250);
     QObject::connect(&tick, &QTimer::timeout, [this] { showProgress(); });
-    tick.start();
+    if (g_progressQueries)
+        tick.start();
     for (;;) {
         long code = 0;
         GraphResult = MediaEvent->WaitForCompletion(1000, code);
@@ -431,6 +433,7 @@ void ReleaseMediaRunState()
 
 void setMediaRunStallWindow(std::chrono::milliseconds window) { g_stallWindow = window; }
 std::chrono::milliseconds mediaRunStallWindow() { return g_stallWindow; }
+void setMediaRunProgressQueries(bool on) { g_progressQueries = on; }
 
 }  // namespace media
 
