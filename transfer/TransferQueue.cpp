@@ -119,7 +119,11 @@ void onTranscodeProgress()
     if (!form || !form->QueueBusy)
         return;
     g_timeLeft.progress(CurrentMediaRunProgress());
-    StatusLine2 = RunStatusText(g_timeLeft, form->TransferQueue, form->QueueIndex, UiText[16]);
+    const QString status = RunStatusText(g_timeLeft, form->TransferQueue, form->QueueIndex, UiText[16]);
+    // The log tells when the time left first shows, with the row's figure at that moment.
+    if (StatusLine2 == UiText[16] && status != UiText[16])
+        DebugLog(QStringLiteral("Progress ") + ProgressText + QStringLiteral(", ") + status);
+    StatusLine2 = status;
     ShowQueueProgress();
 }
 
