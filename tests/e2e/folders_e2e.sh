@@ -11,8 +11,8 @@ BUILD=$2
 e2e_require gst-launch-1.0 ogginfo
 xvfb_start
 
-tone() {  # $1 file, $2 seconds
-  gst-launch-1.0 -q audiotestsrc num-buffers=$(($2 * 441 / 10)) samplesperbuffer=1000 wave=ticks \
+tone() {  # $1 file, $2 seconds, $3 wave (ticks unless given)
+  gst-launch-1.0 -q audiotestsrc num-buffers=$(($2 * 441 / 10)) samplesperbuffer=1000 wave="${3:-ticks}" \
     ! audio/x-raw,rate=44100,channels=2 ! wavenc ! filesink location="$1" || e2e_skip "cannot make a WAV fixture"
 }
 album="$e2e_tmp/music/Album"
@@ -25,7 +25,7 @@ slow="$e2e_tmp/music/Slow album"
 mkdir -p "$slow"
 tone "$slow/01 first.wav" 1
 tone "$slow/02 second.wav" 1
-tone "$slow/03 long.wav" 600
+tone "$slow/03 long.wav" 600 white-noise  # noise encodes slowly: seconds, not a moment
 for n in 04 05 06; do tone "$slow/$n more.wav" 1; done
 
 player="$e2e_tmp/player"
