@@ -139,8 +139,16 @@ double RenderSeconds(const QString& source)
 struct TimedRun {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // of this whole process (all threads) during the conversion
     double longestTickGapMs = 0;
 };
+
+double ProcessCpuSeconds()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // One conversion on the GUI thread, with a 10 ms timer ticking beside it. 'fresh'
 // removes an earlier output first (the comparison's own scratch files only).
@@ -167,8 +175,10 @@ TimedRun TimeConversion(const QString& source, const QString& final, bool fresh)
     ticker.start(10);
     sinceTick.start();
     const auto start = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     run.ok = Convert(source, final, temporary) && QFileInfo(final).size() > 0;
     run.seconds = Seconds(start, Clock::now());
+    run.cpuSeconds = ProcessCpuSeconds() - cpuStart;
     ticker.stop();
     longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
     run.longestTickGapMs = longestNs / 1e6;
@@ -430,13 +440,15 @@ long OurPeakRss(const char* self, const QString& in, const QString& out, long* b
 struct ProgressCost {
     double withSeconds = 0;
     double withoutSeconds = 0;
+    double withCpuSeconds = 0;
+    double withoutCpuSeconds = 0;
     double longestGapMs = 0;
     bool ok = true;
 };
 
 ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int runs)
 {
-    std::vector<double> with, without;
+    std::vector<double> with, without, withCpu, withoutCpu;
     ProgressCost cost;
     for (int round = 0; round < runs; ++round) {
         for (int k = 0; k < 2; ++k) {
@@ -445,6 +457,7 @@ ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int run
             const TimedRun r = TimeConversion(mp3, out, true);
             cost.ok = cost.ok && r.ok;
             (on ? with : without).push_back(r.seconds);
+            (on ? withCpu : withoutCpu).push_back(r.cpuSeconds);
             if (on)
                 cost.longestGapMs = std::max(cost.longestGapMs, r.longestTickGapMs);
         }
@@ -452,22 +465,27 @@ ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int run
     media::setMediaRunProgressQueries(true);
     cost.withSeconds = Median(with);
     cost.withoutSeconds = Median(without);
+    cost.withCpuSeconds = Median(withCpu);
+    cost.withoutCpuSeconds = Median(withoutCpu);
     return cost;
 }
 
 std::string ProgressCostLine(const ProgressCost& c)
 {
     char line[256];
-    std::snprintf(line, sizeof line, "3-minute MP3: time with progress %.2f x without (target <= 1.02)%s",
-                  c.withoutSeconds > 0 ? c.withSeconds / c.withoutSeconds : 0.0, c.ok ? "" : "  FAILED");
+    std::snprintf(line, sizeof line,
+                  "3-minute MP3: time with progress %.3f x without (target <= 1.02); processor time %.3f x%s",
+                  c.withoutSeconds > 0 ? c.withSeconds / c.withoutSeconds : 0.0,
+                  c.withoutCpuSeconds > 0 ? c.withCpuSeconds / c.withoutCpuSeconds : 0.0, c.ok ? "" : "  FAILED");
     return line;
 }
 
 void PrintProgressCost(const ProgressCost& c, int runs)
 {
     std::printf("Progress, 3-minute MP3 (%d runs each, alternating):\n", runs);
-    std::printf("  %-34s median %7.3f s\n", "with the 250 ms tick and queries:", c.withSeconds);
-    std::printf("  %-34s median %7.3f s\n", "without them:", c.withoutSeconds);
+    std::printf("  %-34s median %7.3f s, processor %7.3f s\n", "with the 250 ms tick and queries:", c.withSeconds,
+                c.withCpuSeconds);
+    std::printf("  %-34s median %7.3f s, processor %7.3f s\n", "without them:", c.withoutSeconds, c.withoutCpuSeconds);
     std::printf("  %-34s %.1f ms\n\n", "longest 10 ms GUI-timer gap, with:", c.longestGapMs);
 }
 
