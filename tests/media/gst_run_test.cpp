@@ -314,9 +314,9 @@ TEST_F(GstRunTest, PlayModeReturnsWhenOkIsPressed)
 
 TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
 {
-    // Noise at the highest quality: long enough to encode that the progress tick comes
-    // round several times.
-    ToneSpec spec{Format::Wav, 40.0};
+    // Noise at the highest quality: long enough to take over a second to encode on a fast
+    // machine, so that the progress tick comes round several times.
+    ToneSpec spec{Format::Wav, 150.0};
     spec.noise = true;
     const QString source = Tone(QStringLiteral("long.wav"), spec);
     form.ScrollBar1->setValue(100);
@@ -334,13 +334,13 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
     // "<n>K <p>%" in the row; the status line keeps its text and ends with the same share.
     const QRegularExpression row(QStringLiteral("^(\\d+)K (\\d+)%$"));
     const QString statusStart = UiText[15] + QStringLiteral("long.wav... ");
-    ASSERT_GE(seen.size(), 3u);
+    ASSERT_GE(seen.size(), 3u) << "updates at least four times a second";
     int last = -1;
     int below90 = 0;
     for (const Seen& s : seen) {
         ASSERT_TRUE(s.progress.running);
         ASSERT_TRUE(s.progress.duration && s.progress.position);
-        EXPECT_NEAR(*s.progress.duration, 40.0, 0.1);
+        EXPECT_NEAR(*s.progress.duration, 150.0, 0.1);
         const auto m = row.match(s.row);
         ASSERT_TRUE(m.hasMatch()) << s.row.toStdString();
         const int percent = m.captured(2).toInt();
@@ -353,7 +353,7 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
     EXPECT_GE(last, 98) << "the last figure is that of the whole file";
     EXPECT_EQ(StatusLine1, seen.back().status) << "the status line is left with the whole file's figure";
     EXPECT_TRUE(ProgressText.isEmpty()) << "a finished run clears the row's figure";
-    EXPECT_NEAR(fixtures::Decode(player + QStringLiteral("/long.ogg")).seconds(), 40.0, 0.1);
+    EXPECT_NEAR(fixtures::Decode(player + QStringLiteral("/long.ogg")).seconds(), 150.0, 0.1);
 }
 
 TEST_F(GstRunTest, StopWhileTheFileIsCheckedKeepsTheStreamFromStarting)
