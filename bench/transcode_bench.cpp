@@ -442,13 +442,14 @@ struct ProgressCost {
     double withoutSeconds = 0;
     double withCpuSeconds = 0;
     double withoutCpuSeconds = 0;
-    double longestGapMs = 0;
+    double longestGapMs = 0;        // the worst run's
+    double medianLongestGapMs = 0;  // the median run's: less moved by other work on the machine
     bool ok = true;
 };
 
 ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int runs)
 {
-    std::vector<double> with, without, withCpu, withoutCpu;
+    std::vector<double> with, without, withCpu, withoutCpu, gaps;
     ProgressCost cost;
     for (int round = 0; round < runs; ++round) {
         for (int k = 0; k < 2; ++k) {
@@ -459,13 +460,15 @@ ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int run
             (on ? with : without).push_back(r.seconds);
             (on ? withCpu : withoutCpu).push_back(r.cpuSeconds);
             if (on)
-                cost.longestGapMs = std::max(cost.longestGapMs, r.longestTickGapMs);
+                gaps.push_back(r.longestTickGapMs);
         }
     }
     media::setMediaRunProgressQueries(true);
     cost.withSeconds = Median(with);
     cost.withoutSeconds = Median(without);
     cost.withCpuSeconds = Median(withCpu);
+    cost.longestGapMs = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    cost.medianLongestGapMs = Median(gaps);
     cost.withoutCpuSeconds = Median(withoutCpu);
     return cost;
 }
@@ -486,7 +489,8 @@ void PrintProgressCost(const ProgressCost& c, int runs)
     std::printf("  %-34s median %7.3f s, processor %7.3f s\n", "with the 250 ms tick and queries:", c.withSeconds,
                 c.withCpuSeconds);
     std::printf("  %-34s median %7.3f s, processor %7.3f s\n", "without them:", c.withoutSeconds, c.withoutCpuSeconds);
-    std::printf("  %-34s %.1f ms\n\n", "longest 10 ms GUI-timer gap, with:", c.longestGapMs);
+    std::printf("  %-34s %.1f ms in the worst run, %.1f ms in the median run\n\n", "longest 10 ms GUI-timer gap, with:",
+                c.longestGapMs, c.medianLongestGapMs);
 }
 
 int ProgressOnly(int runs)
@@ -501,8 +505,9 @@ int ProgressOnly(int runs)
     const ProgressCost c = MeasureProgressCost(mp3, dir.filePath(QStringLiteral("ours.ogg")), runs);
     PrintProgressCost(c, runs);
     std::printf("Targets\n  %s\n", ProgressCostLine(c).c_str());
-    std::printf("  Longest gap between two ticks of a 10 ms GUI timer, with progress: %.1f ms (target <= 25)\n",
-                c.longestGapMs);
+    std::printf("  Longest gap between two ticks of a 10 ms GUI timer, with progress: %.1f ms (target <= 25); "
+                "median run %.1f ms\n",
+                c.longestGapMs, c.medianLongestGapMs);
     return c.ok ? 0 : 1;
 }
 
