@@ -325,6 +325,12 @@ bool Run::steps(bool& normalEnd)
         return false;
     }
     DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(GraphResult));
+    if (m_stopRequested) {
+        // Stopped while the file was being checked, whatever the check found: the stream
+        // never starts, no file is made and no box is shown.
+        DebugLog(QStringLiteral("This file could not be converted"));
+        return fail(TransferFailure::Stopped);
+    }
     if (Failed(GraphResult)) {
         const bool unreadable = GraphResult == VFW_E_NOT_FOUND || GraphResult == STG_E_READFAULT
             || GraphResult == STG_E_ACCESSDENIED;
@@ -335,11 +341,6 @@ bool Run::steps(bool& normalEnd)
 
     if (!m_play && !buildEncoderChain())
         return false;
-    if (m_stopRequested) {
-        // Stopped while the file was being checked: the stream never starts.
-        DebugLog(QStringLiteral("This file could not be converted"));
-        return fail(TransferFailure::Stopped);
-    }
 
     DebugLog(QStringLiteral("Run DirectShow graph..."));
     const HRESULT started = MediaControl ? MediaControl->Run() : E_NOINTERFACE;

@@ -615,25 +615,33 @@ TEST_F(ScriptedTransferTest, EscapeWhileTheFirstFileIsCheckedStartsNothing)
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    graph.waits = {{4096, media::EC_COMPLETE}};
-    graph.onRender = [&] { QTest::keyClick(&form, Qt::Key_Escape); };  // while the check pumps events
-    MessageCapture boxes;
-    LogCapture log;
-    WMDropFiles({a, b, c});
+    // Whatever the check finds, a file that decodes or one that does not.
+    for (const media::HRESULT found : {media::S_OK, media::VFW_E_UNSUPPORTED_STREAM}) {
+        SCOPED_TRACE(found);
+        graph.calls.clear();
+        graph.renderResult = found;
+        graph.waits = {{4096, media::EC_COMPLETE}};
+        graph.onRender = [&] { QTest::keyClick(&form, Qt::Key_Escape); };  // while the check pumps events
+        MessageCapture boxes;
+        LogCapture log;
+        WMDropFiles({a, b, c});
 
-    EXPECT_FALSE(graph.calls.contains("Run")) << graph.calls.join('\n').toStdString();
-    EXPECT_EQ(graph.calls.filter("RenderFile").size(), 1);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(QueueEntryFailure(i), TransferFailure::Stopped) << i;
-    for (const QString& path : {a, b, c})
-        EXPECT_TRUE(log.lines().contains("Stopped: " + path)) << path.toStdString();
-    EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
-        << "neither the run's own file nor a final one";
-    EXPECT_TRUE(boxes.texts.isEmpty());
-    EXPECT_FALSE(form.QueueBusy);
+        EXPECT_FALSE(graph.calls.contains("Run")) << graph.calls.join('\n').toStdString();
+        EXPECT_EQ(graph.calls.filter("RenderFile").size(), 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(QueueEntryFailure(i), TransferFailure::Stopped) << i;
+        for (const QString& path : {a, b, c})
+            EXPECT_TRUE(log.lines().contains("Stopped: " + path)) << path.toStdString();
+        EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
+            << "neither the run's own file nor a final one";
+        EXPECT_TRUE(boxes.texts.isEmpty()) << "a stopped file is no failure to report: "
+                                           << boxes.texts.join('\n').toStdString();
+        EXPECT_FALSE(form.QueueBusy);
+    }
 
     // The next drop runs as usual.
     graph.onRender = nullptr;
+    graph.renderResult = media::S_OK;
     WMDropFiles({b});
     EXPECT_EQ(onPlayer("b.ogg").size(), 4096);
 }
