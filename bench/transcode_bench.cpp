@@ -442,14 +442,16 @@ struct ProgressCost {
     double withoutSeconds = 0;
     double withCpuSeconds = 0;
     double withoutCpuSeconds = 0;
-    double longestGapMs = 0;        // the worst run's
+    double longestGapMs = 0;        // the worst run's, with progress
     double medianLongestGapMs = 0;  // the median run's: less moved by other work on the machine
+    double withoutLongestGapMs = 0;        // the same without progress
+    double withoutMedianLongestGapMs = 0;
     bool ok = true;
 };
 
 ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int runs)
 {
-    std::vector<double> with, without, withCpu, withoutCpu, gaps;
+    std::vector<double> with, without, withCpu, withoutCpu, gaps, withoutGaps;
     ProgressCost cost;
     for (int round = 0; round < runs; ++round) {
         for (int k = 0; k < 2; ++k) {
@@ -459,8 +461,7 @@ ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int run
             cost.ok = cost.ok && r.ok;
             (on ? with : without).push_back(r.seconds);
             (on ? withCpu : withoutCpu).push_back(r.cpuSeconds);
-            if (on)
-                gaps.push_back(r.longestTickGapMs);
+            (on ? gaps : withoutGaps).push_back(r.longestTickGapMs);
         }
     }
     media::setMediaRunProgressQueries(true);
@@ -469,6 +470,8 @@ ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int run
     cost.withCpuSeconds = Median(withCpu);
     cost.longestGapMs = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
     cost.medianLongestGapMs = Median(gaps);
+    cost.withoutLongestGapMs = withoutGaps.empty() ? 0 : *std::max_element(withoutGaps.begin(), withoutGaps.end());
+    cost.withoutMedianLongestGapMs = Median(withoutGaps);
     cost.withoutCpuSeconds = Median(withoutCpu);
     return cost;
 }
@@ -489,8 +492,10 @@ void PrintProgressCost(const ProgressCost& c, int runs)
     std::printf("  %-34s median %7.3f s, processor %7.3f s\n", "with the 250 ms tick and queries:", c.withSeconds,
                 c.withCpuSeconds);
     std::printf("  %-34s median %7.3f s, processor %7.3f s\n", "without them:", c.withoutSeconds, c.withoutCpuSeconds);
-    std::printf("  %-34s %.1f ms in the worst run, %.1f ms in the median run\n\n", "longest 10 ms GUI-timer gap, with:",
+    std::printf("  %-34s %.1f ms in the worst run, %.1f ms in the median run\n", "longest 10 ms GUI-timer gap, with:",
                 c.longestGapMs, c.medianLongestGapMs);
+    std::printf("  %-34s %.1f ms in the worst run, %.1f ms in the median run\n\n", "                             without:",
+                c.withoutLongestGapMs, c.withoutMedianLongestGapMs);
 }
 
 int ProgressOnly(int runs)
