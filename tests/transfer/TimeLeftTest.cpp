@@ -76,26 +76,30 @@ TEST(RunTimeLeft, TheRestOfTheRunAtThisRunsPace)
         {{"/m/cur.mp3", "/m/new.wav", "/m/q.mp3"}, 0, std::nullopt},  // not probed yet
     };
     for (const auto& c : cases) {
+        // The pace is read between these two moments, however busy the machine.
+        const double before = wall.elapsed() / 1000.0;
         const D left = run.secondsLeft(c.queue, c.current);
-        const double wallPerAudio = wall.elapsed() / 1000.0 / 50.0;
+        const double after = wall.elapsed() / 1000.0;
         ASSERT_EQ(left.has_value(), c.audioLeft.has_value()) << c.queue.join(' ').toStdString();
         if (left) {
-            EXPECT_NEAR(*left, *c.audioLeft * wallPerAudio, 0.05 * *c.audioLeft * wallPerAudio)
-                << c.queue.join(' ').toStdString();
+            EXPECT_GE(*left, *c.audioLeft * before / 50 * 0.98) << c.queue.join(' ').toStdString();
+            EXPECT_LE(*left, *c.audioLeft * after / 50 * 1.001) << c.queue.join(' ').toStdString();
         }
     }
     EXPECT_TRUE(asked.filter(QRegularExpression("\\.(ogg|lrc)$")).isEmpty()) << asked.join(' ').toStdString();
     EXPECT_FALSE(asked.contains("/m/done.mp3"));
 
     // The transcode ends at 50 s; a copy follows and takes its time: the pace stays.
-    const double transcodeWall = wall.elapsed() / 1000.0;
+    const double endBefore = wall.elapsed() / 1000.0;
     run.endEntry();
+    const double endAfter = wall.elapsed() / 1000.0;
     run.startEntry(false);
     run.progress(now);  // a copy reports no stream
     QThread::msleep(400);
     const D left = run.secondsLeft({"/m/cur.mp3", "/m/c.ogg", "/m/q.mp3"}, 1);
     ASSERT_TRUE(left);
-    EXPECT_NEAR(*left, 100 * transcodeWall / 50, 0.05 * 100 * transcodeWall / 50);
+    EXPECT_GE(*left, 100 * endBefore / 50 * 0.98);
+    EXPECT_LE(*left, 100 * endAfter / 50 * 1.001) << "the copy's time counted";
     EXPECT_EQ(RunStatusText(run, {"/m/cur.mp3", "/m/c.ogg", "/m/q.mp3"}, 1, "Busy"),
               RunProgressText(2, 3, *left));
     EXPECT_EQ(RunStatusText(run, {"/m/cur.mp3", "/m/c.ogg", "/m/new.wav"}, 1, "Busy"), "Busy");

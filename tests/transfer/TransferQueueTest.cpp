@@ -12,6 +12,7 @@
 #include "support/FakeDriveTable.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedGraph.h"
+#include "media/DurationProbe.h"
 #include "media/MediaRun.h"
 #include "support/TestFiles.h"
 #include "transfer/FileCommands.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -582,6 +584,14 @@ protected:
 TEST_F(ScriptedTransferTest, TheRowShowsTheShareEncodedAndTheStatusTheTimeLeftOnceThePaceIsKnown)
 {
     const QString a = source("a.mp3"), b = source("b.mp3");
+    {
+        // GStreamer is loaded first, so that the queue's own probe tells b's length (none:
+        // it is no audio) within the first wait.
+        DurationProbe warm;
+        QSignalSpy known(&warm, &DurationProbe::durationKnown);
+        warm.request(b);
+        ASSERT_TRUE(known.wait(30000));
+    }
     // a plays 200 s and reaches 60, 120, 180 s after waits of 0.6 s each; b's duration is
     // not known. Each wait first notes what the last progress update showed.
     graph.waits = {{4096, 0}, {4096, 0}, {0, media::EC_COMPLETE}, {2048, 0}, {0, media::EC_COMPLETE}};
