@@ -4,8 +4,10 @@
 // and MP3 and compares the run against gst-launch-1.0, oggenc and ffmpeg: medians,
 // ratios, peak memory, the cost of a 1-second file and the GUI thread's longest stall.
 //
-//   tunewell_transcode_bench [--runs N] [--graph] [FILE... --out DIR]
+//   tunewell_transcode_bench [--runs N] [--graph] [--progress] [FILE... --out DIR]
 //
+// --progress measures only what showing progress costs: the 3-minute MP3 converted with
+// the run's 250 ms progress tick and position/duration queries and without them.
 // --graph drives the media graph directly through its contract instead of RunMediaGraph
 // (the same steps, without the run's logging and window updates). BENCH_TRACE_GAPS=1
 // prints each new longest GUI-timer gap and when it happened, to find what blocks.
@@ -137,8 +139,16 @@ double RenderSeconds(const QString& source)
 struct TimedRun {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // of this whole process (all threads) during the conversion
     double longestTickGapMs = 0;
 };
+
+double ProcessCpuSeconds()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // One conversion on the GUI thread, with a 10 ms timer ticking beside it. 'fresh'
 // removes an earlier output first (the comparison's own scratch files only).
@@ -165,8 +175,10 @@ TimedRun TimeConversion(const QString& source, const QString& final, bool fresh)
     ticker.start(10);
     sinceTick.start();
     const auto start = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     run.ok = Convert(source, final, temporary) && QFileInfo(final).size() > 0;
     run.seconds = Seconds(start, Clock::now());
+    run.cpuSeconds = ProcessCpuSeconds() - cpuStart;
     ticker.stop();
     longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
     run.longestTickGapMs = longestNs / 1e6;
@@ -422,6 +434,88 @@ long OurPeakRss(const char* self, const QString& in, const QString& out, long* b
     return r.ok ? r.maxRssKiB : -1;
 }
 
+// What showing progress costs: the 3-minute MP3 converted with the run's progress tick and
+// its position and duration queries, and without them, the two alternating so that a
+// drifting machine favours neither; medians, and the longest GUI-timer gap with them on.
+struct ProgressCost {
+    double withSeconds = 0;
+    double withoutSeconds = 0;
+    double withCpuSeconds = 0;
+    double withoutCpuSeconds = 0;
+    double longestGapMs = 0;        // the worst run's, with progress
+    double medianLongestGapMs = 0;  // the median run's: less moved by other work on the machine
+    double withoutLongestGapMs = 0;        // the same without progress
+    double withoutMedianLongestGapMs = 0;
+    bool ok = true;
+};
+
+ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int runs)
+{
+    std::vector<double> with, without, withCpu, withoutCpu, gaps, withoutGaps;
+    ProgressCost cost;
+    for (int round = 0; round < runs; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            const bool on = (k + round) % 2 == 0;
+            media::setMediaRunProgressQueries(on);
+            const TimedRun r = TimeConversion(mp3, out, true);
+            cost.ok = cost.ok && r.ok;
+            (on ? with : without).push_back(r.seconds);
+            (on ? withCpu : withoutCpu).push_back(r.cpuSeconds);
+            (on ? gaps : withoutGaps).push_back(r.longestTickGapMs);
+        }
+    }
+    media::setMediaRunProgressQueries(true);
+    cost.withSeconds = Median(with);
+    cost.withoutSeconds = Median(without);
+    cost.withCpuSeconds = Median(withCpu);
+    cost.longestGapMs = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    cost.medianLongestGapMs = Median(gaps);
+    cost.withoutLongestGapMs = withoutGaps.empty() ? 0 : *std::max_element(withoutGaps.begin(), withoutGaps.end());
+    cost.withoutMedianLongestGapMs = Median(withoutGaps);
+    cost.withoutCpuSeconds = Median(withoutCpu);
+    return cost;
+}
+
+std::string ProgressCostLine(const ProgressCost& c)
+{
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "3-minute MP3: time with progress %.3f x without (target <= 1.02); processor time %.3f x%s",
+                  c.withoutSeconds > 0 ? c.withSeconds / c.withoutSeconds : 0.0,
+                  c.withoutCpuSeconds > 0 ? c.withCpuSeconds / c.withoutCpuSeconds : 0.0, c.ok ? "" : "  FAILED");
+    return line;
+}
+
+void PrintProgressCost(const ProgressCost& c, int runs)
+{
+    std::printf("Progress, 3-minute MP3 (%d runs each, alternating):\n", runs);
+    std::printf("  %-34s median %7.3f s, processor %7.3f s\n", "with the 250 ms tick and queries:", c.withSeconds,
+                c.withCpuSeconds);
+    std::printf("  %-34s median %7.3f s, processor %7.3f s\n", "without them:", c.withoutSeconds, c.withoutCpuSeconds);
+    std::printf("  %-34s %.1f ms in the worst run, %.1f ms in the median run\n", "longest 10 ms GUI-timer gap, with:",
+                c.longestGapMs, c.medianLongestGapMs);
+    std::printf("  %-34s %.1f ms in the worst run, %.1f ms in the median run\n\n", "                             without:",
+                c.withoutLongestGapMs, c.withoutMedianLongestGapMs);
+}
+
+int ProgressOnly(int runs)
+{
+    QTemporaryDir dir;
+    const QString mp3 = dir.filePath(QStringLiteral("signal.mp3"));
+    std::printf("Generating a 3-minute signal (stereo, 44.1 kHz, noise and tones) as MP3...\n");
+    if (!Generate(mp3, 180, true)) {
+        std::printf("could not generate the signal\n");
+        return 1;
+    }
+    const ProgressCost c = MeasureProgressCost(mp3, dir.filePath(QStringLiteral("ours.ogg")), runs);
+    PrintProgressCost(c, runs);
+    std::printf("Targets\n  %s\n", ProgressCostLine(c).c_str());
+    std::printf("  Longest gap between two ticks of a 10 ms GUI timer, with progress: %.1f ms (target <= 25); "
+                "median run %.1f ms\n",
+                c.longestGapMs, c.medianLongestGapMs);
+    return c.ok ? 0 : 1;
+}
+
 int Compare(const char* self, int runs)
 {
     QTemporaryDir dir;
@@ -528,6 +622,13 @@ int Compare(const char* self, int runs)
             targets.emplace_back(line);
         }
     }
+    ProgressCost progress;
+    if (!g_direct) {
+        progress = MeasureProgressCost(mp3, ours, runs);
+        PrintProgressCost(progress, runs);
+        targets.push_back(ProgressCostLine(progress));
+        worstGap = std::max(worstGap, progress.longestGapMs);
+    }
     char line[256];
     std::snprintf(line, sizeof line, "Longest gap between two ticks of a 10 ms GUI timer, 3-minute transcodes: %.1f ms (target <= 25)",
                   worstGap);
@@ -561,6 +662,7 @@ int main(int argc, char** argv)
     QString outDir;
     QString childIn, childOut;
     int runs = 5;
+    bool progressOnly = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--out") && i + 1 < argc)
@@ -569,6 +671,8 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (a == QLatin1String("--graph"))
             g_direct = true;
+        else if (a == QLatin1String("--progress"))
+            progressOnly = true;
         else if (a == QLatin1String("--child") && i + 2 < argc) {
             childIn = QString::fromLocal8Bit(argv[++i]);
             childOut = QString::fromLocal8Bit(argv[++i]);
@@ -590,10 +694,12 @@ int main(int argc, char** argv)
     TunewellApplication app(argc, argv);
     TVornicForm form;  // the run reports to the window; it stays hidden
     gst_init(nullptr, nullptr);
+    if (progressOnly)
+        return ProgressOnly(runs);
     if (files.isEmpty())
         return Compare(argv[0], runs);
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [FILE... --out DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [--progress] [FILE... --out DIR]\n", argv[0]);
         return 2;
     }
     QDir().mkpath(outDir);

@@ -128,7 +128,7 @@ MediaRunProgress MediaJob::progress() const
         return p;
     p.running = true;
     p.bytes = FileSizeOf(m_output.path());
-    if (const auto position = mediaQuery<IMediaPosition>(m_graph)) {
+    if (const auto position = MediaRunProgressQueries() ? mediaQuery<IMediaPosition>(m_graph) : nullptr) {
         double seconds = 0;
         if (position->get_Duration(seconds) == S_OK && seconds > 0)
             p.duration = seconds;
@@ -243,6 +243,13 @@ MediaJob::Step MediaJob::setUp()
     DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + m_source);
     GraphResult = m_graph->RenderFile(m_source);
     DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(GraphResult));
+    if (m_stopRequested) {
+        // Stopped while the file was being checked, whatever the check found: the stream
+        // never starts, no file is made and no box is shown.
+        DebugLog(QStringLiteral("This file could not be converted"));
+        fail(TransferFailure::Stopped);
+        return Step::Failed;
+    }
     if (Failed(GraphResult)) {
         const bool unreadable = GraphResult == VFW_E_NOT_FOUND || GraphResult == STG_E_READFAULT
             || GraphResult == STG_E_ACCESSDENIED;
@@ -253,12 +260,6 @@ MediaJob::Step MediaJob::setUp()
 
     if (!m_play && !buildEncoderChain())
         return Step::Failed;
-    if (m_stopRequested) {
-        // Stopped while the file was being checked: the stream never starts.
-        DebugLog(QStringLiteral("This file could not be converted"));
-        fail(TransferFailure::Stopped);
-        return Step::Failed;
-    }
 
     DebugLog(QStringLiteral("Run DirectShow graph..."));
     const HRESULT started = m_control ? m_control->Run() : E_NOINTERFACE;
@@ -308,7 +309,8 @@ void MediaJob::start(Done done)
     if (const auto notified = mediaQuery<IMediaEventEx>(m_event))
         notified->SetNotify([this] { poll(); });
     m_poll.start();
-    m_tick.start();
+    if (MediaRunProgressQueries())
+        m_tick.start();
 }
 
 // Asks the graph how the stream stands without waiting: once a second, and whenever the

@@ -27,6 +27,7 @@ HRESULT GraphResult = S_OK;
 namespace {
 std::chrono::milliseconds g_stallWindow{60000};
 std::function<void()> g_progressListener;
+bool g_progressQueries = true;
 }  // namespace
 
 void ReleaseMediaRunState()
@@ -48,6 +49,8 @@ void ReleaseMediaRunState()
 
 void setMediaRunStallWindow(std::chrono::milliseconds window) { g_stallWindow = window; }
 std::chrono::milliseconds mediaRunStallWindow() { return g_stallWindow; }
+void setMediaRunProgressQueries(bool on) { g_progressQueries = on; }
+bool MediaRunProgressQueries() { return g_progressQueries; }
 
 }  // namespace media
 

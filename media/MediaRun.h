@@ -74,4 +74,10 @@ void ReleaseMediaRunState();
 void setMediaRunStallWindow(std::chrono::milliseconds window);
 std::chrono::milliseconds mediaRunStallWindow();
 
+// For measurements only (the transcode benchmark weighs what progress costs): false turns
+// off a transcode's 250 ms progress tick and its position and duration queries, so that
+// only the kilobytes after each one-second wait are shown. On unless changed.
+void setMediaRunProgressQueries(bool on);
+bool MediaRunProgressQueries();
+
 }  // namespace media

@@ -59,21 +59,24 @@ double RunTimeLeft::elapsedSeconds() const { return m_doneWall + (m_busy.isValid
 
 std::optional<double> RunTimeLeft::secondsLeft(const QStringList& queue, int firstNotStarted) const
 {
+    // Every duration needed is looked up (and so asked for) before any is found missing.
     double remaining = 0;
+    bool unknown = false;
     for (auto it = m_running.begin(); it != m_running.end(); ++it) {
         if (it->position && it->duration) {
             remaining += std::max(0.0, *it->duration - *it->position);
         } else {
             // Not told yet: the whole file, as probed.
             const std::optional<double> whole = it.key() < queue.size() ? m_durationOf(queue.at(it.key())) : std::nullopt;
-            if (!whole)
-                return std::nullopt;
-            remaining += *whole;
+            unknown = unknown || !whole;
+            remaining += whole.value_or(0);
         }
     }
     QList<std::optional<double>> queued;
     for (int i = std::max(0, firstNotStarted); i < queue.size(); ++i)
         queued.append(IsCopiedUnchanged(queue.at(i)) ? std::optional<double>(0.0) : m_durationOf(queue.at(i)));
+    if (unknown)
+        return std::nullopt;
     return EstimateSecondsLeft(RunPace{encodedSeconds(), elapsedSeconds()}, remaining, queued);
 }
 

@@ -181,7 +181,13 @@ void refreshRunProgress()
     for (std::size_t i = 0; i < g_entries.size(); ++i)
         if (const Entry& e = g_entries[i]; e.state == EntryState::Running && e.job)
             g_timeLeft.progress(int(i), e.job->progress());
-    StatusLine2 = RunStatusText(g_timeLeft, form->TransferQueue, form->QueueIndex, g_next, UiText[16]);
+    const QString status = RunStatusText(g_timeLeft, form->TransferQueue, form->QueueIndex, g_next, UiText[16]);
+    // The log tells when the time left first shows, with the latest figure at that moment.
+    if (StatusLine2 == UiText[16] && status != UiText[16]) {
+        const DebugLogPrefix runWide{QString()};
+        DebugLog(QStringLiteral("Progress ") + ProgressText + QStringLiteral(", ") + status);
+    }
+    StatusLine2 = status;
     ShowQueueProgress();
 }
 
@@ -261,7 +267,8 @@ void ShowQueueProgress()
             // one for a media runner that shows no other.
             const QString figure = e->copy ? QStringLiteral("copying ") + kibText(e->copy->bytesCopied())
                 : e->job                   ? e->job->figure()
-                                           : ProgressText;
+                : UsesOwnMediaRunner()     ? ProgressText
+                                           : QString();
             list->setSubItem(row, 0, e->copy && e->copy->bytesCopied() == 0 ? QStringLiteral("copying") : figure);
             list->setSubItem(row, 1, QStringLiteral("Transcoding..."));
         } else if (stopped(e->result)) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole folders with the real program: an album folder handed over gives its music on the
-# player and nothing else; Escape during the third file of another album stops the run,
-# leaving the first two files and no temporary file.
+# player and nothing else; during the third, long file of another album the row shows the
+# share encoded and the status panel the time left (screenshot transfer-progress.png), and
+# Escape then stops the run, leaving the first two files and no temporary file.
 # Usage: folders_e2e.sh <tunewell binary> <build folder>
 set -u
 TUNEWELL=$1
@@ -10,8 +11,8 @@ BUILD=$2
 e2e_require gst-launch-1.0 ogginfo
 xvfb_start
 
-tone() {  # $1 file, $2 seconds
-  gst-launch-1.0 -q audiotestsrc num-buffers=$(($2 * 441 / 10)) samplesperbuffer=1000 wave=ticks \
+tone() {  # $1 file, $2 seconds, $3 wave (ticks unless given)
+  gst-launch-1.0 -q audiotestsrc num-buffers=$(($2 * 441 / 10)) samplesperbuffer=1000 wave="${3:-ticks}" \
     ! audio/x-raw,rate=44100,channels=2 ! wavenc ! filesink location="$1" || e2e_skip "cannot make a WAV fixture"
 }
 album="$e2e_tmp/music/Album"
@@ -24,7 +25,7 @@ slow="$e2e_tmp/music/Slow album"
 mkdir -p "$slow"
 tone "$slow/01 first.wav" 1
 tone "$slow/02 second.wav" 1
-tone "$slow/03 long.wav" 600
+tone "$slow/03 long.wav" 600 white-noise  # noise encodes slowly: seconds, not a moment
 for n in 04 05 06; do tone "$slow/$n more.wav" 1; done
 
 player="$e2e_tmp/player"
@@ -53,6 +54,11 @@ TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$slow" >/dev/null 2>&1 || e2e_fail
 wait_log "$tw_log" '^Converting to temporary file name .*' 30 || e2e_fail "no transcode started"
 wait_log "$tw_log" "^$slow/03 long.wav -> " 30 || e2e_fail "the third file did not start"
 wait_log "$tw_log" '^  WaitForCompletion: 0, File Size is: [1-9]' 30 || e2e_fail "the third file is not being written"
+# Once the run's pace is known (after a second of transcoding: on a slow machine already
+# in the short files) the row shows the share encoded and the status panel the time left;
+# the log tells the moment. The window then shows both for the long file.
+wait_log "$tw_log" '^Progress [0-9]+K [0-9]+%, File [1-3] of 6, about [0-9].* left$' 30 \
+  || e2e_fail "no percentage and time left while the long file is transcoded"
 sleep 0.5
 screenshot "$wid" "$BUILD/screenshots/transfer-progress.png"
 xdotool windowfocus --sync "$wid" key Escape
@@ -62,4 +68,4 @@ got=$(cd "$player" && ls -A | grep -v '^convert.dat$' | sort | tr '\n' '|')
 [ "$got" = "01 first.ogg|02 second.ogg|" ] || e2e_fail "after the stop the player holds '$got'"
 kill -0 "$tw_pid" 2>/dev/null || e2e_fail "the program died"
 screenshot "$wid" "$BUILD/screenshots/transfer-stopped.png"
-echo "PASS: the album arrived in order without its cover and playlist; Escape stopped the run"
+echo "PASS: the album arrived in order without its cover and playlist; percent and time left showed; Escape stopped the run"

@@ -454,4 +454,21 @@ TEST_F(MediaRunTest, ASecondRunInsideARunningOneIsRefused)
     EXPECT_EQ(ReadFile(final).size(), 1024);
 }
 
+TEST(ProgressFigure, KilobytesThenTheShareWhereTheDurationIsKnown)
+{
+    using D = std::optional<double>;
+    const struct { D position, duration; const char* text; } cases[] = {
+        {45.5, 100, "2830K 45%"}, {D(), 100, "2830K"},   {45, D(), "2830K"},
+        {120, 100, "2830K 100%"}, {0, 100, "2830K 0%"},  {10, 0, "2830K"},
+    };
+    for (const auto& c : cases) {
+        MediaRunProgress p;
+        p.running = true;
+        p.bytes = 2830 * 1024 + 1023;
+        p.position = c.position;
+        p.duration = c.duration;
+        EXPECT_EQ(ProgressFigure(p).toStdString(), c.text);
+    }
+}
+
 }  // namespace

@@ -4,15 +4,19 @@
 
 #include "app/DebugLog.h"
 #include "app/MessageBox.h"
+#include "app/SharedState.h"
 #include "app/VornicForm.h"
 #include "media/MediaRun.h"
+#include "player/UiText.h"
 #include "support/FakeDriveTable.h"
+#include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/ScopedTmpfs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -306,6 +310,71 @@ TEST_F(GstRunTest, PlayModeReturnsWhenOkIsPressed)
     EXPECT_TRUE(log.contains(QStringLiteral("Completed, File Size is: 0 KiB.")));
     EXPECT_EQ(log.last(), QStringLiteral("Done."));
     EXPECT_TRUE(PlayerFiles().isEmpty());
+}
+
+TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
+{
+    // Noise at the highest quality: long enough to take over a second to encode on a fast
+    // machine, so that the progress tick comes round several times.
+    ToneSpec spec{Format::Wav, 150.0};
+    spec.noise = true;
+    const QString source = Tone(QStringLiteral("long.wav"), spec);
+    form.ScrollBar1->setValue(100);
+    struct Seen {
+        MediaRunProgress progress;
+        QString row, status;
+    };
+    std::vector<Seen> seen;
+    setMediaRunProgressListener([&] { seen.push_back({CurrentMediaRunProgress(), ProgressText, StatusLine1}); });
+    const bool ok = Convert(source, QStringLiteral("long.ogg"));
+    setMediaRunProgressListener(nullptr);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(CurrentMediaRunProgress().running) << "nothing runs after the run";
+
+    // "<n>K <p>%" in the row; the status line keeps its text and ends with the same share.
+    const QRegularExpression row(QStringLiteral("^(\\d+)K (\\d+)%$"));
+    const QString statusStart = UiText[15] + QStringLiteral("long.wav... ");
+    ASSERT_GE(seen.size(), 3u) << "updates at least four times a second";
+    int last = -1;
+    int below90 = 0;
+    for (const Seen& s : seen) {
+        ASSERT_TRUE(s.progress.running);
+        ASSERT_TRUE(s.progress.duration && s.progress.position);
+        EXPECT_NEAR(*s.progress.duration, 150.0, 0.1);
+        const auto m = row.match(s.row);
+        ASSERT_TRUE(m.hasMatch()) << s.row.toStdString();
+        const int percent = m.captured(2).toInt();
+        EXPECT_GE(percent, last) << "the share never goes back";
+        last = percent;
+        below90 += percent < 90 ? 1 : 0;
+        EXPECT_EQ(s.status, statusStart + m.captured(1) + QStringLiteral("K done... ") + m.captured(2) + QStringLiteral("%"));
+    }
+    EXPECT_GE(below90, 1) << "the share was shown while the file was under way";
+    EXPECT_GE(last, 98) << "the last figure is that of the whole file";
+    EXPECT_EQ(StatusLine1, seen.back().status) << "the status line is left with the whole file's figure";
+    EXPECT_TRUE(ProgressText.isEmpty()) << "a finished run clears the row's figure";
+    EXPECT_NEAR(fixtures::Decode(player + QStringLiteral("/long.ogg")).seconds(), 150.0, 0.1);
+}
+
+TEST_F(GstRunTest, StopWhileTheFileIsCheckedKeepsTheStreamFromStarting)
+{
+    const QString source = Tone(QStringLiteral("big.wav"), {Format::Wav, 60.0});
+    LogCapture log;
+    // The decode check is the first thing that lets the event loop run.
+    bool stoppedDuringCheck = false;
+    QTimer::singleShot(0, &form, [&] {
+        stoppedDuringCheck = !log.lines().contains(QStringLiteral("Run DirectShow graph..."))
+            && log.lines().contains(QStringLiteral("Ask DirectShow to build graph for ") + source);
+        StopMediaRun();
+    });
+    EXPECT_FALSE(Convert(source, QStringLiteral("big.ogg")));
+    EXPECT_TRUE(stoppedDuringCheck);
+    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::Stopped);
+    EXPECT_FALSE(log.lines().contains(QStringLiteral("Run DirectShow graph...")));
+    EXPECT_TRUE(PlayerFiles().isEmpty()) << "neither the run's own file nor the final one";
+    EXPECT_TRUE(messages.isEmpty());
+    // The next run is not stopped by it.
+    EXPECT_TRUE(Convert(Tone(QStringLiteral("short.wav"), {Format::Wav, 0.5}), QStringLiteral("short.ogg")));
 }
 
 }  // namespace

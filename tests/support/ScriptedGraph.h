@@ -128,7 +128,8 @@ public:
     void postNotice();
     bool ended = false;        // a wait has given the stream's end
     bool userAborted = false;  // Stop came while the stream still ran: later waits say so
-    // Called at the start of RenderFile with the path: a test scripts each file there.
+    // Called at the start of RenderFile with the path (the real check pumps events there):
+    // a test scripts each file, or acts as if during the check.
     std::function<void(Graph&, const QString& path)> onRender;
     double durationSeconds = -1;  // what get_Duration answers
     double positionSeconds = -1;  // what get_CurrentPosition answers

@@ -7,9 +7,13 @@
 #include "support/ScopedTmpfs.h"
 #include "app/SharedState.h"
 #include "app/VornicForm.h"
+#include "player/PlayerDetection.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedGraph.h"
+#include "media/DurationProbe.h"
+#include "media/MediaRun.h"
 #include "support/TestFiles.h"
 #include "transfer/FileCommands.h"
 #include "transfer/TransferQueue.h"
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -558,4 +563,101 @@ TEST_F(TransferTest, ConvertReachesTheSelectedNameAmongLookAlikes)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(NativePath(calls[0].source), NativePath(root) + bad);
     EXPECT_EQ(NativePath(calls[0].final), NativePath(root) + "bad\xffname.ogg");
+}
+
+namespace {
+// The queue with the real media run over the scripted graph.
+class ScriptedTransferTest : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        setMediaRunner({});
+        // Attached the way the window attaches a player, so that its poll does not take the
+        // player for lost while a run pumps events for seconds.
+        ActivatePlayerDrive('E');
+    }
+    void TearDown() override
+    {
+        TransferTest::TearDown();
+        media::ReleaseMediaRunState();
+    }
+    scripted::ScriptedRuntime runtime;
+    scripted::Graph& graph = *runtime.graph;
+};
+}  // namespace
+
+TEST_F(ScriptedTransferTest, TheRowShowsTheShareEncodedAndTheStatusTheTimeLeftOnceThePaceIsKnown)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3");
+    {
+        // GStreamer is loaded first, so that the queue's own probe tells b's length (none:
+        // it is no audio) within the first wait.
+        DurationProbe warm;
+        QSignalSpy known(&warm, &DurationProbe::durationKnown);
+        warm.request(b);
+        ASSERT_TRUE(known.wait(30000));
+    }
+    // a plays 200 s and reaches 60, 120, 180 s after waits of 0.6 s each; b's duration is
+    // not known. Each wait first notes what the last progress update showed.
+    graph.waits = {{4096, 0}, {4096, 0}, {0, media::EC_COMPLETE}, {2048, 0}, {0, media::EC_COMPLETE}};
+    graph.waitSleepMs = 600;
+    QStringList rows, statusLines;
+    graph.onWait = [&] {
+        rows << form.FileList->subItem(form.QueueIndex, 0);
+        statusLines << StatusLine2;
+        const bool first = form.QueueIndex == 0;
+        graph.durationSeconds = first ? 200 : -1;
+        graph.positionSeconds = first ? 60.0 * graph.calls.count("Wait") : 30;
+    };
+    WMDropFiles({a, b});
+
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[1], "4K 30%");
+    EXPECT_EQ(statusLines[1], UiText[16]) << "under a second of transcoding: no pace yet";
+    EXPECT_EQ(rows[2], "8K 60%");
+    // 120 s of audio in about 1.2 s: the 80 s left of a take under a second; b reads as 0 s.
+    EXPECT_EQ(statusLines[2], "File 1 of 2, about 5 s left");
+    EXPECT_EQ(rows[4], "2K") << "the duration is unknown: the kilobytes alone";
+    EXPECT_EQ(statusLines[4], "File 2 of 2, about 5 s left");
+    EXPECT_EQ(onPlayer("a.ogg").size(), 8192);
+    EXPECT_EQ(onPlayer("b.ogg").size(), 2048);
+    EXPECT_EQ(StatusLine2, UiText[3]) << "the idle text once the run is over";
+}
+
+TEST_F(ScriptedTransferTest, EscapeWhileTheFirstFileIsCheckedStartsNothing)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3"), c = source("c.ogg");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // Whatever the check finds, a file that decodes or one that does not.
+    for (const media::HRESULT found : {media::S_OK, media::VFW_E_UNSUPPORTED_STREAM}) {
+        SCOPED_TRACE(found);
+        graph.calls.clear();
+        graph.renderResult = found;
+        graph.waits = {{4096, media::EC_COMPLETE}};
+        graph.onRender = [&](scripted::Graph&, const QString&) { QTest::keyClick(&form, Qt::Key_Escape); };  // while the check pumps events
+        MessageCapture boxes;
+        LogCapture log;
+        WMDropFiles({a, b, c});
+
+        EXPECT_FALSE(graph.calls.contains("Run")) << graph.calls.join('\n').toStdString();
+        EXPECT_EQ(graph.calls.filter("RenderFile").size(), 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(QueueEntryFailure(i), TransferFailure::Stopped) << i;
+        for (const QString& path : {a, b, c})
+            EXPECT_TRUE(log.lines().contains("Stopped: " + path)) << path.toStdString();
+        EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
+            << "neither the run's own file nor a final one";
+        EXPECT_TRUE(boxes.texts.isEmpty()) << "a stopped file is no failure to report: "
+                                           << boxes.texts.join('\n').toStdString();
+        EXPECT_FALSE(form.QueueBusy);
+    }
+
+    // The next drop runs as usual.
+    graph.onRender = nullptr;
+    graph.renderResult = media::S_OK;
+    WMDropFiles({b});
+    EXPECT_EQ(onPlayer("b.ogg").size(), 4096);
 }
