@@ -5,12 +5,14 @@
 // ratios, peak memory, the cost of a 1-second file and the GUI thread's longest stall.
 //
 //   tunewell_transcode_bench [--runs N] [--graph] [FILE... --out DIR]
+//   tunewell_transcode_bench --batch     (a batch through the queue: see batch_bench.cpp)
 //
 // --graph drives the media graph directly through its contract instead of RunMediaGraph
 // (the same steps, without the run's logging and window updates). BENCH_TRACE_GAPS=1
 // prints each new longest GUI-timer gap and when it happened, to find what blocks.
 #include "BenchSignal.h"
 #include "ChildRun.h"
+#include "batch_bench.h"
 #include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
@@ -498,10 +500,14 @@ int main(int argc, char** argv)
     QTemporaryDir runtime;  // a private runtime folder: never meet a running Tunewell
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
 
+    if (argc > 1 && std::strcmp(argv[1], "--batch-child") == 0)
+        return RunBatchChild(argc, argv);
+
     QStringList files;
     QString outDir;
     QString childIn, childOut;
     int runs = 5;
+    bool batch = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--out") && i + 1 < argc)
@@ -510,6 +516,8 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (a == QLatin1String("--graph"))
             g_direct = true;
+        else if (a == QLatin1String("--batch"))
+            batch = true;
         else if (a == QLatin1String("--child") && i + 2 < argc) {
             childIn = QString::fromLocal8Bit(argv[++i]);
             childOut = QString::fromLocal8Bit(argv[++i]);
@@ -531,10 +539,12 @@ int main(int argc, char** argv)
     TunewellApplication app(argc, argv);
     TVornicForm form;  // the run reports to the window; it stays hidden
     gst_init(nullptr, nullptr);
+    if (batch)
+        return RunBatchBench(argv[0], {RunChild, GstLaunch});
     if (files.isEmpty())
         return Compare(argv[0], runs);
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [FILE... --out DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [FILE... --out DIR] | --batch\n", argv[0]);
         return 2;
     }
     QDir().mkpath(outDir);
