@@ -10,7 +10,8 @@
 // Each of our batches runs in a process of its own, so that its peak memory is its own:
 // the real application and window with the player folder pinned to E:, all files dropped
 // at once through WMDropFiles, timed from the drop until the queue is idle, with a 10 ms
-// timer on the window's thread recording its longest gap. Every output must be valid by
+// timer on the window's thread recording its longest gap (BENCH_TRACE_GAPS=1 prints each
+// new longest one and when it ended, on standard error of `--batch-child`). Every output must be valid by
 // ogginfo and no "new_song-*" file may stay; the player is cleared between batches.
 #include "batch_bench.h"
 
@@ -163,11 +164,13 @@ int RunBatchChild(int argc, char** argv)
     const bool traceGaps = qEnvironmentVariableIsSet("BENCH_TRACE_GAPS");
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 gapNs = sinceTick.nsecsElapsed();
-        if (traceGaps && gapNs > longestNs)
-            std::fprintf(stderr, "gap %.1f ms ending at %.3f s\n", gapNs / 1e6, dropped ? SecondsSince(start) : 0.0);
         const qint64 waitNs = RunQueueWaitNs();
+        const qint64 ownNs = gapNs - std::max<qint64>(0, waitNs - lastWaitNs);
+        if (traceGaps && (gapNs > longestNs || ownNs > longestOwnNs))
+            std::fprintf(stderr, "gap %.1f ms (%.1f ms not waiting for a CPU) ending at %.3f s\n", gapNs / 1e6,
+                         ownNs / 1e6, dropped ? SecondsSince(start) : 0.0);
         longestNs = std::max(longestNs, gapNs);
-        longestOwnNs = std::max(longestOwnNs, gapNs - std::max<qint64>(0, waitNs - lastWaitNs));
+        longestOwnNs = std::max(longestOwnNs, ownNs);
         lastWaitNs = waitNs;
         sinceTick.restart();
         if (++ticks % 5 == 0)  // every 50 ms: how many transcodes run side by side
