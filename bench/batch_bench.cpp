@@ -11,8 +11,9 @@
 // the real application and window with the player folder pinned to E:, all files dropped
 // at once through WMDropFiles, timed from the drop until the queue is idle, with a 10 ms
 // timer on the window's thread recording its longest gap (BENCH_TRACE_GAPS=1 prints each
-// new longest one and when it ended, on standard error of `--batch-child`). Every output must be valid by
-// ogginfo and no "new_song-*" file may stay; the player is cleared between batches.
+// new longest one and when it ended, on standard error of `--batch-child`). Every output
+// must be valid by ogginfo and no "new_song-*" file may stay; the player is cleared
+// between batches.
 #include "batch_bench.h"
 
 #include "BenchSignal.h"
