@@ -5,12 +5,16 @@
 // ratios, peak memory, the cost of a 1-second file and the GUI thread's longest stall.
 //
 //   tunewell_transcode_bench [--runs N] [--graph] [--progress] [FILE... --out DIR]
+//   tunewell_transcode_bench --batch     (a batch through the queue: see batch_bench.cpp)
 //
 // --progress measures only what showing progress costs: the 3-minute MP3 converted with
 // the run's 250 ms progress tick and position/duration queries and without them.
 // --graph drives the media graph directly through its contract instead of RunMediaGraph
 // (the same steps, without the run's logging and window updates). BENCH_TRACE_GAPS=1
 // prints each new longest GUI-timer gap and when it happened, to find what blocks.
+#include "BenchSignal.h"
+#include "ChildRun.h"
+#include "batch_bench.h"
 #include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
@@ -187,13 +191,6 @@ TimedRun TimeConversion(const QString& source, const QString& final, bool fresh)
 
 // --- other programs ----------------------------------------------------------------------
 
-struct ChildRun {
-    bool ok = false;
-    double seconds = 0;
-    long maxRssKiB = 0;
-    std::string output;  // what it wrote on standard output
-};
-
 ChildRun SpawnAndWait(const std::vector<std::string>& args)
 {
     ChildRun result;
@@ -344,60 +341,6 @@ bool FfmpegHasVorbis()
         return false;
     const ChildRun r = RunChild({"ffmpeg", "-hide_banner", "-encoders"});
     return r.output.find("libvorbis") != std::string::npos;
-}
-
-// --- signals -----------------------------------------------------------------------------
-
-GstElement* Make(GstElement* pipeline, const char* factory)
-{
-    GstElement* e = gst_element_factory_make(factory, nullptr);
-    if (e)
-        gst_bin_add(GST_BIN(pipeline), e);
-    return e;
-}
-
-// Pink noise under two tones and a beat, stereo 44.1 kHz; WAV or MP3.
-bool Generate(const QString& path, double seconds, bool mp3)
-{
-    GstElement* pipeline = gst_pipeline_new("signal");
-    GstElement* mixer = Make(pipeline, "audiomixer");
-    struct Voice {
-        int wave;
-        double freq;
-        double volume;
-    } voices[] = {{6 /* pink noise */, 0, 0.25}, {0 /* sine */, 440, 0.3}, {0, 1250, 0.15}, {8 /* ticks */, 880, 0.3}};
-    const int perBuffer = 4410;
-    const int buffers = int(seconds * 44100 / perBuffer + 0.5);
-    GstCaps* caps = gst_caps_from_string("audio/x-raw,format=S16LE,rate=44100,channels=2,layout=interleaved");
-    for (const Voice& v : voices) {
-        GstElement* src = Make(pipeline, "audiotestsrc");
-        GstElement* filter = Make(pipeline, "capsfilter");
-        g_object_set(src, "wave", v.wave, "volume", v.volume, "samplesperbuffer", perBuffer, "num-buffers", buffers,
-                     nullptr);
-        if (v.freq > 0)
-            g_object_set(src, "freq", v.freq, nullptr);
-        g_object_set(filter, "caps", caps, nullptr);
-        gst_element_link_many(src, filter, mixer, nullptr);
-    }
-    gst_caps_unref(caps);
-    GstElement* convert = Make(pipeline, "audioconvert");
-    GstElement* encoder = Make(pipeline, mp3 ? "lamemp3enc" : "wavenc");
-    GstElement* sink = Make(pipeline, "filesink");
-    g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
-    bool ok = gst_element_link_many(mixer, convert, encoder, sink, nullptr);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    ok = ok && gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
-    if (ok) {
-        GstMessage* m = gst_bus_timed_pop_filtered(bus, 300 * GST_SECOND,
-                                                   GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-        ok = m && GST_MESSAGE_TYPE(m) == GST_MESSAGE_EOS;
-        if (m)
-            gst_message_unref(m);
-    }
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(bus);
-    gst_object_unref(pipeline);
-    return ok;
 }
 
 // --- reports -----------------------------------------------------------------------------
@@ -658,11 +601,15 @@ int main(int argc, char** argv)
     QTemporaryDir runtime;  // a private runtime folder: never meet a running Tunewell
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
 
+    if (argc > 1 && std::strcmp(argv[1], "--batch-child") == 0)
+        return RunBatchChild(argc, argv);
+
     QStringList files;
     QString outDir;
     QString childIn, childOut;
     int runs = 5;
     bool progressOnly = false;
+    bool batch = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--out") && i + 1 < argc)
@@ -673,6 +620,8 @@ int main(int argc, char** argv)
             g_direct = true;
         else if (a == QLatin1String("--progress"))
             progressOnly = true;
+        else if (a == QLatin1String("--batch"))
+            batch = true;
         else if (a == QLatin1String("--child") && i + 2 < argc) {
             childIn = QString::fromLocal8Bit(argv[++i]);
             childOut = QString::fromLocal8Bit(argv[++i]);
@@ -694,12 +643,14 @@ int main(int argc, char** argv)
     TunewellApplication app(argc, argv);
     TVornicForm form;  // the run reports to the window; it stays hidden
     gst_init(nullptr, nullptr);
+    if (batch)
+        return RunBatchBench(argv[0], {RunChild, GstLaunch});
     if (progressOnly)
         return ProgressOnly(runs);
     if (files.isEmpty())
         return Compare(argv[0], runs);
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [--progress] [FILE... --out DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [--progress] [FILE... --out DIR] | --batch\n", argv[0]);
         return 2;
     }
     QDir().mkpath(outDir);
