@@ -108,6 +108,9 @@ HRESULT AbortResultOf(GstMessage* message, const GError* error, GstElement* sour
     return E_FAIL;
 }
 
+// Transcode pipelines of all graphs now built and not yet stopped (window thread only).
+int g_transcodesRunning = 0;
+
 HRESULT WriteFailureOf(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT; }
 
 }  // namespace
@@ -118,6 +121,7 @@ GstGraph::~GstGraph()
 {
     // Stop the streaming threads before the receiver of their messages goes away.
     m_pipeline.reset();
+    Uncount();
 }
 
 HRESULT GstGraph::AddFilter(const std::shared_ptr<IBaseFilter>& filter, const QString& name)
@@ -305,13 +309,19 @@ bool GstGraph::BuildPipeline(QString& why)
     }
 
     Pipeline pipeline(gst_pipeline_new("graph"));
+    bool decoupled = false;
     std::vector<GstElement*> chain{MakeElement("filesrc"), MakeElement("decodebin"), MakeElement("audioconvert"),
                                    MakeElement("audioresample")};
     const std::size_t headCount = chain.size();
     if (mux) {
         if (!OpenOutput(mux->fileName, why))
             return false;
-        for (const char* name : {"queue", "audiorate", "vorbisenc", "oggmux", "fdsink"})
+        // A queue lets decoding and encoding use two cores; while other transcodes keep
+        // the cores busy it only adds hand-overs between threads, so it is left out then.
+        decoupled = g_transcodesRunning == 0;
+        if (decoupled)
+            chain.push_back(MakeElement("queue"));
+        for (const char* name : {"audiorate", "vorbisenc", "oggmux", "fdsink"})
             chain.push_back(MakeElement(name));
     } else {
         chain.push_back(MakeAudioRenderer());
@@ -337,17 +347,19 @@ bool GstGraph::BuildPipeline(QString& why)
         return false;
     }
     if (mux) {
-        GstElement* queue = chain[headCount];
-        GstElement* rate = chain[headCount + 1];
-        GstElement* encoder = chain[headCount + 2];
-        GstElement* sink = chain[headCount + 4];
+        const std::size_t first = headCount + (decoupled ? 1 : 0);
+        GstElement* rate = chain[first];
+        GstElement* encoder = chain[first + 1];
+        GstElement* sink = chain[first + 3];
         const auto settings = std::static_pointer_cast<EncoderFilter>(tail);
         g_object_set(encoder, "quality", gfloat(settings->quality), nullptr);
         g_object_set(rate, "skip-to-first", TRUE, nullptr);
         g_object_set(sink, "fd", m_output.get(), nullptr);
         m_fileSink = sink;
-        PadPtr queueSink(gst_element_get_static_pad(queue, "sink"));
-        InstallTagFilter(queueSink.get());
+        PadPtr encodeSideSink(gst_element_get_static_pad(chain[headCount], "sink"));
+        InstallTagFilter(encodeSideSink.get());
+        m_countedTranscode = true;
+        ++g_transcodesRunning;
         m_renderer = nullptr;
     } else {
         m_renderer = chain.back();
@@ -380,6 +392,7 @@ HRESULT GstGraph::Run()
         DebugLog(QStringLiteral("Cannot run the graph: %1").arg(why));
         m_fileSource = m_fileSink = m_decodedEnd = nullptr;
         m_pipeline.reset();
+        Uncount();
         m_output.reset();
         m_running = true;  // a run that ended before it began
         Fail(m_abortResult);
@@ -397,11 +410,19 @@ HRESULT GstGraph::Run()
     return S_OK;
 }
 
+void GstGraph::Uncount()
+{
+    if (m_countedTranscode)
+        --g_transcodesRunning;
+    m_countedTranscode = false;
+}
+
 HRESULT GstGraph::Stop()
 {
     if (m_pipeline)
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     m_pipeline.reset();
+    Uncount();
     m_renderer = m_fileSource = m_fileSink = m_decodedEnd = nullptr;
     // Only now is the output complete; a failing close (a late write error) means it is not.
     HRESULT result = S_OK;

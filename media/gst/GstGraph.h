@@ -59,6 +59,7 @@ private:
     void Finish(long code);
     void Fail(HRESULT why);
     void Disconnect(const std::shared_ptr<ModelFilter>& filter);
+    void Uncount();  // this graph's transcode pipeline no longer counts as running
 
     std::vector<std::shared_ptr<ModelFilter>> m_filters;  // in the order they were added
     std::unique_ptr<QObject> m_receiver;                   // context of the queued calls
@@ -75,7 +76,8 @@ private:
     int m_warnings = 0;
     QEventLoop* m_loop = nullptr;
     std::function<void()> m_notice;
-    QString m_logPrefix;  // the log prefix of whoever ran the graph, for its stream's lines
+    QString m_logPrefix;
+    bool m_countedTranscode = false;  // the log prefix of whoever ran the graph, for its stream's lines
     gint64 m_lastPosition = -1;
     QElapsedTimer m_sinceProgress;
 };
