@@ -233,8 +233,15 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int pati
     QElapsedTimer clock;
     clock.start();
     const QByteArray frame = handover::encode(files);
+    // Set once the files went to a holder that then fell silent: it may have taken them,
+    // so from then on this start never runs them itself.
+    bool reached = false;
     for (;;) {
         if (m_lock->tryLock(0)) {
+            if (reached) {
+                m_lock->unlock();
+                return Outcome::Failed;
+            }
             if (!listen())
                 std::fprintf(stderr, "Tunewell: cannot listen on %s yet; trying again.\n",
                              qPrintable(m_socketPath));
@@ -250,7 +257,10 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int pati
         const Attempt attempt = sendHandOver(frame, patienceMs, clock);
         if (attempt == Attempt::Answered)
             return Outcome::HandedOver;
-        if (attempt == Attempt::Lost && !holderAlive())
+        // A holder killed while it had the files closes its socket a moment before it
+        // counts as ended: it is asked again on each later round.
+        reached = reached || attempt == Attempt::Lost;
+        if (reached && !holderAlive())
             return Outcome::Failed;  // it may have taken the files: never run them twice
         if (patienceMs >= 0 && clock.elapsed() >= patienceMs)
             return Outcome::Failed;

@@ -63,7 +63,7 @@ public:
     TSystray* TrayIcon = nullptr;
     QStringList TransferQueue;
     bool QueueBusy = false;
-    int QueueIndex = 0;
+    int QueueIndex = 0;  // the entry of TransferQueue started last in the running pass
     int BringToFrontCount = 0;
     quint32 LastDriveMask = 0;
 

@@ -1,33 +1,31 @@
 #include "transfer/TransferQueue.h"
-#include "transfer/PlayerFileName.h"
 
 #include "app/DebugLog.h"
+#include "app/MessageBox.h"
 #include "app/SharedState.h"
 #include "app/VornicForm.h"
 #include "media/DecodableTypes.h"
+#include "media/DurationProbe.h"
+#include "media/MediaJob.h"
 #include "media/MediaRun.h"
 #include "platform/DriveTable.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
-#include "transfer/FolderIntake.h"
-#include "transfer/RunTimeLeft.h"
-#include "media/DurationProbe.h"
 #include "player/FileHelpers.h"
 #include "player/UiText.h"
+#include "transfer/CopyJob.h"
+#include "transfer/FolderIntake.h"
+#include "transfer/PlayerFileName.h"
+#include "transfer/RunTimeLeft.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 
-#include "app/MessageBox.h"
-
-#include "media/MediaJob.h"
-#include "transfer/CopyJob.h"
-
 #include <QEventLoop>
-#include <QFile>
 #include <QPointer>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
+
 #include <deque>
 #include <memory>
 #include <sched.h>

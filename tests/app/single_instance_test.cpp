@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QThread>
 #include <QUuid>
 #include <atomic>
@@ -275,6 +277,34 @@ TEST(SingleInstance, LaterStartNeverRunsBesideALiveInstance)
     held.unlock();
     SingleInstance next(key);
     EXPECT_EQ(next.Start({}), SingleInstance::Outcome::Primary);
+}
+
+// A holder that takes the files and then dies closes its socket a moment before it counts
+// as ended, and its lock comes free later still: the start that gave it the files must
+// fail then, never become the instance that runs them a second time.
+TEST(SingleInstance, AStartWhoseFilesWentToAHolderThatDiedNeverRunsThem)
+{
+    const QString key = uniqueKey();
+    const QString path = SingleInstance(key).SocketPath();
+    QLockFile held(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    QLocalServer::removeServer(path);
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(path));
+    QObject::connect(&server, &QLocalServer::newConnection, [&] {
+        QLocalSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QLocalSocket::readyRead, [&, socket] {
+            // The frame is in: the "holder" dies without a word, its lock freed a bit later.
+            socket->abort();
+            server.close();
+            QTimer::singleShot(300, [&] { held.unlock(); });
+        });
+    });
+    SingleInstance::Outcome outcome = SingleInstance::Outcome::Primary;
+    testing::internal::CaptureStderr();
+    whilePumping([&] { outcome = SingleInstance(key).Start({"/m/a.mp3"}, 5000); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outcome, SingleInstance::Outcome::Failed);
 }
 
 // Idle connections beyond the cap are told "busy" and closed, idle ones within it are
