@@ -33,32 +33,6 @@ int encodeQuality()
 
 }  // namespace
 
-QString FolderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-bool TemporaryOutput::create(const QString& pattern)
-{
-    const QString name = pattern.mid(pattern.lastIndexOf(QLatin1Char('/')) + 1);
-    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        dot = name.size();
-    m_path = CreateUniqueFile(FolderOf(pattern), name.left(dot) + QLatin1Char('-'), name.mid(dot));
-    return !m_path.isEmpty();
-}
-
-void TemporaryOutput::remove()
-{
-    if (!m_path.isEmpty()) {
-        const int saved = errno;
-        ::unlink(NativePath(m_path).constData());
-        errno = saved;
-    }
-    m_path.clear();
-}
-
 const std::vector<MediaJob*>& RunningMediaJobs() { return g_running; }
 
 MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix)
@@ -152,12 +126,13 @@ void MediaJob::showProgress()
 {
     if (!m_streaming)
         return;
-    const QString figure = ProgressFigure(progress());
-    const qsizetype space = figure.indexOf(QLatin1Char(' '));
-    StatusLine1 = UiText[15] + FileNamePart(m_source) + QStringLiteral("... ") + figure.left(space < 0 ? figure.size() : space)
-        + QStringLiteral(" done...") + (space < 0 ? QString() : figure.mid(space));
-    m_figure = figure;
-    ProgressText = figure;
+    m_lastProgress = progress();
+    const std::optional<int> percent = ProgressPercent(m_lastProgress);
+    StatusLine1 = UiText[15] + FileNamePart(m_source) + QStringLiteral("... ")
+        + QString::number(m_lastProgress.bytes / 1024) + QStringLiteral("K done...")
+        + (percent ? QStringLiteral(" %1%").arg(*percent) : QString());
+    m_figure = ProgressFigure(m_lastProgress);
+    ProgressText = m_figure;
     NotifyMediaRunProgress();
     if (VornicForm)
         VornicForm->PaintNow();
@@ -356,6 +331,7 @@ void MediaJob::complete(bool completed)
     m_poll.stop();
     m_tick.stop();
     m_streaming = false;
+    m_lastProgress = {};
     if (const auto notified = mediaQuery<IMediaEventEx>(m_event))
         notified->SetNotify(nullptr);
     // Stop closes the output; a failure there means the file is not whole.

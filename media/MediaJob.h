@@ -36,7 +36,9 @@ public:
     bool finished() const { return m_finished; }
     // Where its stream stands; not running before the stream starts and after it ends.
     MediaRunProgress progress() const;
-    // The last figure shown for it, e.g. "2830K 45%".
+    // What its last progress update read (several times a second while it streams), and
+    // the figure shown from it, e.g. "2830K 45%".
+    const MediaRunProgress& lastProgress() const { return m_lastProgress; }
     const QString& figure() const { return m_figure; }
     const QString& source() const { return m_source; }
 
@@ -70,6 +72,7 @@ private:
     bool m_streaming = false;
     bool m_finished = false;
     QString m_figure;
+    MediaRunProgress m_lastProgress;
     std::unique_ptr<TVornicForm::BusyScope> m_busy;
 
     // The graph and what the steps find in it; the program-wide names in MediaRun.h show

@@ -69,13 +69,18 @@ MediaRunProgress CurrentMediaRunProgress()
     return {};
 }
 
+std::optional<int> ProgressPercent(const MediaRunProgress& progress)
+{
+    if (!progress.duration || !progress.position || *progress.duration <= 0)
+        return std::nullopt;
+    return std::clamp(int(*progress.position / *progress.duration * 100.0), 0, 100);
+}
+
 QString ProgressFigure(const MediaRunProgress& progress)
 {
     QString text = QString::number(progress.bytes / 1024) + QStringLiteral("K");
-    if (progress.duration && progress.position && *progress.duration > 0) {
-        const int percent = std::clamp(int(*progress.position / *progress.duration * 100.0), 0, 100);
-        text += QStringLiteral(" %1%").arg(percent);
-    }
+    if (const std::optional<int> percent = ProgressPercent(progress))
+        text += QStringLiteral(" %1%").arg(*percent);
     return text;
 }
 

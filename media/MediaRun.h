@@ -37,6 +37,8 @@ MediaRunProgress CurrentMediaRunProgress();
 // "2830K 45%": the kilobytes written, then the share of the source encoded; the kilobytes
 // alone while the duration is unknown.
 QString ProgressFigure(const MediaRunProgress& progress);
+// The share of the source encoded, 0 to 100, while the duration is known.
+std::optional<int> ProgressPercent(const MediaRunProgress& progress);
 // Ends the running transcode as a user abort, also while it is still being prepared (the
 // decode check pumps events); it then never starts. Nothing while no transcode runs.
 void StopMediaRun();

@@ -26,6 +26,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <sched.h>
@@ -137,6 +138,12 @@ QString rowReason(const EntryResult& result)
     return TransferFailureText(result.failure);
 }
 
+bool anythingRunning()
+{
+    return std::any_of(g_entries.begin(), g_entries.end(),
+                       [](const Entry& e) { return e.state == EntryState::Running; });
+}
+
 Entry& entryAt(int index)
 {
     if (index >= int(g_entries.size()))
@@ -178,7 +185,7 @@ void refreshRunProgress()
         return;
     for (std::size_t i = 0; i < g_entries.size(); ++i)
         if (const Entry& e = g_entries[i]; e.state == EntryState::Running && e.job)
-            g_timeLeft.progress(int(i), e.job->progress());
+            g_timeLeft.progress(int(i), e.job->lastProgress());  // no second query of the stream
     const QString status = RunStatusText(g_timeLeft, form->TransferQueue, form->QueueIndex, g_next, UiText[16]);
     // The log tells when the time left first shows, with the latest figure at that moment.
     if (StatusLine2 == UiText[16] && status != UiText[16]) {
@@ -418,10 +425,7 @@ void pump()
         }
     }
     g_pumping = false;
-    bool running = false;
-    for (const Entry& e : g_entries)
-        running = running || e.state == EntryState::Running;
-    if (!running && g_next >= form->TransferQueue.size() && g_runLoop)
+    if (!anythingRunning() && g_next >= form->TransferQueue.size() && g_runLoop)
         g_runLoop->quit();
 }
 
@@ -451,13 +455,11 @@ void StopTransfer()
     const DebugLogPrefix runWide{QString()};  // not one entry's line, whoever called
     DebugLog(QStringLiteral("Stop requested"));
     // Every entry under way, or being prepared, ends as a user abort: nothing of it stays.
-    for (Entry& e : g_entries) {
+    // StopMediaRun reaches every media job, the queue's and a test runner's RunMediaGraph.
+    for (Entry& e : g_entries)
         if (e.copy)
             e.copy->cancel();
-        if (e.job)
-            e.job->stop();
-    }
-    StopMediaRun();  // a media runner of its own runs through RunMediaGraph
+    StopMediaRun();
 }
 
 void ProcessTransferQueue()
@@ -502,10 +504,7 @@ void ProcessTransferQueue()
         // Drops during the pass join it: the queue's length is read afresh whenever an
         // entry may start. Each entry works on its own copy of its path.
         pump();
-        bool running = false;
-        for (const Entry& e : g_entries)
-            running = running || e.state == EntryState::Running;
-        if (running || g_next < form->TransferQueue.size()) {
+        if (anythingRunning() || g_next < form->TransferQueue.size()) {
             tick.start();
             loop.exec();
         }
