@@ -1,19 +1,23 @@
 #include "app/VornicForm.h"
 #include "platform/NativePath.h"
 
-#include "app/DebugLog.h"
 #include "app/DriveLink.h"
 #include "app/Images.h"
-#include "app/SharedState.h"
+#include "app/PlayerDetection.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
+#include "core/BusyScope.h"
+#include "core/DebugLog.h"
+#include "core/MessageBox.h"
+#include "core/SharedState.h"
 #include "media/EncoderCheck.h"
-#include "player/FileHelpers.h"
+#include "media/MediaRun.h"
 #include "platform/DriveTable.h"
 #include "platform/UriList.h"
-#include "player/PlayerDetection.h"
+#include "player/FileHelpers.h"
+#include "player/LanguageFile.h"
 #include "transfer/FileCommands.h"
-#include "transfer/TransferQueue.h"
+#include "transfer/TransferRun.h"
 #include "view/FileList.h"
 #include "view/StatusPanel.h"
 
@@ -96,14 +100,28 @@ TVornicForm::TVornicForm(QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
+    m_run = new TransferRun(*this, this);
+    m_commands = std::make_unique<FileCommands>(*this, *m_run, [this](const QString& line) {
+        memo1->appendPlainText(line);
+    });
     createControls();
+    // The services below the window report to it.
+    setDebugConsole(DebugConsole);
+    setMessageParent(this);
+    setLanguageCaptionWindow(this);
+    BusyScope::setIdleHandler([] {
+        if (VornicForm && VornicForm->CloseRequested())
+            VornicForm->close();
+    });
     FormCreate();
 }
 
 TVornicForm::~TVornicForm()
 {
-    if (VornicForm == this)
+    if (VornicForm == this) {
         VornicForm = nullptr;
+        BusyScope::setIdleHandler(nullptr);
+    }
 }
 
 QLabel* TVornicForm::addLabel(const QString& text, int left, int top, int width, int height)
@@ -203,19 +221,19 @@ void TVornicForm::createControls()
     Stop1 = PopupMenu1->addAction(QStringLiteral("Stop"));
     Stop1->setEnabled(false);
     PopupMenu1->addSeparator();
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { Stop1->setEnabled(QueueBusy); });
-    connect(Stop1, &QAction::triggered, this, [] { StopTransfer(); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { Stop1->setEnabled(m_run->QueueBusy()); });
+    connect(Stop1, &QAction::triggered, m_run, &TransferRun::StopTransfer);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [] { StopTransfer(); });
+    connect(escape, &QShortcut::activated, m_run, &TransferRun::StopTransfer);
     ConvertKeep = PopupMenu1->addAction(QStringLiteral("Convert (keep originals)"));
     Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
     Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
     FileList->setPopupMenu(PopupMenu1);
-    connect(ConvertKeep, &QAction::triggered, this, [] { ConvertKeepClick(); });
-    connect(Delete1, &QAction::triggered, this, [] { Delete1Click(); });
-    connect(Play1, &QAction::triggered, this, [] { Play1Click(); });
-    connect(this, &TVornicForm::filesDropped, this, [](const QStringList& paths) { WMDropFiles(paths); });
+    connect(ConvertKeep, &QAction::triggered, this, [this] { m_commands->ConvertKeepClick(); });
+    connect(Delete1, &QAction::triggered, this, [this] { m_commands->Delete1Click(); });
+    connect(Play1, &QAction::triggered, this, [this] { m_commands->Play1Click(); });
+    connect(this, &TVornicForm::filesDropped, m_run, &TransferRun::WMDropFiles);
 
     stateMachineTimer = new QTimer(this);
     stateMachineTimer->setInterval(1000);
@@ -242,8 +260,7 @@ void TVornicForm::FormCreate()
     TrayIcon = new TSystray(this);
     // IgnoreException is the application object's own notify().
     LastDriveMask = 0;
-    QueueBusy = false;
-    TransferQueue.clear();
+    media::setEncodeQualityPosition(ScrollBar1->value());
     setAcceptDrops(true);
     DebugLog(QStringLiteral("Trying to load player bitmap image from dev_img.bmp"));
     LoadPlayerPicture(QDir::currentPath() + QLatin1Char('/'));
@@ -278,6 +295,7 @@ void TVornicForm::cbShowDebugInfoClick() { DebugConsole->setVisible(cbShowDebugI
 
 void TVornicForm::ScrollBar1Change()
 {
+    media::setEncodeQualityPosition(ScrollBar1->value());
     EncodeQuality->setText(FormatQuality(ScrollBar1->value()));
     EncodeQuality->adjustSize();
 }
@@ -308,21 +326,6 @@ bool TVornicForm::LoadDeviceImage(const QString& path)
     return true;
 }
 
-TVornicForm::BusyScope::BusyScope(TVornicForm* form)
-    : m_form(form)
-{
-    if (m_form)
-        ++m_form->m_busyDepth;
-}
-
-TVornicForm::BusyScope::~BusyScope()
-{
-    if (!m_form)
-        return;
-    if (--m_form->m_busyDepth == 0 && m_form->m_closeRequested)
-        QTimer::singleShot(0, m_form, [form = m_form] { form->close(); });
-}
-
 void TVornicForm::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
@@ -341,7 +344,7 @@ void TVornicForm::showEvent(QShowEvent* event)
 
 void TVornicForm::closeEvent(QCloseEvent* event)
 {
-    if (m_busyDepth > 0) {
+    if (BusyScope::active()) {
         // A running transfer finishes its queue first; then the window closes.
         m_closeRequested = true;
         event->ignore();

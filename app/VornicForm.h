@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
+#include "view/PlayerView.h"
+
 class QAction;
 class QCheckBox;
 class QHelpEvent;
@@ -16,10 +20,12 @@ class QPlainTextEdit;
 class QScrollBar;
 class QTimer;
 class TDriveLink;
+class FileCommands;
 class TFileList;
 class TSystray;
+class TransferRun;
 
-class TVornicForm : public QWidget {
+class TVornicForm : public QWidget, public PlayerView {
     Q_OBJECT
 public:
     explicit TVornicForm(QWidget* parent = nullptr);
@@ -58,12 +64,9 @@ public:
     // The nine drive links, C: to K: from left to right.
     QList<TDriveLink*> DriveLinks() const;
 
-    // Shared state built by FormCreate; lives as long as the window.
+    // Set up by FormCreate; lives as long as the window.
     QList<QByteArray> DeviceFileNames;  // raw file names behind the rows of FileList
     TSystray* TrayIcon = nullptr;
-    QStringList TransferQueue;
-    bool QueueBusy = false;
-    int QueueIndex = 0;  // the entry of TransferQueue started last in the running pass
     int BringToFrontCount = 0;
     quint32 LastDriveMask = 0;
 
@@ -77,24 +80,23 @@ public:
 
     // Paints the whole window at once, outside the normal paint cycle.
     void PaintNow();
+
+    // The transfer run the window shows, and the list's menu commands.
+    TransferRun& Run() { return *m_run; }
+    FileCommands& Commands() { return *m_commands; }
+
+    // What the listing, the run and the commands see of the window.
+    TFileList* fileList() override { return FileList; }
+    QList<QByteArray>& deviceFileNames() override { return DeviceFileNames; }
+    void paintNow() override { PaintNow(); }
     // Loads a picture file into DeviceImage; a file that is not a picture changes nothing.
     bool LoadDeviceImage(const QString& path);
     // Loads "programs/dev_img.bmp" from a folder (ending in "/") if it is there, else
     // "dev_img.bmp". An empty folder loads nothing.
     void LoadPlayerPicture(const QString& folder);
 
-    // Long-running handlers hold this while they pump events; a close asked for meanwhile
-    // takes effect once the last one has finished.
-    class BusyScope {
-    public:
-        explicit BusyScope(TVornicForm* form);
-        ~BusyScope();
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
-    private:
-        TVornicForm* m_form;
-    };
-    bool IsBusy() const { return m_busyDepth > 0; }
+    // A close asked for while a handler was busy (a transfer, a playback) is carried out
+    // once the last one has returned.
     bool CloseRequested() const { return m_closeRequested; }
 
 signals:
@@ -116,7 +118,8 @@ private:
     TDriveLink* addDriveLink(const QString& text, int left, int top, int width, int height);
     void showDriveToolTip(QHelpEvent* help, char letter);
 
-    int m_busyDepth = 0;
+    TransferRun* m_run = nullptr;  // a child: goes with the window
+    std::unique_ptr<FileCommands> m_commands;
     bool m_closeRequested = false;
     bool m_shownOnce = false;
 };

@@ -86,14 +86,14 @@ int main(int argc, char** argv)
         const double refresh = medianMs(repeats, [&] {
             QElapsedTimer t;
             t.start();
-            RefreshDeviceView(dir.path());
+            RefreshDeviceView(form, dir.path());
             return t.nsecsElapsed();
         });
         // The call plus the first round of events: the view lays out and paints what shows.
         const double withEvents = medianMs(repeats, [&] {
             QElapsedTimer t;
             t.start();
-            RefreshDeviceView(dir.path());
+            RefreshDeviceView(form, dir.path());
             QCoreApplication::processEvents();
             return t.nsecsElapsed();
         });

@@ -17,11 +17,12 @@
 #include "batch_bench.h"
 
 #include "BenchSignal.h"
-#include "app/MessageBox.h"
-#include "app/SharedState.h"
+#include "core/MessageBox.h"
+#include "core/SharedState.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
-#include "transfer/TransferQueue.h"
+#include "transfer/PlayerFileName.h"
+#include "transfer/TransferRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -154,7 +155,7 @@ int RunBatchChild(int argc, char** argv)
     double seconds = 0;
     Clock::time_point start;
     const auto finishIfIdle = [&] {
-        if (dropped && !idle && !form.QueueBusy && form.TransferQueue.isEmpty()) {
+        if (dropped && !idle && !form.Run().QueueBusy() && form.Run().TransferQueue().isEmpty()) {
             idle = true;
             seconds = SecondsSince(start);
             loop.quit();
@@ -183,7 +184,7 @@ int RunBatchChild(int argc, char** argv)
     QTimer::singleShot(0, &form, [&] {
         start = Clock::now();
         dropped = true;
-        WMDropFiles(files);
+        form.Run().WMDropFiles(files);
         finishIfIdle();
     });
     QTimer::singleShot(std::chrono::minutes(QueueLimitMinutes), &form, [] {
@@ -202,7 +203,7 @@ int RunBatchChild(int argc, char** argv)
 
     int failed = 0;
     for (int i = 0; i < files.size(); ++i)
-        failed += QueueEntryFailure(i) == TransferFailure::None ? 0 : 1;
+        failed += form.Run().QueueEntryFailure(i) == TransferFailure::None ? 0 : 1;
     std::printf("%sseconds=%.3f gap_ms=%.1f own_gap_ms=%.1f baseline_kib=%ld failed=%d messages=%d most_at_once=%d "
                 "quality=%d\n",
                 ResultTag, seconds, longestNs / 1e6, lastWaitNs >= 0 ? longestOwnNs / 1e6 : -1.0, baselineKiB, failed,

@@ -15,12 +15,12 @@
 #include "BenchSignal.h"
 #include "ChildRun.h"
 #include "batch_bench.h"
-#include "app/MessageBox.h"
+#include "core/MessageBox.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "media/GraphContract.h"
 #include "media/MediaRun.h"
-#include "transfer/TransferQueue.h"
+#include "transfer/PlayerFileName.h"
 
 #include <QDir>
 #include <QElapsedTimer>

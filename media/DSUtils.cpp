@@ -1,6 +1,6 @@
 #include "media/DSUtils.h"
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 
 #include <exception>
 
@@ -95,9 +95,15 @@ void GetLastFilter(IFilterGraph& graph, std::shared_ptr<IBaseFilter>& filter)
 void AddFilterByClsid(IFilterGraph& graph, const ClassId& id, const QString& name,
                       std::shared_ptr<IBaseFilter>& filter)
 {
+    AddFilterByClsid(MediaRuntime(), graph, id, name, filter);
+}
+
+void AddFilterByClsid(IMediaRuntime& runtime, IFilterGraph& graph, const ClassId& id, const QString& name,
+                      std::shared_ptr<IBaseFilter>& filter)
+{
     filter.reset();
     std::shared_ptr<IBaseFilter> created;
-    if (Failed(MediaRuntime().CreateFilter(id, created)) || !created)
+    if (Failed(runtime.CreateFilter(id, created)) || !created)
         return;
     if (Failed(graph.AddFilter(created, name)))
         return;

@@ -24,7 +24,10 @@ void RemoveLastFilter(IFilterGraph& graph, std::shared_ptr<IPin>& pin);
 void GetLastFilter(IFilterGraph& graph, std::shared_ptr<IBaseFilter>& filter);
 
 // Creates a filter of the class and adds it to the graph under name; null on failure.
+// Without a runtime, the program's own makes it.
 void AddFilterByClsid(IFilterGraph& graph, const ClassId& id, const QString& name,
+                      std::shared_ptr<IBaseFilter>& filter);
+void AddFilterByClsid(IMediaRuntime& runtime, IFilterGraph& graph, const ClassId& id, const QString& name,
                       std::shared_ptr<IBaseFilter>& filter);
 
 // The filter's first pin of the direction, connected or not; null when there is none.

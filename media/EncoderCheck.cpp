@@ -1,6 +1,6 @@
 #include "media/EncoderCheck.h"
 
-#include "app/MessageBox.h"
+#include "core/MessageBox.h"
 #include "media/GraphContract.h"
 #include "player/FileHelpers.h"
 #include "player/UiText.h"

@@ -1,15 +1,13 @@
 #include "media/MediaJob.h"
 
-#include "app/DebugLog.h"
-#include "app/MessageBox.h"
-#include "app/SharedState.h"
+#include "core/DebugLog.h"
+#include "core/MessageBox.h"
+#include "core/SharedState.h"
 #include "media/DSUtils.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
 #include "player/UiText.h"
-
-#include <QScrollBar>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,19 +23,13 @@ const QString PlayMode = QStringLiteral("Play");
 
 std::vector<MediaJob*> g_running;
 
-int encodeQuality()
-{
-    // The scroll bar's raw position, -10..100; 10 (quality 1.0) when there is no window.
-    return VornicForm && VornicForm->ScrollBar1 ? VornicForm->ScrollBar1->value() : 10;
-}
-
 }  // namespace
 
 const std::vector<MediaJob*>& RunningMediaJobs() { return g_running; }
 
-MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix)
+MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix, IMediaRuntime* runtime)
     : m_source(std::move(source)), m_final(std::move(final)), m_temporary(std::move(temporary)),
-      m_prefix(std::move(logPrefix)), m_play(m_temporary == PlayMode), m_folder(FolderOf(m_temporary))
+      m_prefix(std::move(logPrefix)), m_runtime(runtime ? *runtime : MediaRuntime()), m_play(m_temporary == PlayMode), m_folder(FolderOf(m_temporary))
 {
     m_poll.setInterval(1000);
     m_tick.setInterval(250);
@@ -132,10 +124,8 @@ void MediaJob::showProgress()
         + QString::number(m_lastProgress.bytes / 1024) + QStringLiteral("K done...")
         + (percent ? QStringLiteral(" %1%").arg(*percent) : QString());
     m_figure = ProgressFigure(m_lastProgress);
-    ProgressText = m_figure;
-    NotifyMediaRunProgress();
-    if (VornicForm)
-        VornicForm->PaintNow();
+    if (m_onProgress)
+        m_onProgress();
 }
 
 // Cuts the renderer off the rendered graph and puts the Vorbis encoder and the Ogg
@@ -148,7 +138,7 @@ bool MediaJob::buildEncoderChain()
     GetLastFilter(*m_graph, m_lastFilter);
     DebugLog(QStringLiteral("Now the last filter in graph is ") + GetFilterName(m_lastFilter));
 
-    AddFilterByClsid(*m_graph, CLSID_VorbisEncoder, QStringLiteral("Vorbis Encode Filter"), m_encoder);
+    AddFilterByClsid(m_runtime, *m_graph, CLSID_VorbisEncoder, QStringLiteral("Vorbis Encode Filter"), m_encoder);
     if (!m_encoder) {
         ShowMessage(UiText[1]);
         return false;
@@ -156,7 +146,7 @@ bool MediaJob::buildEncoderChain()
     GetFirstPin(m_encoder, PINDIR_INPUT, m_encoderIn);
     m_graph->ConnectDirect(m_sourcePin, m_encoderIn);
 
-    AddFilterByClsid(*m_graph, CLSID_OggMux, QStringLiteral("Ogg Mux Filter"), m_mux);
+    AddFilterByClsid(m_runtime, *m_graph, CLSID_OggMux, QStringLiteral("Ogg Mux Filter"), m_mux);
     if (!m_mux) {
         ShowMessage(UiText[1]);
         return false;
@@ -165,7 +155,7 @@ bool MediaJob::buildEncoderChain()
     m_settings = mediaQuery<IEncodeSettings>(m_encoder);
     if (m_settings) {
         DebugLog(QStringLiteral("Set Encode Settings"));
-        m_settings->SetQuality(encodeQuality());
+        m_settings->SetQuality(EncodeQualityPosition());
     }
     m_sink = mediaQuery<IFileSinkFilter>(m_mux);
     if (m_sink) {
@@ -195,11 +185,10 @@ bool MediaJob::buildEncoderChain()
 // The steps up to the stream's start; a play also plays, until the user closes its box.
 MediaJob::Step MediaJob::setUp()
 {
-    ProgressText.clear();
     DebugLog(QStringLiteral("Open COM interface for DirectShow"));
     {
         std::shared_ptr<IGraphBuilder> created;
-        GraphResult = MediaRuntime().CreateGraph(created);
+        GraphResult = m_runtime.CreateGraph(created);
         m_graph = Failed(GraphResult) ? nullptr : std::move(created);
     }
     DebugLog(QStringLiteral("Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x")
@@ -213,7 +202,7 @@ MediaJob::Step MediaJob::setUp()
     m_event = mediaQuery<IMediaEvent>(m_graph);
     if (m_control)
         m_control->Stop();
-    AddFilterByClsid(*m_graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), m_renderer);
+    AddFilterByClsid(m_runtime, *m_graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), m_renderer);
 
     DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + m_source);
     GraphResult = m_graph->RenderFile(m_source);
@@ -265,7 +254,7 @@ void MediaJob::start(Done done)
 {
     m_done = std::move(done);
     g_running.push_back(this);
-    m_busy = std::make_unique<TVornicForm::BusyScope>(VornicForm);
+    m_busy.emplace();
     const DebugLogPrefix prefix(m_prefix);
     Step step = Step::Failed;
     try {
@@ -387,7 +376,7 @@ void MediaJob::end(bool ok, bool normalEnd)
     DebugLog(QStringLiteral("Release COM interface objects"));
     if (normalEnd) {
         DebugLog(QStringLiteral("Done."));
-        ProgressText.clear();
+        m_figure.clear();
     }
     // The graph has let go of the output: what is left of it goes now.
     m_output.remove();

@@ -4,7 +4,7 @@
 // check pumps events meanwhile); the stream is then followed through the graph's notice
 // and a one-second poll, and 'done' is called once, from the event loop, with the
 // outcome. A play shows its box inside start() and is done when the box is closed.
-#include "app/VornicForm.h"
+#include "core/BusyScope.h"
 #include "media/GraphContract.h"
 #include "media/MediaRun.h"
 #include "media/TemporaryOutput.h"
@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace media {
 
@@ -22,14 +23,19 @@ class MediaJob {
 public:
     using Done = std::function<void(bool ok, TransferFailure failure)>;
 
-    // The paths are the job's own copies. logPrefix starts each of its log lines.
-    MediaJob(QString source, QString final, QString temporary, QString logPrefix = {});
+    // The paths are the job's own copies. logPrefix starts each of its log lines. The
+    // graph and its filters come from 'runtime', the program's own when none is given.
+    MediaJob(QString source, QString final, QString temporary, QString logPrefix = {},
+             IMediaRuntime* runtime = nullptr);
     // A job still streaming is stopped (its file removed); 'done' is not called then.
     ~MediaJob();
     MediaJob(const MediaJob&) = delete;
     MediaJob& operator=(const MediaJob&) = delete;
 
     void start(Done done);
+    // Called after each progress update while the stream runs (several times a second),
+    // once lastProgress() and figure() have the new values.
+    void setProgressListener(std::function<void()> listener) { m_onProgress = std::move(listener); }
     // Ends the job as a user abort, also while it is still being prepared: its stream
     // then never starts.
     void stop();
@@ -63,17 +69,19 @@ private:
     const QString m_final;
     const QString m_temporary;
     const QString m_prefix;
+    IMediaRuntime& m_runtime;
     const bool m_play;
     const QString m_folder;
     TemporaryOutput m_output;
     TransferFailure m_failure = TransferFailure::Other;
     Done m_done;
+    std::function<void()> m_onProgress;
     bool m_stopRequested = false;
     bool m_streaming = false;
     bool m_finished = false;
     QString m_figure;
     MediaRunProgress m_lastProgress;
-    std::unique_ptr<TVornicForm::BusyScope> m_busy;
+    std::optional<BusyScope> m_busy;
 
     // The graph and what the steps find in it; the program-wide names in MediaRun.h show
     // those of the last job that set them.

@@ -1,7 +1,7 @@
 #include "media/MediaRun.h"
 #include "media/MediaJob.h"
 
-#include "app/VornicForm.h"
+#include "core/BusyScope.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,7 +28,11 @@ namespace {
 std::chrono::milliseconds g_stallWindow{60000};
 std::function<void()> g_progressListener;
 bool g_progressQueries = true;
+int g_qualityPosition = 10;
 }  // namespace
+
+void setEncodeQualityPosition(int position) { g_qualityPosition = position; }
+int EncodeQualityPosition() { return g_qualityPosition; }
 
 void ReleaseMediaRunState()
 {
@@ -121,13 +125,14 @@ bool RunMediaGraph(const QString& sourceArg, const QString& finalArg, const QStr
         return true;
     }();
     (void)releaseAtExit;
-    TVornicForm::BusyScope busy(VornicForm);
+    const BusyScope busy;
     bool ok = false;
     bool finished = false;
     TransferFailure failure = TransferFailure::Other;
     {
         QEventLoop loop;
         media::MediaJob job(source, final, temporary);
+        job.setProgressListener(NotifyMediaRunProgress);
         job.start([&](bool succeeded, TransferFailure why) {
             ok = succeeded;
             failure = why;

@@ -42,10 +42,10 @@ std::optional<int> ProgressPercent(const MediaRunProgress& progress);
 // Ends the running transcode as a user abort, also while it is still being prepared (the
 // decode check pumps events); it then never starts. Nothing while no transcode runs.
 void StopMediaRun();
-// Called after each progress update of a transcode (several times a second), before the
-// window is repainted; the transfer queue shows its rows and the time left from it.
+// Called after each progress update of a transcode that RunMediaGraph runs (several times
+// a second). Jobs that a transfer runs report to their own listener instead.
 void setMediaRunProgressListener(std::function<void()> listener);
-// Calls the listener (the runs do after each progress update).
+// Calls that listener.
 void NotifyMediaRunProgress();
 
 namespace media {
@@ -75,6 +75,11 @@ void ReleaseMediaRunState();
 // it is given up as failed. 60 s unless changed (tests shorten it).
 void setMediaRunStallWindow(std::chrono::milliseconds window);
 std::chrono::milliseconds mediaRunStallWindow();
+
+// The encoder quality for transcodes that start from now on, as the quality slider's
+// position: -10..100, ten times the quality shown. 10 (quality 1.0) until set.
+void setEncodeQualityPosition(int position);
+int EncodeQualityPosition();
 
 // For measurements only (the transcode benchmark weighs what progress costs): false turns
 // off a transcode's 250 ms progress tick and its position and duration queries, so that

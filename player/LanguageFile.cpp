@@ -1,8 +1,7 @@
 #include "player/LanguageFile.h"
 #include "platform/NativePath.h"
 
-#include "app/DebugLog.h"
-#include "app/VornicForm.h"
+#include "core/DebugLog.h"
 #include "player/FileByteSource.h"
 #include "player/FileHelpers.h"
 #include "player/LanguageFileFormat.h"
@@ -10,8 +9,12 @@
 #include "player/Utf8Decode.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
+
+QPointer<QWidget> g_captionWindow;
 
 QString toQString(const std::u16string& text)
 {
@@ -58,11 +61,13 @@ bool LoadLanguageStrings(const QString& path, const LanguageSourceOpener& open)
         UiTextSink sink;
         if (!textfile::ReadLanguageFile(*source, sink))
             return false;
-        if (VornicForm)
-            VornicForm->setWindowTitle(DisplayText(UiText[0]));
+        if (g_captionWindow)
+            g_captionWindow->setWindowTitle(DisplayText(UiText[0]));
         return true;
     } catch (...) {
         // Out of memory on a giant line, or a throwing opener: a failed load.
         return false;
     }
 }
+
+void setLanguageCaptionWindow(QWidget* window) { g_captionWindow = window; }

@@ -6,8 +6,13 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
+// The window whose title becomes the file's first text after each complete read.
+void setLanguageCaptionWindow(QWidget* window);
+
 // Reads a language file ("convert.dat") into UiText, each text stored as soon as it is
-// decoded, and on a complete read sets the main window's caption to UiText[0].
+// decoded, and on a complete read sets the caption window's title to UiText[0].
 // True when the file was opened and read through its line 22 (or its end). False with
 // nothing logged when the path is absent or a folder; false after the first log line
 // when the file cannot be opened; false when a read fails part way (texts stored so far

@@ -1,93 +1,95 @@
 #include "transfer/FileCommands.h"
 
-#include "app/SharedState.h"
-#include "app/VornicForm.h"
+#include "core/SharedState.h"
+#include "media/MediaRun.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
-#include "transfer/TransferQueue.h"
+#include "transfer/TransferRun.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
+#include "view/PlayerView.h"
 
-#include <QFile>
-#include <QPlainTextEdit>
 #include <algorithm>
 #include <unistd.h>
 
 namespace {
 // The names behind the selected rows, in row order, taken before anything is done: a
 // playback pumps events, and a new listing may replace the rows and names meanwhile.
-QList<QByteArray> selectedNames(TVornicForm* form)
+QList<QByteArray> selectedNames(PlayerView& view)
 {
     QList<QByteArray> names;
-    const int rows = std::min<int>(form->FileList->rowCount(), int(form->DeviceFileNames.size()));
+    TFileList* list = view.fileList();
+    const QList<QByteArray>& all = view.deviceFileNames();
+    const int rows = std::min<int>(list->rowCount(), int(all.size()));
     for (int i = 0; i < rows; ++i) {
-        if (form->FileList->isSelected(i))
-            names.append(form->DeviceFileNames.at(i));
+        if (list->isSelected(i))
+            names.append(all.at(i));
     }
     return names;
 }
 
 // The raw path of a player file: the root's bytes plus the name's own bytes, so names
 // that are not valid UTF-8 still reach the right file.
-QByteArray nativePath(const QString& root, const QByteArray& name)
-{
-    return NativePath(root) + name;
-}
-
-void echo(TVornicForm* form, const QString& line) { form->memo1->appendPlainText(line); }
-
-// The frame of every command: nothing while a transfer runs; the action; the player
-// listed again at the end, unless the action's own transfer run has just done so.
-template <class Action>
-void command(Action action)
-{
-    TVornicForm* form = VornicForm;
-    if (!form || form->QueueBusy)
-        return;
-    const QString root = DriveRoot(PlayerDrive);
-    const bool listed = !root.isEmpty() && action(form, root);
-    if (!listed)
-        RefreshDeviceView(DriveRoot(PlayerDrive));
-}
+QByteArray nativePath(const QString& root, const QByteArray& name) { return NativePath(root) + name; }
 }  // namespace
 
-void Delete1Click()
+FileCommands::FileCommands(PlayerView& view, TransferRun& run, std::function<void(const QString&)> echo)
+    : m_view(view), m_run(run), m_echo(std::move(echo))
 {
-    command([](TVornicForm* form, const QString& root) {
-        for (const QByteArray& name : selectedNames(form)) {
-            echo(form, QStringLiteral("Delete ") + DisplayPath(PathFromNative(name)));
+}
+
+// Nothing while a transfer runs; otherwise the action, then the player listed again unless
+// the action's own transfer has just done so.
+template <class Action>
+void FileCommands::command(Action action)
+{
+    if (m_run.QueueBusy())
+        return;
+    const QString root = DriveRoot(PlayerDrive);
+    const bool listed = !root.isEmpty() && action(root);
+    if (!listed)
+        RefreshDeviceView(m_view, DriveRoot(PlayerDrive));
+}
+
+void FileCommands::Delete1Click()
+{
+    command([this](const QString& root) {
+        for (const QByteArray& name : selectedNames(m_view)) {
+            m_echo(QStringLiteral("Delete ") + DisplayPath(PathFromNative(name)));
             ::unlink(nativePath(root, name).constData());  // the listing shows the outcome
         }
         return false;
     });
 }
 
-void ConvertKeepClick()
+void FileCommands::ConvertKeepClick()
 {
-    command([](TVornicForm* form, const QString& root) {
-        for (const QByteArray& name : selectedNames(form)) {
-            echo(form, QStringLiteral("Convert ") + DisplayPath(PathFromNative(name)));
-            form->TransferQueue.append(PathFromNative(nativePath(root, name)));
+    command([this](const QString& root) {
+        QStringList paths;
+        for (const QByteArray& name : selectedNames(m_view)) {
+            m_echo(QStringLiteral("Convert ") + DisplayPath(PathFromNative(name)));
+            paths.append(PathFromNative(nativePath(root, name)));
         }
-        if (form->TransferQueue.isEmpty())
+        if (paths.isEmpty())
             return false;
-        ProcessTransferQueue();  // ends by listing the player
+        m_run.Enqueue(paths);
+        m_run.ProcessTransferQueue();  // ends by listing the player
         return true;
     });
 }
 
-void Play1Click()
+void FileCommands::Play1Click()
 {
-    command([](TVornicForm* form, const QString& root) {
+    command([this](const QString& root) {
         // Drops and hand-overs while a playback's box is open wait for it to end.
-        const TransferHold hold;
+        const TransferRun::Hold hold(m_run);
         const char letter = PlayerDrive;
-        for (const QByteArray& name : selectedNames(form)) {
+        for (const QByteArray& name : selectedNames(m_view)) {
             if (PlayerDrive != letter)
                 break;  // the player went away or another was picked meanwhile
             const QString path = PathFromNative(nativePath(root, name));
-            echo(form, QStringLiteral("Play ") + DisplayPath(path));
-            CurrentMediaRunner()(path, QString(), QStringLiteral("Play"));
+            m_echo(QStringLiteral("Play ") + DisplayPath(path));
+            RunMediaGraph(path, QString(), QStringLiteral("Play"));
         }
         return false;
     });

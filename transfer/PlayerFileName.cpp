@@ -1,5 +1,9 @@
 #include "transfer/PlayerFileName.h"
 
+#include "platform/NativePath.h"
+#include "player/FileHelpers.h"
+#include "view/DeviceListing.h"
+
 namespace {
 
 bool refusedOnFat(char16_t c)
@@ -81,4 +85,25 @@ QString PlayerSafeName(const QString& fileName)
          i >= 0 && (shortened.at(i) == QLatin1Char('.') || shortened.at(i) == QLatin1Char(' ')); --i)
         shortened[i] = QLatin1Char('_');
     return shortened;
+}
+
+QString TranscodeName(const QString& root, const QString& source)
+{
+    // Marks the name is cut at, in the order they are looked for.
+    static const char* const cutMarks[] = {".mp3", ".MP3", ".wma", ".aac", ".wav"};
+    // Only the file name is cut: a mount point such as "/media/u/my.mp3player/" must never
+    // move the result out of the player's root.
+    QString name = FileNamePart(source);
+    for (const char* mark : cutMarks) {
+        const qsizetype at = name.indexOf(QLatin1String(mark));
+        if (at >= 0)
+            name.truncate(at);
+    }
+    return root + PlayerSafeName(name + QStringLiteral(".ogg"));
+}
+
+bool IsCopiedUnchanged(const QString& source)
+{
+    const QByteArray ext = LowerExtension(NativePath(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1)));
+    return ext == ".ogg" || ext == ".lrc";
 }

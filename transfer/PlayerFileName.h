@@ -15,3 +15,10 @@ constexpr int MaxPlayerNameUnits = 255;
 // until it fits, so the extension stays. A name that needs none of this is returned as
 // it is.
 QString PlayerSafeName(const QString& fileName);
+
+// Where a transcode of 'source' lands at the player root 'root' (ending in "/"): the
+// source's file name, cut at the first ".mp3", ".MP3", ".wma", ".aac" or ".wav", plus
+// ".ogg", made fit for the player.
+QString TranscodeName(const QString& root, const QString& source);
+// True for ".ogg" and ".lrc" files (any case): they go to the player as they are.
+bool IsCopiedUnchanged(const QString& source);

@@ -1,7 +1,7 @@
 #include "transfer/RunTimeLeft.h"
 
 #include "transfer/TimeLeft.h"
-#include "transfer/TransferQueue.h"
+#include "transfer/PlayerFileName.h"
 
 #include <algorithm>
 

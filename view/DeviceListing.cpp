@@ -1,10 +1,10 @@
 #include "view/DeviceListing.h"
 #include "platform/NativePath.h"
 
-#include "app/SharedState.h"
-#include "app/VornicForm.h"
+#include "core/SharedState.h"
 #include "player/UiText.h"
 #include "view/FileList.h"
+#include "view/PlayerView.h"
 #include "view/StatusPanel.h"
 
 #include <QFile>
@@ -73,12 +73,9 @@ QByteArray LowerExtension(const QByteArray& fileName)
     return ext;
 }
 
-void ListDeviceFiles(const QString& folder)
+void ListDeviceFiles(PlayerView& view, const QString& folder)
 {
-    TVornicForm* form = VornicForm;
-    if (!form)
-        return;
-    TFileList* list = form->FileList;
+    TFileList* list = view.fileList();
     for (int column = 0; column < TFileList::ColumnCount; ++column)
         list->setColumnCaption(column, UiText[9 + column]);
 
@@ -116,21 +113,19 @@ void ListDeviceFiles(const QString& folder)
             rows.append(std::move(row));
         }
     }
-    form->DeviceFileNames = std::move(names);
+    view.deviceFileNames() = std::move(names);
     list->setRows(rows);
 }
 
-void RefreshDeviceView(const QString& root)
+void RefreshDeviceView(PlayerView& view, const QString& root)
 {
     QString folder = root;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    ListDeviceFiles(folder);
+    ListDeviceFiles(view, folder);
     StatusLine1 = UiText[2];
     StatusLine2 = UiText[3];
-    if (TVornicForm* form = VornicForm) {
-        form->PaintNow();
-        form->FileList->setViewStyle(TFileList::vsList);
-        form->FileList->show();
-    }
+    view.paintNow();
+    view.fileList()->setViewStyle(TFileList::vsList);
+    view.fileList()->show();
 }

@@ -4,12 +4,13 @@
 #include <QByteArray>
 #include <QString>
 
-// Lists the player's root into FileList and DeviceFileNames, resets the status lines,
-// repaints the panel and chart at once and shows FileList in list style. An empty root
-// lists nothing.
-void RefreshDeviceView(const QString& root);
-// Fills FileList and DeviceFileNames from one folder ("/media/u/PLAYER/").
-void ListDeviceFiles(const QString& folder);
+class PlayerView;
+
+// Shows the player's files in the view's list (list style), with the idle status lines,
+// and repaints at once. An empty root lists nothing.
+void RefreshDeviceView(PlayerView& view, const QString& root);
+// Fills the view's list and raw names from one folder ("/media/u/PLAYER/").
+void ListDeviceFiles(PlayerView& view, const QString& folder);
 
 // The caption of a file: the name without its extension, and without a second
 // three-letter extension ("track.mp3.ogg" gives "track").

@@ -1,6 +1,6 @@
 #include "view/StatusPanel.h"
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "platform/DriveTable.h"
 #include "player/UiText.h"
 

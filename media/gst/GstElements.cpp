@@ -1,7 +1,7 @@
 #include "media/gst/GstElements.h"
 #include "platform/NativePath.h"
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 
 #include <QFile>
 

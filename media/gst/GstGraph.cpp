@@ -1,7 +1,7 @@
 #include "media/gst/GstGraph.h"
 
-#include "app/DebugLog.h"
-#include "app/MessageBox.h"
+#include "core/DebugLog.h"
+#include "core/MessageBox.h"
 #include "media/gst/GstElements.h"
 #include "media/gst/GstPreroll.h"
 

@@ -1,11 +1,13 @@
 // The main window as built: controls, their places and settings, the create handler's
 // state and log lines, and the window's own handlers.
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/DriveLink.h"
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
+#include "core/BusyScope.h"
+#include "transfer/TransferRun.h"
 #include "view/FileList.h"
 
 #include <QCheckBox>
@@ -110,8 +112,8 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     EXPECT_TRUE(form.DeviceFileNames.isEmpty());
     ASSERT_NE(form.TrayIcon, nullptr);
     EXPECT_FALSE(form.TrayIcon->IconShown());
-    EXPECT_TRUE(form.TransferQueue.isEmpty());
-    EXPECT_FALSE(form.QueueBusy);
+    EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
+    EXPECT_FALSE(form.Run().QueueBusy());
     EXPECT_EQ(form.BringToFrontCount, 0);
     EXPECT_EQ(form.LastDriveMask, 0u);
     EXPECT_TRUE(form.acceptDrops());
@@ -294,7 +296,7 @@ TEST(MainWindow, CloseWaitsForTheRunningHandler)
     QPointer<TVornicForm> alive(form);
     form->show();
     {
-        TVornicForm::BusyScope busy(form);
+        const BusyScope busy;
         EXPECT_FALSE(form->close());  // refused while a transfer runs
         QCoreApplication::processEvents();
         EXPECT_TRUE(form->isVisible());

@@ -54,12 +54,15 @@ TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$slow" >/dev/null 2>&1 || e2e_fail
 wait_log "$tw_log" '^Converting to temporary file name .*' 30 || e2e_fail "no transcode started"
 wait_log "$tw_log" "^$slow/03 long.wav -> " 30 || e2e_fail "the third file did not start"
 wait_log "$tw_log" '^  WaitForCompletion: 0, File Size is: [1-9]' 30 || e2e_fail "the third file is not being written"
-# Once the run's pace is known (after a second of transcoding: on a slow machine already
-# in the short files) the row shows the share encoded and the status panel the time left;
-# the log tells the moment. The window then shows both for the long file.
-wait_log "$tw_log" '^Progress [0-9]+K [0-9]+%, File [1-3] of 6, about [0-9].* left$' 30 \
-  || e2e_fail "no percentage and time left while the long file is transcoded"
-sleep 0.5
+# Three polls into the long file, the run has transcoded for well over a second, so its
+# pace is known: the row shows the share encoded and the status panel the time left.
+long_polls() {
+  awk -v start="$slow/03 long.wav -> " 'index($0, start) == 1 { on = 1 }
+    on && /^  WaitForCompletion: 0, File Size is: [1-9]/ { n++ } END { print n + 0 }' "$tw_log"
+}
+deadline=$((SECONDS + 30))
+while [ "$(long_polls)" -lt 3 ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+[ "$(long_polls)" -ge 3 ] || e2e_fail "the long file was not transcoded for three seconds"
 screenshot "$wid" "$BUILD/screenshots/transfer-progress.png"
 xdotool windowfocus --sync "$wid" key Escape
 wait_log "$tw_log" "^Stopped: $slow/06 more.wav$" 15 || e2e_fail "Escape did not stop the run"

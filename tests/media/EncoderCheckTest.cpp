@@ -1,4 +1,4 @@
-#include "app/MessageBox.h"
+#include "core/MessageBox.h"
 #include "app/VornicForm.h"
 #include "media/EncoderCheck.h"
 #include "player/UiText.h"

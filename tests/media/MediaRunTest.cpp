@@ -1,6 +1,7 @@
-#include "app/MessageBox.h"
-#include "app/SharedState.h"
+#include "core/MessageBox.h"
+#include "core/SharedState.h"
 #include "app/VornicForm.h"
+#include "core/BusyScope.h"
 #include "media/MediaRun.h"
 #include "player/UiText.h"
 #include "support/LogCapture.h"
@@ -35,7 +36,6 @@ protected:
     void SetUp() override
     {
         ResetUiTextDefaults();
-        ProgressText = QStringLiteral("stale");
         m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
         setMediaRunStallWindow(std::chrono::milliseconds(60000));
         source = QStringLiteral("/music/My Song.mp3");
@@ -93,7 +93,7 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
 {
     graph.waits = {{4096, 0}, {1024, 0}, {0, EC_COMPLETE}};
     bool busyWhileWaiting = false;
-    graph.onWait = [&] { busyWhileWaiting = form.IsBusy(); };
+    graph.onWait = [&] { busyWhileWaiting = BusyScope::active(); };
 
     EXPECT_TRUE(run());
 
@@ -123,10 +123,9 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
     EXPECT_EQ(playerFiles(), QStringList{"My Song.ogg"}) << "nothing else is left on the player";
     EXPECT_EQ(LastMediaRunFailure(), TransferFailure::None);
     EXPECT_EQ(StatusLine1, UiText[15] + "My Song.mp3... 5K done...");
-    EXPECT_TRUE(ProgressText.isEmpty());
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(busyWhileWaiting);
-    EXPECT_FALSE(form.IsBusy());
+    EXPECT_FALSE(BusyScope::active());
     // Only the graph and its control are let go; the rest is kept until the next run.
     EXPECT_FALSE(Graph);
     EXPECT_FALSE(MediaControl);

@@ -8,7 +8,7 @@
 #include "media/MediaRun.h"
 #include "support/FakeDriveTable.h"
 #include "support/TestFiles.h"
-#include "transfer/TransferQueue.h"
+#include "transfer/PlayerFileName.h"
 
 #include <QDir>
 #include <QElapsedTimer>

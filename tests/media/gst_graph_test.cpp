@@ -2,8 +2,8 @@
 // it, on short fixtures made by the tests; outputs are checked by decoding them back.
 #include "gst_fixtures.h"
 
-#include "app/DebugLog.h"
-#include "app/MessageBox.h"
+#include "core/DebugLog.h"
+#include "core/MessageBox.h"
 #include "app/VornicForm.h"
 #include "media/GraphContract.h"
 #include "media/gst/GstGraph.h"

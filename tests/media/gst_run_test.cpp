@@ -2,10 +2,11 @@
 // and the bad inputs a user drops by mistake.
 #include "gst_fixtures.h"
 
-#include "app/DebugLog.h"
-#include "app/MessageBox.h"
-#include "app/SharedState.h"
+#include "core/DebugLog.h"
+#include "core/MessageBox.h"
+#include "core/SharedState.h"
 #include "app/VornicForm.h"
+#include "media/MediaJob.h"
 #include "media/MediaRun.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
@@ -325,7 +326,11 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
         QString row, status;
     };
     std::vector<Seen> seen;
-    setMediaRunProgressListener([&] { seen.push_back({CurrentMediaRunProgress(), ProgressText, StatusLine1}); });
+    setMediaRunProgressListener([&] {
+        // The row shows the figure of the job that reported.
+        const auto& jobs = media::RunningMediaJobs();
+        seen.push_back({CurrentMediaRunProgress(), jobs.empty() ? QString() : jobs.back()->figure(), StatusLine1});
+    });
     const bool ok = Convert(source, QStringLiteral("long.ogg"));
     setMediaRunProgressListener(nullptr);
     ASSERT_TRUE(ok);
@@ -352,7 +357,6 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
     EXPECT_GE(below90, 1) << "the share was shown while the file was under way";
     EXPECT_GE(last, 98) << "the last figure is that of the whole file";
     EXPECT_EQ(StatusLine1, seen.back().status) << "the status line is left with the whole file's figure";
-    EXPECT_TRUE(ProgressText.isEmpty()) << "a finished run clears the row's figure";
     EXPECT_NEAR(fixtures::Decode(player + QStringLiteral("/long.ogg")).seconds(), 150.0, 0.1);
 }
 

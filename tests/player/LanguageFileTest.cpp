@@ -1,7 +1,7 @@
 // LoadLanguageStrings on real files written by the tests.
 #include "player/LanguageFile.h"
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"

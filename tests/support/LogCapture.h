@@ -1,6 +1,6 @@
 #pragma once
 // The diagnostic lines written since the capture was made.
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 
 class LogCapture {
 public:

@@ -1,7 +1,7 @@
 // Names written to the player: characters FAT refuses, trailing dots and blanks, and
 // names too long for any file system.
 #include "transfer/PlayerFileName.h"
-#include "transfer/TransferQueue.h"
+#include "transfer/PlayerFileName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The transfer queue running several transcodes at once, through the real media jobs on
 // scripted graphs: each file's graph follows its own script, so entries end out of order.
-#include "app/DebugLog.h"
-#include "app/MessageBox.h"
-#include "app/SharedState.h"
+#include "core/DebugLog.h"
+#include "core/MessageBox.h"
+#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "media/MediaJob.h"
 #include "player/UiText.h"
@@ -10,7 +10,8 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedGraph.h"
 #include "support/TestFiles.h"
-#include "transfer/TransferQueue.h"
+#include "transfer/TransferJobs.h"
+#include "transfer/TransferRun.h"
 #include "view/FileList.h"
 
 #include <QDir>
@@ -47,6 +48,7 @@ protected:
         PlayerDrive = 'E';
         form.stateMachineTimer->stop();  // the player is attached by hand: no waiting for one
         previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
+        form.Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
         runtime.newGraph = [this] {
             auto graph = std::make_shared<scripted::Graph>();
             graph->onRender = [this](scripted::Graph& g, const QString& path) { script(g, path); };
@@ -102,11 +104,11 @@ protected:
         return files;
     }
     // Entry by entry: "OK" or the reason it did not reach the player.
-    QStringList outcomes(int count) const
+    QStringList outcomes(int count)
     {
         QStringList out;
         for (int i = 0; i < count; ++i) {
-            const TransferFailure f = QueueEntryFailure(i);
+            const TransferFailure f = form.Run().QueueEntryFailure(i);
             out << (f == TransferFailure::None ? QStringLiteral("OK") : TransferFailureText(f));
         }
         return out;
@@ -135,7 +137,7 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     const QStringList files{source("long.mp3", {8}),           source("short.wav", {1}),
                             source("bad.mp3", {1, EC_COMPLETE, false}), source("words.lrc"),
                             source("broken.flac", {2, EC_ERRORABORT}), source("tail.mp3", {2})};
-    WMDropFiles(files);
+    form.Run().WMDropFiles(files);
 
     EXPECT_EQ(outcomes(6), (QStringList{"OK", "OK", "Not an audio file", "OK", "Could not be converted", "OK"}));
     EXPECT_EQ(playerFiles(), (QStringList{"long.ogg", "short.ogg", "tail.ogg", "words.lrc"}))
@@ -151,7 +153,7 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().startsWith("2 of the files did not reach the player:")) << messages.last().toStdString();
     // The listing is back and shows every file that arrived.
-    EXPECT_FALSE(form.QueueBusy);
+    EXPECT_FALSE(form.Run().QueueBusy());
     EXPECT_EQ(form.DeviceFileNames.size(), 4);
 }
 
@@ -161,14 +163,14 @@ TEST_P(SchedulerTest, StopEndsEveryRunningTranscodeAndLeavesNothingOfThem)
                             source("d.mp3", {0, 0}), source("e.ogg")};
     duringRun = [&](int) {
         if (peak == std::min(GetParam(), 4))
-            StopTransfer();
+            form.Run().StopTransfer();
     };
     LogCapture log;
-    WMDropFiles(files);
+    form.Run().WMDropFiles(files);
 
     EXPECT_EQ(outcomes(5), QStringList(5, "Stopped")) << log.lines().join("\n").toStdString();
     EXPECT_EQ(playerFiles(), QStringList{}) << "no temporary file, no final file";
-    EXPECT_FALSE(form.QueueBusy);
+    EXPECT_FALSE(form.Run().QueueBusy());
     EXPECT_TRUE(media::RunningMediaJobs().empty());
 }
 
@@ -182,7 +184,7 @@ TEST_P(SchedulerTest, APlayerLostMidRunEndsEveryTranscodeAndWritesNothingElsewhe
             PlayerDrive = 'Z';
         }
     };
-    WMDropFiles(files);
+    form.Run().WMDropFiles(files);
 
     EXPECT_EQ(outcomes(4), QStringList(4, "Player was removed"));
     EXPECT_EQ(playerFiles(), QStringList{});
@@ -197,9 +199,9 @@ TEST_P(SchedulerTest, ADropDuringTheRunJoinsIt)
     const QString late = source("late.wav", {1});
     duringRun = [&](int wait) {
         if (wait == 1)
-            WMDropFiles({late});
+            form.Run().WMDropFiles({late});
     };
-    WMDropFiles(files);
+    form.Run().WMDropFiles(files);
 
     EXPECT_EQ(outcomes(3), (QStringList{"OK", "OK", "OK"}));
     EXPECT_EQ(playerFiles(), (QStringList{"a.ogg", "b.ogg", "late.ogg"}));

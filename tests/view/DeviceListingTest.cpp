@@ -1,6 +1,6 @@
 #include "view/DeviceListing.h"
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "view/FileList.h"
@@ -95,7 +95,7 @@ TEST_F(DeviceListingTest, ClassesSizesAndSkippedEntries)
     ASSERT_EQ(::symlink("sub", QFile::encodeName(root + "/link.mp3").constData()), 0);
     ASSERT_EQ(::symlink("a.mp3", QFile::encodeName(root + "/alias.mp3").constData()), 0);
 
-    RefreshDeviceView(root);
+    RefreshDeviceView(form, root);
     const QMap<QByteArray, Row> rows = rowsByName();
 
     const QList<QByteArray> expectedNames = {"SONG.OGG", "a.mp3", "b.WAV", "c.wma", "d.aac",
@@ -135,7 +135,7 @@ TEST_F(DeviceListingTest, NamesThatAreNotUtf8KeepTheirBytes)
     makeFile(dir.path(), latin1, 2048);
     makeFile(dir.path(), "Grüße.ogg");
 
-    RefreshDeviceView(dir.path());
+    RefreshDeviceView(form, dir.path());
     const QMap<QByteArray, Row> rows = rowsByName();
     ASSERT_TRUE(rows.contains(latin1));
     EXPECT_EQ(rows.value(latin1).size, QString("2 KB"));
@@ -155,7 +155,7 @@ TEST_F(DeviceListingTest, TextsComeFromTheStringTableAtEachListing)
     UiText[11] = "Art";
     UiText[12] = "Spielbar";
 
-    RefreshDeviceView(dir.path() + "/");
+    RefreshDeviceView(form, dir.path() + "/");
     EXPECT_EQ(form.FileList->columnCaption(0), QString("Dateien"));
     EXPECT_EQ(form.FileList->columnCaption(1), QString::fromUtf8("Größe"));
     EXPECT_EQ(form.FileList->columnCaption(2), QString("Art"));
@@ -177,13 +177,13 @@ TEST_F(DeviceListingTest, EmptyGoneOrMissingRootsListNothingButStillShowTheView)
     const QString roots[] = {empty.path(), dir.path() + "/gone", QString()};
     for (const QString& root : roots) {
         makeFile(dir.path(), "old.ogg");
-        RefreshDeviceView(dir.path());  // an earlier listing that must not survive
+        RefreshDeviceView(form, dir.path());  // an earlier listing that must not survive
         ASSERT_EQ(form.FileList->rowCount(), 1);
         form.FileList->setViewStyle(TFileList::vsReport);
         form.FileList->hide();
         StatusLine1.clear();
 
-        RefreshDeviceView(root);
+        RefreshDeviceView(form, root);
         EXPECT_EQ(form.FileList->rowCount(), 0) << root.toStdString();
         EXPECT_TRUE(form.DeviceFileNames.isEmpty());
         EXPECT_EQ(StatusLine1, UiText[2]);
@@ -222,9 +222,9 @@ TEST_F(DeviceListingTest, ReportColumnsKeepTheirWidthsAcrossListings)
     TFileList* list = form.FileList;
     const int widths[] = {list->columnWidth(0), list->columnWidth(1), list->columnWidth(2)};
     makeFile(dir.path(), "a.ogg");
-    RefreshDeviceView(dir.path());
+    RefreshDeviceView(form, dir.path());
     list->setViewStyle(TFileList::vsReport);
-    RefreshDeviceView(dir.path());
+    RefreshDeviceView(form, dir.path());
     for (int c = 0; c < TFileList::ColumnCount; ++c)
         EXPECT_EQ(list->columnWidth(c), widths[c]) << c;
     EXPECT_EQ(widths[0], 280);

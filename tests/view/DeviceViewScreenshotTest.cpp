@@ -1,6 +1,6 @@
 // Lists a fixture player a quarter full and saves the window as a picture in the build
 // folder, for a look at the whole device view.
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
@@ -36,7 +36,7 @@ TEST(DeviceViewScreenshot, ListedPlayerAQuarterFull)
     ResetUiTextDefaults();
     form.show();
     PlayerDrive = 'E';
-    RefreshDeviceView(DriveRoot('E'));
+    RefreshDeviceView(form, DriveRoot('E'));
 
     EXPECT_EQ(form.FileList->rowCount(), 7);  // no folder, no .txt, no .dat
     const QImage shot = form.grab().toImage();

@@ -1,14 +1,18 @@
 // The file list as a user drives it: real mouse and key events through the window (so
 // Qt makes its context-menu events as it does for a person), then the menu's commands
 // clicked in the real popup menu, in the list style and in the report style.
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 #include "support/TestFiles.h"
-#include "transfer/TransferQueue.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
+#include "core/MessageBox.h"
+#include "media/MediaRun.h"
+#include "support/ScriptedGraph.h"
+#include "transfer/TransferJobs.h"
+#include "transfer/TransferRun.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListView>
 #include <QMenu>
@@ -43,11 +48,15 @@ protected:
         for (const QString& f : Files)
             WriteFile(player.filePath(f), "data");
         WriteFile(player.filePath("convert.dat"), "");  // the marker: attached at start
-        setMediaRunner([this](const QString& source, const QString& final, const QString&) {
-            runs.append({source, final});
-            return true;
-        });
+        // Files are played and converted by the real media jobs over a scripted graph; each
+        // check of a file is recorded, and a conversion writes 1 KiB.
+        runtime.graph->onRender = [this](scripted::Graph& g, const QString& path) {
+            rendered.append(path);
+            g.waits = {{1024, media::EC_COMPLETE}};
+        };
+        previousHandler = setMessageHandler([this](const QString& text) { messages.append(text); });
         form = std::make_unique<TVornicForm>();
+        form->Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
         ASSERT_EQ(PlayerDrive, 'E');
         form->show();
         form->activateWindow();
@@ -56,15 +65,16 @@ protected:
     }
     void TearDown() override
     {
-        setMediaRunner({});
+        setMessageHandler(previousHandler);
         form.reset();
+        media::ReleaseMediaRunState();
         PlayerDrive = 'Z';
     }
 
     // Lists the player and shows it in the style under test.
     void relist()
     {
-        RefreshDeviceView(DriveRoot('E'));
+        RefreshDeviceView(*form, DriveRoot('E'));
         form->FileList->setViewStyle(GetParam());
         QCoreApplication::processEvents();
     }
@@ -126,7 +136,9 @@ protected:
     QTemporaryDir player;
     FakeDriveTable drives;
     std::unique_ptr<TVornicForm> form;
-    QList<QPair<QString, QString>> runs;
+    scripted::ScriptedRuntime runtime;
+    QStringList rendered, messages;
+    MessageHandler previousHandler;
 };
 
 TEST_P(FileListInput, EveryWayOfSelectingSelectsWhatTheUserSees)
@@ -184,17 +196,17 @@ TEST_P(FileListInput, ConvertAndPlayActOnTheClickedFile)
 {
     click("e.mp3");
     choose("e.mp3", form->Play1);
-    ASSERT_EQ(runs.size(), 1);
-    EXPECT_EQ(runs[0].first, DriveRoot('E') + "e.mp3");
-    EXPECT_TRUE(runs[0].second.isEmpty()) << "played, not converted";
+    EXPECT_EQ(rendered, QStringList{DriveRoot('E') + "e.mp3"});
+    EXPECT_EQ(messages, QStringList{"Playing file " + DriveRoot('E') + "e.mp3...\nPress [OK] to stop."});
+    EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "b.ogg", "c.wav", "d.lrc", "e.mp3"})) << "played, not converted";
 
     form->FileList->setViewStyle(GetParam());
     QTest::qWait(50);
     click("a.mp3");
     choose("a.mp3", form->ConvertKeep);
-    ASSERT_EQ(runs.size(), 2);
-    EXPECT_EQ(runs[1].first, DriveRoot('E') + "a.mp3");
-    EXPECT_EQ(runs[1].second, DriveRoot('E') + "a.ogg");
+    EXPECT_EQ(rendered, QStringList({DriveRoot('E') + "e.mp3", DriveRoot('E') + "a.mp3"}));
+    EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "a.ogg", "b.ogg", "c.wav", "d.lrc", "e.mp3"}));
+    EXPECT_EQ(QFileInfo(player.filePath("a.ogg")).size(), 1024);
 }
 
 // The menu key: the window system turns it into a keyboard context-menu event for the

@@ -1,8 +1,7 @@
-#include "app/MessageBox.h"
-
-#include "app/VornicForm.h"
+#include "core/MessageBox.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 MessageHandler& handler()
@@ -10,6 +9,7 @@ MessageHandler& handler()
     static MessageHandler h;
     return h;
 }
+QPointer<QWidget> g_parent;
 }  // namespace
 
 void ShowMessage(const QString& text)
@@ -18,7 +18,7 @@ void ShowMessage(const QString& text)
         handler()(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tunewell"), text, QMessageBox::Ok, VornicForm);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tunewell"), text, QMessageBox::Ok, g_parent);
     box.exec();
 }
 
@@ -28,3 +28,5 @@ MessageHandler setMessageHandler(MessageHandler h)
     handler() = std::move(h);
     return previous;
 }
+
+void setMessageParent(QWidget* parent) { g_parent = parent; }

@@ -1,11 +1,10 @@
-#include "app/DebugLog.h"
-
-#include <utility>
-
-#include "app/VornicForm.h"
+#include "core/DebugLog.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
+
+#include <utility>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +34,10 @@ QString OneLogLine(const QString& text)
 
 namespace {
 QString g_prefix;  // window thread only, like the console
-}
+QPointer<QPlainTextEdit> g_console;
+}  // namespace
+
+void setDebugConsole(QPlainTextEdit* console) { g_console = console; }
 
 DebugLogPrefix::DebugLogPrefix(QString prefix) : m_previous(std::exchange(g_prefix, std::move(prefix))) {}
 DebugLogPrefix::~DebugLogPrefix() { g_prefix = std::move(m_previous); }
@@ -52,16 +54,16 @@ void DebugLog(const QString& raw)
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         std::fflush(stderr);
     }
-    if (VornicForm && VornicForm->DebugConsole)
-        VornicForm->DebugConsole->appendPlainText(text);
+    if (g_console)
+        g_console->appendPlainText(text);
 }
 
 QStringList DebugLogLines()
 {
     QStringList lines;
-    if (!VornicForm || !VornicForm->DebugConsole)
+    if (!g_console)
         return lines;
-    const QTextDocument* doc = VornicForm->DebugConsole->document();
+    const QTextDocument* doc = g_console->document();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         lines.append(b.text());
     return lines;

@@ -2,10 +2,15 @@
 #include <QString>
 #include <QStringList>
 
-// Appends one line to the diagnostic console of the main window, unchanged but for line
-// breaks inside the text, which show escaped (OneLogLine), so one call is one line.
-// Does nothing before the window exists.
+class QPlainTextEdit;
+
+// Adds one line to the diagnostic console. Line breaks inside the text are escaped
+// (OneLogLine), so one call always makes exactly one line. Lines written while no console
+// is set go nowhere (or only to standard error, see DebugLog.cpp).
 void DebugLog(const QString& text);
+// The widget the lines go to; the main window gives its console when it is made. The log
+// lets go of it by itself when the widget is destroyed.
+void setDebugConsole(QPlainTextEdit* console);
 
 // A text as one console line: LF as "\n", CR as "\r", U+2028 and U+2029 as "\u2028"
 // and "\u2029" (backslash and letters); everything else unchanged.

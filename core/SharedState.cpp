@@ -1,6 +1,5 @@
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 
 char PlayerDrive = 'Z';
 QString StatusLine1;
 QString StatusLine2;
-QString ProgressText;

@@ -1,8 +1,8 @@
-#include "player/PlayerDetection.h"
+#include "app/PlayerDetection.h"
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/DriveLink.h"
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
@@ -10,7 +10,7 @@
 #include "player/FileHelpers.h"
 #include "player/LanguageFile.h"
 #include "player/UiText.h"
-#include "transfer/TransferQueue.h"
+#include "transfer/TransferRun.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 
@@ -80,7 +80,7 @@ void StartupPlayerScan()
     const char letter = PlayerDrive;
     try {
         LoadPlayerLanguage(letter);
-        RefreshDeviceView(DriveRoot(letter));
+        RefreshDeviceView(*VornicForm, DriveRoot(letter));
     } catch (...) {
     }
     try {
@@ -118,7 +118,7 @@ void ActivatePlayerDrive(char letter)
     try {
         PlayerDrive = letter;
         LoadPlayerLanguage(letter);
-        RefreshDeviceView(DriveRoot(letter));
+        RefreshDeviceView(*VornicForm, DriveRoot(letter));
         auto* app = TunewellApplication::instance();
         if (app)
             app->Restore();
@@ -169,7 +169,7 @@ void Timer1Timer()
     if (!VornicForm)
         return;
     try {
-        ShowQueueProgress();
+        VornicForm->Run().ShowQueueProgress();
         if (VornicForm->BringToFrontCount > 0) {
             if (auto* app = TunewellApplication::instance())
                 app->BringToFront();

@@ -1,0 +1,697 @@
+// The transfer run and the file commands, driven through the window's own run, menu and
+// shortcuts, with a fake drive table and the real media jobs over scripted graphs: each
+// transcode gets a graph of its own whose script the test chooses when the file is checked.
+#include "app/PlayerDetection.h"
+#include "app/VornicForm.h"
+#include "core/DebugLog.h"
+#include "core/MessageBox.h"
+#include "core/SharedState.h"
+#include "media/DurationProbe.h"
+#include "media/MediaRun.h"
+#include "platform/FileOps.h"
+#include "platform/NativePath.h"
+#include "player/UiText.h"
+#include "support/FakeDriveTable.h"
+#include "support/LogCapture.h"
+#include "support/ScopedTmpfs.h"
+#include "support/ScriptedGraph.h"
+#include "support/TestFiles.h"
+#include "transfer/PlayerFileName.h"
+#include "transfer/TransferJobs.h"
+#include "transfer/TransferRun.h"
+#include "view/FileList.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using media::EC_COMPLETE;
+using media::EC_ERRORABORT;
+
+QT_BEGIN_NAMESPACE
+// Readable lists in failure messages.
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '"' << list.join("\", \"").toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+// Collects the message boxes shown while it lives, and puts back the previous handler after.
+class MessageCapture {
+public:
+    MessageCapture() : m_previous(setMessageHandler([this](const QString& text) { texts.append(text); })) {}
+    ~MessageCapture() { setMessageHandler(m_previous); }
+    QStringList texts;
+
+private:
+    MessageHandler m_previous;
+};
+
+QList<QStringList> rowsOf(TFileList* list)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < list->rowCount(); ++r)
+        rows.append({list->caption(r), list->subItem(r, 0), list->subItem(r, 1)});
+    return rows;
+}
+
+class TransferTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // One entry at a time unless a test asks for more.
+        qputenv("TUNEWELL_JOBS", "1");
+        ResetUiTextDefaults();
+        drives.plug('E', player.path());
+        // Attached the way the window attaches a player, so that its poll for a new drive
+        // does not run while a transfer pumps events.
+        ActivatePlayerDrive('E');
+        root = DriveRoot('E');
+        form.Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
+        // Each file checked gets a graph of its own: by default it writes 'transcodeBytes'
+        // and completes; a test may script it otherwise in onRender.
+        runtime.newGraph = [this] {
+            auto graph = std::make_shared<scripted::Graph>();
+            graph->onRender = [this](scripted::Graph& g, const QString& path) {
+                rendered.append(path);
+                g.waits = {{transcodeBytes, 0}, {0, EC_COMPLETE}};
+                if (onRender)
+                    onRender(int(rendered.size()) - 1, g);
+            };
+            graph->onWait = [this, g = graph.get()] {
+                if (onWait)
+                    onWait(int(rendered.size()) - 1, *g);
+            };
+            return graph;
+        };
+    }
+    void TearDown() override
+    {
+        qunsetenv("TUNEWELL_JOBS");
+        media::ReleaseMediaRunState();
+    }
+
+    QString source(const QString& name, const QByteArray& content = "data")
+    {
+        const QString path = music.filePath(name);
+        WriteFile(path, content);
+        return path;
+    }
+    QByteArray onPlayer(const QString& name) { return ReadFile(root + name, "<missing>"); }
+    // Puts a listing into the list as the device view would.
+    void listed(const QList<QByteArray>& names)
+    {
+        form.FileList->clearRows();
+        form.DeviceFileNames.clear();
+        for (const QByteArray& n : names) {
+            form.DeviceFileNames.append(n);
+            form.FileList->setCaption(form.FileList->addRow(), QString::fromUtf8(n));
+        }
+    }
+    void drop(const QStringList& paths) { form.Run().WMDropFiles(paths); }
+    TransferFailure outcome(int index) { return form.Run().QueueEntryFailure(index); }
+
+    QTemporaryDir player, music;
+    FakeDriveTable drives;
+    TVornicForm form;
+    scripted::ScriptedRuntime runtime;
+    MessageCapture boxes;  // no test leaves a real box open
+    QString root;
+    qint64 transcodeBytes = 1024;
+    QStringList rendered;  // every file the media jobs checked, in order
+    // Called when file 'index' (of 'rendered') is checked, and at each wait of its stream.
+    std::function<void(int index, scripted::Graph&)> onRender, onWait;
+};
+
+}  // namespace
+
+TEST(TranscodeName, CutsAtTheFirstMarkAndKeepsOtherExtensions)
+{
+    const struct { const char* source; const char* destination; bool copied; } cases[] = {
+        {"/m/a.mp3", "/p/a.ogg", false},          {"/m/A.MP3", "/p/A.ogg", false},
+        {"/m/x.Mp3", "/p/x.Mp3.ogg", false},      {"/m/b.Wma", "/p/b.Wma.ogg", false},
+        {"/m/h.WAV", "/p/h.WAV.ogg", false},      {"/m/c.flac", "/p/c.flac.ogg", false},
+        {"/m/d.mp3.wav", "/p/d.ogg", false},      {"/m/f.wav.mp3", "/p/f.ogg", false},
+        {"/m/live.mp3s.wma", "/p/live.ogg", false},
+        {"/m/e.mp3x.ogg", "/p/e.ogg", true},
+        {"/m/Song.OGG", "/p/Song.OGG.ogg", true}, {"/m/words.lrc", "/p/words.lrc.ogg", true},
+        {"/m/notes.Lrc", "/p/notes.Lrc.ogg", true}, {"/m/Music", "/p/Music.ogg", false},
+        {"/m/dir.ogg/track", "/p/track.ogg", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TranscodeName("/p/", c.source), QString::fromUtf8(c.destination)) << c.source;
+        EXPECT_EQ(IsCopiedUnchanged(c.source), c.copied) << c.source;
+    }
+    // A mark in the player's own folder name never moves the result out of it.
+    EXPECT_EQ(TranscodeName("/media/u/my.mp3player/", "/m/a.wav"), "/media/u/my.mp3player/a.ogg");
+}
+
+
+TEST_F(TransferTest, DropWithoutAPlayerIsIgnored)
+{
+    PlayerDrive = 'Z';
+    listed({"keep.ogg"});
+    drop({source("a.mp3")});
+    EXPECT_TRUE(rendered.isEmpty());
+    EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
+    EXPECT_EQ(form.FileList->rowCount(), 1);
+    EXPECT_EQ(form.FileList->caption(0), "keep.ogg");
+}
+
+TEST_F(TransferTest, DroppedFilesAreTranscodedOrCopiedInOrderWithProgressRows)
+{
+    const QString a = source("a.mp3"), song = source("song.ogg", "ogg bytes"), c = source("c.flac");
+    LogCapture log;
+    transcodeBytes = 12 * 1024;
+    std::vector<QList<QStringList>> rowsSeen;  // per transcode, at its second wait
+    onWait = [&](int, scripted::Graph& g) {
+        if (g.calls.count("Wait") != 2)
+            return;
+        rowsSeen.push_back(rowsOf(form.FileList));
+        EXPECT_TRUE(form.Run().QueueBusy());
+        EXPECT_EQ(form.FileList->viewStyle(), TFileList::vsReport);
+        EXPECT_EQ(form.FileList->columnCaption(0), "Queue");
+    };
+    drop({a, song, c});
+
+    EXPECT_EQ(rendered, QStringList({a, c}));
+    EXPECT_EQ(onPlayer("a.ogg").size(), 12 * 1024);
+    EXPECT_EQ(onPlayer("song.ogg"), "ogg bytes");
+    EXPECT_EQ(onPlayer("c.flac.ogg").size(), 12 * 1024);
+
+    ASSERT_EQ(rowsSeen.size(), 2u);
+    EXPECT_EQ(rowsSeen[0], QList<QStringList>({{a, "12K", "Transcoding..."}, {song, "?", "Queued..."},
+                                               {c, "?", "Queued..."}}));
+    EXPECT_EQ(rowsSeen[1], QList<QStringList>({{a, "OK", "OK"}, {song, "OK", "OK"}, {c, "12K", "Transcoding..."}}));
+
+    // The copied entry is logged with its transcode name.
+    EXPECT_EQ(log.lines().filter(" -> "), QStringList({a + " -> " + root + "a.ogg", song + " -> " + root + "song.ogg.ogg",
+                                                       c + " -> " + root + "c.flac.ogg"}));
+    EXPECT_FALSE(form.Run().QueueBusy());
+    EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
+    EXPECT_EQ(StatusLine1, UiText[2]);
+    EXPECT_EQ(StatusLine2, UiText[3]);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+// Every line a transcode and a copy write, one entry after the other: what a user who
+// opens the console reads, and nothing more.
+TEST_F(TransferTest, AMixedRunWritesExactlyTheseLines)
+{
+    const QString a = source("a.mp3"), song = source("song.ogg", "ogg bytes");
+    LogCapture log;
+    drop({a, song});
+
+    QStringList lines = log.lines();
+    // The run's own file has a random part.
+    lines.replaceInStrings(QRegularExpression("new_song-[A-Za-z0-9]{6}\\.ogg"), "new_song-XXXXXX.ogg");
+    const QStringList expected{
+        a + " -> " + root + "a.ogg",
+        "Open COM interface for DirectShow",
+        "Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x00000000",
+        "Ask DirectShow to build graph for " + a,
+        "Graph HResult (0=OK): 0x00000000",
+        "Remove last filter from graph and replace with Ogg writer",
+        "Remove Filter: Direct Sound Renderer",
+        "Now the last filter in graph is MPEG Audio Decoder",
+        "Set Encode Settings",
+        "Converting to temporary file name " + root + "new_song-XXXXXX.ogg",
+        "Connect Vorbis Encode Filter and Ogg Mux Filter",
+        "Connection HResult (0=OK): 0x00000000",
+        "Run DirectShow graph...",
+        "  WaitForCompletion: 0, File Size is: 1 KiB.",
+        "  WaitForCompletion: 1, File Size is: 1 KiB.",
+        "Completed, File Size is: 1 KiB.",
+        "Rename to new file name " + root + "a.ogg",
+        "Clear DirectShow graph...",
+        "Release COM interface objects",
+        "Done.",
+        song + " -> " + root + "song.ogg.ogg",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(TransferTest, DropsDuringATranscodeJoinTheRunningPass)
+{
+    const QString a = source("a.mp3"), b = source("b.wav");
+    bool busyThroughout = true;
+    onWait = [&](int index, scripted::Graph& g) {
+        busyThroughout = busyThroughout && form.Run().QueueBusy();
+        if (index == 0 && g.calls.count("Wait") == 1) {
+            drop({b});  // arrives while the first transcode streams
+            form.Run().ShowQueueProgress();
+            EXPECT_EQ(form.FileList->subItem(1, 1), "Queued...");
+        }
+    };
+    drop({a});
+    EXPECT_EQ(rendered, QStringList({a, b}));
+    EXPECT_TRUE(busyThroughout) << "the drop joined the pass instead of starting one of its own";
+    EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
+    EXPECT_FALSE(form.Run().QueueBusy());
+    EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
+}
+
+TEST_F(TransferTest, ACopyReplacesTheFileOnThePlayerAndNeverTruncatesOnFailure)
+{
+    WriteFile(root + "song.ogg", "old contents");
+    drop({source("song.ogg", "new contents")});
+    EXPECT_EQ(onPlayer("song.ogg"), "new contents");
+
+    // A source that cannot be read leaves the earlier file whole.
+    drop({music.filePath("song.ogg") + ".missing.ogg"});
+    EXPECT_EQ(onPlayer("song.ogg"), "new contents");
+}
+
+TEST_F(TransferTest, AFailingEntryDoesNotStopTheRunOrLeaveItBusy)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3");
+    onRender = [&](int index, scripted::Graph& g) { g.renderThrows = index == 0; };
+    drop({a, b});
+    EXPECT_EQ(rendered, QStringList({a, b}));
+    EXPECT_EQ(outcome(0), TransferFailure::Other);
+    EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
+    EXPECT_FALSE(form.Run().QueueBusy());
+    EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
+}
+
+TEST_F(TransferTest, EntriesAfterThePlayerIsLostAreNotWrittenAnywhere)
+{
+    const QString a = source("a.mp3"), b = source("b.ogg");
+    onRender = [&](int, scripted::Graph& g) { g.waits = {{1024, 0}, {1024, 0}, {1024, 0}}; };  // streams until stopped
+    onWait = [&](int, scripted::Graph&) {
+        if (PlayerDrive == 'E') {
+            drives.unplug('E');
+            PlayerDrive = 'Z';
+        }
+    };
+    drop({a, b});
+    EXPECT_EQ(rendered, QStringList{a});
+    EXPECT_EQ(outcome(0), TransferFailure::PlayerRemoved);
+    EXPECT_EQ(outcome(1), TransferFailure::PlayerRemoved);
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath("b.ogg")));
+    EXPECT_FALSE(form.Run().QueueBusy());
+}
+
+TEST_F(TransferTest, DeleteRemovesTheSelectedFilesInRowOrder)
+{
+    for (const char* n : {"one.ogg", "two.mp3", "three.txt", "four.ogg"})
+        WriteFile(root + n, "x");
+    listed({"one.ogg", "two.mp3", "three.txt", "four.ogg"});
+    for (int row : {0, 1, 3})
+        form.FileList->setSelected(row, true);
+    form.Delete1->trigger();
+    EXPECT_FALSE(QFile::exists(root + "one.ogg"));
+    EXPECT_FALSE(QFile::exists(root + "two.mp3"));
+    EXPECT_TRUE(QFile::exists(root + "three.txt"));
+    EXPECT_FALSE(QFile::exists(root + "four.ogg"));
+    EXPECT_EQ(form.memo1->toPlainText(), "Delete one.ogg\nDelete two.mp3\nDelete four.ogg");
+}
+
+TEST_F(TransferTest, DeleteReachesNamesThatAreNotValidUtf8)
+{
+    static const char bytes[] = "bad\xff\xfe name.ogg";
+    const QByteArray raw(bytes, sizeof bytes - 1);
+    const QByteArray path = QFile::encodeName(root) + raw;
+    FILE* f = std::fopen(path.constData(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    listed({raw});
+    form.FileList->setSelected(0, true);
+    form.Delete1->trigger();
+    EXPECT_NE(::access(path.constData(), F_OK), 0);
+}
+
+TEST_F(TransferTest, ConvertQueuesTheSelectedFilesAndKeepsThem)
+{
+    for (const char* n : {"a.mp3", "b.wav", "c.ogg"})
+        WriteFile(root + n, "x");
+    listed({"a.mp3", "b.wav", "c.ogg"});
+    for (int i = 0; i < 3; ++i)
+        form.FileList->setSelected(i, true);
+    form.ConvertKeep->trigger();
+    EXPECT_EQ(rendered, QStringList({root + "a.mp3", root + "b.wav"}));
+    EXPECT_EQ(onPlayer("a.ogg").size(), 1024);
+    EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
+    EXPECT_EQ(onPlayer("a.mp3"), "x");
+    EXPECT_EQ(onPlayer("c.ogg"), "x");  // copied onto itself, unchanged
+    EXPECT_EQ(form.memo1->toPlainText(), "Convert a.mp3\nConvert b.wav\nConvert c.ogg");
+    EXPECT_FALSE(form.Run().QueueBusy());
+}
+
+TEST_F(TransferTest, PlayPlaysEachSelectedFileInTurn)
+{
+    listed({"a.ogg", "b.ogg", "c.ogg"});
+    form.FileList->setSelected(0, true);
+    form.FileList->setSelected(2, true);
+    form.Play1->trigger();
+    EXPECT_EQ(rendered, QStringList({root + "a.ogg", root + "c.ogg"}));
+    EXPECT_EQ(boxes.texts, QStringList({"Playing file " + root + "a.ogg...\nPress [OK] to stop.",
+                                        "Playing file " + root + "c.ogg...\nPress [OK] to stop."}));
+    EXPECT_EQ(onPlayer("a.ogg"), "<missing>") << "nothing is written when playing";
+}
+
+TEST_F(TransferTest, CommandsDoNothingWhileATransferRuns)
+{
+    WriteFile(root + "x.mp3", "x");
+    listed({"x.mp3"});
+    form.FileList->setSelected(0, true);
+    const QString a = source("a.mp3");
+    onWait = [&](int, scripted::Graph& g) {
+        if (g.calls.count("Wait") != 1)
+            return;
+        // The list shows the queue now; whatever is selected, the commands wait for the run.
+        form.FileList->setSelected(0, true);
+        form.Delete1->trigger();
+        form.ConvertKeep->trigger();
+        form.Play1->trigger();
+    };
+    drop({a});
+    EXPECT_EQ(onPlayer("x.mp3"), "x");
+    EXPECT_EQ(rendered, QStringList{a});
+    EXPECT_TRUE(form.memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(TransferTest, DropsDuringACopyJoinTheRunWhileTheRowShowsTheCopy)
+{
+    // Big enough that the copy takes a while, sparse so that it costs no disk.
+    const QString big = music.filePath("big.ogg");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(64 << 20));
+    }
+    const QString words = source("words.lrc", "[00:01]la");
+    bool busyWhenDropped = false;
+    QString progressWhenDropped;
+    // The first moment the window's event loop runs is inside the copy.
+    QTimer::singleShot(0, &form, [&] {
+        busyWhenDropped = form.Run().QueueBusy();
+        progressWhenDropped = form.FileList->subItem(0, 0);
+        emit form.filesDropped({words});
+    });
+    drop({big});
+    EXPECT_TRUE(busyWhenDropped);
+    EXPECT_TRUE(progressWhenDropped.startsWith("copying")) << progressWhenDropped.toStdString();
+    EXPECT_EQ(FileSizeOf(root + "big.ogg"), std::uint64_t(64) << 20);
+    EXPECT_EQ(onPlayer("words.lrc"), "[00:01]la");
+    EXPECT_FALSE(form.Run().QueueBusy());
+    EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
+}
+
+TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEnd)
+{
+    const QString bad = source("bad.mp3"), good = source("good.ogg", "ogg"), lost = source("lost.mp3"),
+                  after = source("after.ogg", "ogg");
+    const QString pipe = music.filePath("pipe.ogg"), missing = music.filePath("missing.lrc");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QList<QStringList> rowsAtLoss;
+    onRender = [&](int index, scripted::Graph& g) {
+        if (index == 0)  // bad.mp3: its stream breaks off
+            g.waits = {{1024, 0}, {0, EC_ERRORABORT}};
+        else  // lost.mp3: streams until the player goes
+            g.waits = {{1024, 0}, {1024, 0}, {1024, 0}};
+    };
+    onWait = [&](int index, scripted::Graph& g) {
+        if (index == 1 && g.calls.count("Wait") == 2) {
+            form.Run().ShowQueueProgress();
+            rowsAtLoss = rowsOf(form.FileList);
+            drives.unplug('E');
+            PlayerDrive = 'Z';
+        }
+    };
+    LogCapture log;
+    drop({bad, pipe, missing, good, lost, after});
+
+    const QList<QStringList> expected = {
+        {bad, "Failed", "Could not be converted"}, {pipe, "Failed", "Not an audio file"},
+        {missing, "Failed", "Could not be read"},  {good, "OK", "OK"},
+        {lost, "1K", "Transcoding..."},            {after, "?", "Queued..."},
+    };
+    EXPECT_EQ(rowsAtLoss, expected);
+    EXPECT_EQ(onPlayer("good.ogg"), "ogg");
+    EXPECT_EQ(outcome(4), TransferFailure::PlayerRemoved);
+    EXPECT_EQ(outcome(5), TransferFailure::PlayerRemoved);
+
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("\n").toStdString();
+    const QString summary = boxes.texts.first();
+    for (const char* line : {"bad.mp3: Could not be converted", "pipe.ogg: Not an audio file",
+                             "missing.lrc: Could not be read", "lost.mp3: Player was removed",
+                             "after.ogg: Not copied: player was removed"})
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(line))) << line << "\n" << summary.toStdString();
+    EXPECT_FALSE(summary.contains("good.ogg"));
+    EXPECT_TRUE(log.lines().contains("Failed: " + pipe + ": Not an audio file"));
+    EXPECT_FALSE(form.Run().QueueBusy());
+}
+
+TEST_F(TransferTest, CopiesOntoAFullOrReadOnlyPlayerFailAndLeaveNothing)
+{
+    const QString song = source("song.ogg", QByteArray(256 * 1024, 'x'));
+    const struct { const char* options; bool readOnly; const char* reason; } cases[] = {
+        {"size=64k", false, "Player is full"},
+        {"size=1m", true, "Player is read-only"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir mountPoint;
+        ScopedTmpfs tmpfs(mountPoint.path(), c.options, c.readOnly);
+        if (!tmpfs.mounted())
+            GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+        drives.plug('F', mountPoint.path());
+        PlayerDrive = 'F';
+        MessageCapture caseBoxes;
+        drop({song});
+        EXPECT_EQ(outcome(0), TransferFailure(c.readOnly ? TransferFailure::PlayerReadOnly : TransferFailure::PlayerFull));
+        ASSERT_EQ(caseBoxes.texts.size(), 1) << c.reason;
+        EXPECT_TRUE(caseBoxes.texts.first().contains(QString::fromUtf8(c.reason))) << caseBoxes.texts.first().toStdString();
+        EXPECT_TRUE(QDir(mountPoint.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            << c.reason;
+        drives.unplug('F');
+    }
+}
+
+TEST_F(TransferTest, FilesHandedOverDuringAPlaybackWaitForItAndAreThenTransferred)
+{
+    listed({"a.ogg"});
+    form.FileList->setSelected(0, true);
+    const QString handed = source("handed.mp3");
+    QStringList queuedDuringPlay;
+    const MessageHandler previous = setMessageHandler([&](const QString& text) {
+        if (!text.startsWith("Playing file "))
+            return;
+        form.MyMsgHandler({handed});  // a later start hands over while the box is open
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        queuedDuringPlay = form.Run().TransferQueue();
+    });
+    form.Play1->trigger();
+    setMessageHandler(previous);
+    EXPECT_EQ(queuedDuringPlay, QStringList{handed}) << "waiting, not started";
+    EXPECT_EQ(rendered, QStringList{root + "a.ogg"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rendered, QStringList({root + "a.ogg", handed}));
+    EXPECT_EQ(onPlayer("handed.ogg").size(), 1024);
+    EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
+}
+
+TEST_F(TransferTest, PlayKeepsTheSelectionItStartedWithWhenTheListIsRebuilt)
+{
+    listed({"a.ogg", "b.ogg", "c.ogg"});
+    form.FileList->setSelected(0, true);
+    form.FileList->setSelected(2, true);
+    onRender = [&](int index, scripted::Graph&) {
+        if (index == 0)
+            listed({"x.ogg"});  // a new listing while the first file plays
+    };
+    form.Play1->trigger();
+    EXPECT_EQ(rendered, QStringList({root + "a.ogg", root + "c.ogg"}));
+}
+
+TEST_F(TransferTest, DroppedFoldersGiveTheirMusicAndSameNamesNeverReplaceEachOther)
+{
+    for (const char* folder : {"One", "Two", "Pictures"})
+        QDir().mkpath(music.filePath(folder));
+    WriteFile(music.filePath("One/song.ogg"), "first");
+    WriteFile(music.filePath("One/cover.jpg"), "jpeg");
+    WriteFile(music.filePath("One/2 b.mp3"), "mp3");
+    WriteFile(music.filePath("One/10 a.mp3"), "mp3");
+    WriteFile(music.filePath("Two/song.ogg"), "second");
+    WriteFile(music.filePath("Pictures/cover.jpg"), "jpeg");
+    LogCapture log;
+    emit form.filesDropped({music.filePath("One"), music.filePath("Pictures"), music.filePath("Two")});
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(rendered, QStringList({music.filePath("One/2 b.mp3"), music.filePath("One/10 a.mp3")}));
+    EXPECT_EQ(onPlayer("song.ogg"), "first");
+    EXPECT_EQ(outcome(3), TransferFailure::AlreadyOnPlayer);
+    EXPECT_TRUE(log.lines().contains("Skipped, not music: " + music.filePath("One/cover.jpg")));
+    ASSERT_EQ(boxes.texts.size(), 2);  // the empty folder, then the run's summary
+    EXPECT_EQ(boxes.texts[0], "There is no music in the folder " + music.filePath("Pictures") + ".");
+    EXPECT_TRUE(boxes.texts[1].contains("song.ogg: Already on the player"));
+}
+
+TEST_F(TransferTest, EscapeStopsTheRunAndTheEntriesNotStartedReadStopped)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3"), c = source("c.ogg"), d = source("d.mp3");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    bool stopOfferedDuringRun = false;
+    onRender = [&](int index, scripted::Graph& g) {
+        if (index == 1)
+            g.waits = {{1024, 0}, {1024, 0}, {1024, 0}};  // streams until stopped
+    };
+    onWait = [&](int index, scripted::Graph& g) {
+        if (index != 1 || g.calls.count("Wait") != 1)
+            return;
+        emit form.PopupMenu1->aboutToShow();
+        stopOfferedDuringRun = form.Stop1->isEnabled();
+        QTest::keyClick(&form, Qt::Key_Escape);  // the user presses Escape on the window
+    };
+    LogCapture log;
+    drop({a, b, c, d});
+    EXPECT_TRUE(stopOfferedDuringRun);
+    EXPECT_EQ(rendered, QStringList({a, b}));
+    EXPECT_EQ(outcome(0), TransferFailure::None);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(outcome(i), TransferFailure::Stopped) << i;
+    EXPECT_EQ(onPlayer("b.ogg"), "<missing>");
+    EXPECT_EQ(onPlayer("c.ogg"), "<missing>");
+    EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ogg"}) << "no temporary file is left";
+    EXPECT_TRUE(boxes.texts.isEmpty());  // stopping is no failure to report
+    EXPECT_TRUE(log.lines().contains("Stopped: " + d));
+    EXPECT_FALSE(form.Run().QueueBusy());
+    EXPECT_NE(form.FileList->columnCaption(0), QString("Queue"));  // the listing is back
+
+    // Idle again: the entry is there but greyed, and Escape does nothing.
+    emit form.PopupMenu1->aboutToShow();
+    EXPECT_FALSE(form.Stop1->isEnabled());
+    EXPECT_EQ(form.PopupMenu1->actions().first(), form.Stop1);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    drop({b});
+    EXPECT_EQ(rendered.size(), 3);
+    EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
+}
+
+TEST_F(TransferTest, StopDuringACopyLeavesNothingOfIt)
+{
+    const QString big = music.filePath("big.ogg");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(256 << 20));
+    }
+    // Inside the copy's wait, the user opens the menu and picks Stop.
+    QTimer::singleShot(0, &form, [this] {
+        emit form.PopupMenu1->aboutToShow();
+        form.Stop1->trigger();
+    });
+    drop({big});
+    EXPECT_EQ(outcome(0), TransferFailure::Stopped);
+    EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(TransferTest, ConvertReachesTheSelectedNameAmongLookAlikes)
+{
+    const QByteArray bad("bad\xffname.mp3"), lookalike("bad\xef\xbf\xbdname.mp3");
+    for (const QByteArray& name : {bad, lookalike}) {
+        FILE* f = std::fopen((NativePath(root) + name).constData(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    listed({lookalike, bad});
+    form.FileList->setSelected(1, true);
+    form.ConvertKeep->trigger();
+    ASSERT_EQ(rendered.size(), 1);
+    EXPECT_EQ(NativePath(rendered[0]), NativePath(root) + bad);
+    struct stat st {};
+    EXPECT_EQ(::stat((NativePath(root) + "bad\xffname.ogg").constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 1024);
+}
+
+TEST_F(TransferTest, TheRowShowsTheShareEncodedAndTheStatusTheTimeLeftOnceThePaceIsKnown)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3");
+    {
+        // GStreamer is loaded first, so that the run's own probe tells b's length (none:
+        // it is no audio) within the first wait.
+        DurationProbe warm;
+        QSignalSpy known(&warm, &DurationProbe::durationKnown);
+        warm.request(b);
+        ASSERT_TRUE(known.wait(30000));
+    }
+    // a plays 200 s and reaches 60, 120, 180 s after waits of 0.6 s each; b's duration is
+    // not known. Each wait first notes what the last progress update showed.
+    onRender = [&](int index, scripted::Graph& g) {
+        g.waits = index == 0 ? std::deque<scripted::Graph::WaitStep>{{4096, 0}, {4096, 0}, {0, EC_COMPLETE}}
+                             : std::deque<scripted::Graph::WaitStep>{{2048, 0}, {0, EC_COMPLETE}};
+        g.waitSleepMs = 600;
+    };
+    QStringList rows, statusLines;
+    onWait = [&](int index, scripted::Graph& g) {
+        rows << form.FileList->subItem(form.Run().QueueIndex(), 0);
+        statusLines << StatusLine2;
+        g.durationSeconds = index == 0 ? 200 : -1;
+        g.positionSeconds = index == 0 ? 60.0 * g.calls.count("Wait") : 30;
+    };
+    drop({a, b});
+
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[1], "4K 30%");
+    EXPECT_EQ(statusLines[1], UiText[16]) << "under a second of transcoding: no pace yet";
+    EXPECT_EQ(rows[2], "8K 60%");
+    // 120 s of audio in about 1.2 s: the 80 s left of a take under a second; b reads as 0 s.
+    EXPECT_EQ(statusLines[2], "File 1 of 2, about 5 s left");
+    EXPECT_EQ(rows[4], "2K") << "the duration is unknown: the kilobytes alone";
+    EXPECT_EQ(statusLines[4], "File 2 of 2, about 5 s left");
+    EXPECT_EQ(onPlayer("a.ogg").size(), 8192);
+    EXPECT_EQ(onPlayer("b.ogg").size(), 2048);
+    EXPECT_EQ(StatusLine2, UiText[3]) << "the idle text once the run is over";
+}
+
+TEST_F(TransferTest, EscapeWhileTheFirstFileIsCheckedStartsNothing)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3"), c = source("c.ogg");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // Whatever the check finds, a file that decodes or one that does not.
+    for (const media::HRESULT found : {media::S_OK, media::VFW_E_UNSUPPORTED_STREAM}) {
+        SCOPED_TRACE(found);
+        rendered.clear();
+        QStringList graphCalls;
+        onRender = [&](int, scripted::Graph& g) {
+            g.renderResult = found;
+            QTest::keyClick(&form, Qt::Key_Escape);  // while the check pumps events
+        };
+        onWait = [&](int, scripted::Graph& g) { graphCalls = g.calls; };
+        MessageCapture caseBoxes;
+        LogCapture log;
+        drop({a, b, c});
+
+        EXPECT_TRUE(graphCalls.isEmpty()) << "no stream ran: " << graphCalls.join('\n').toStdString();
+        EXPECT_EQ(rendered, QStringList{a});
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(outcome(i), TransferFailure::Stopped) << i;
+        for (const QString& path : {a, b, c})
+            EXPECT_TRUE(log.lines().contains("Stopped: " + path)) << path.toStdString();
+        EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
+            << "neither the run's own file nor a final one";
+        EXPECT_TRUE(caseBoxes.texts.isEmpty()) << "a stopped file is no failure to report: "
+                                               << caseBoxes.texts.join('\n').toStdString();
+        EXPECT_FALSE(form.Run().QueueBusy());
+    }
+
+    // The next drop runs as usual.
+    onRender = nullptr;
+    drop({b});
+    EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
+}

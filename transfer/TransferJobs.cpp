@@ -1,0 +1,14 @@
+#include "transfer/TransferJobs.h"
+
+#include "media/MediaJob.h"
+
+std::unique_ptr<media::MediaJob> MediaJobFactory::transcode(const QString& source, const QString& final,
+                                                            const QString& temporary, const QString& logPrefix)
+{
+    return std::make_unique<media::MediaJob>(source, final, temporary, logPrefix, m_runtime);
+}
+
+std::unique_ptr<CopyJob> MediaJobFactory::copy(const QByteArray& from, const QByteArray& to)
+{
+    return std::make_unique<CopyJob>(from, to);
+}

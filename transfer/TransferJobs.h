@@ -1,0 +1,35 @@
+#pragma once
+// Where a transfer run gets the work it schedules: a media job for each transcode, a copy
+// job for each file that goes over as it is. The program's factory builds media jobs over
+// GStreamer; tests hand the run the same factory over a scripted media runtime.
+#include "transfer/CopyJob.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace media {
+class IMediaRuntime;
+class MediaJob;
+}  // namespace media
+
+class TransferJobFactory {
+public:
+    virtual ~TransferJobFactory() = default;
+    virtual std::unique_ptr<media::MediaJob> transcode(const QString& source, const QString& final,
+                                                       const QString& temporary, const QString& logPrefix) = 0;
+    virtual std::unique_ptr<CopyJob> copy(const QByteArray& from, const QByteArray& to) = 0;
+};
+
+// Media jobs whose graphs come from 'runtime' (the program's GStreamer runtime when null),
+// and copies on worker threads.
+class MediaJobFactory : public TransferJobFactory {
+public:
+    explicit MediaJobFactory(media::IMediaRuntime* runtime = nullptr) : m_runtime(runtime) {}
+    std::unique_ptr<media::MediaJob> transcode(const QString& source, const QString& final,
+                                               const QString& temporary, const QString& logPrefix) override;
+    std::unique_ptr<CopyJob> copy(const QByteArray& from, const QByteArray& to) override;
+
+private:
+    media::IMediaRuntime* m_runtime;
+};

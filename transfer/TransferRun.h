@@ -1,0 +1,121 @@
+#pragma once
+// A transfer run: the files dropped on the window go to the player one entry each, copied
+// as they are (".ogg", ".lrc") or transcoded to Ogg Vorbis. The run keeps its queue, starts
+// entries in queue order as far as its limits allow (several transcodes at once, one copy
+// at a time), shows a row per entry in the view's list while it lasts, and reports what
+// did not arrive in one box at the end. Files dropped meanwhile join the run.
+//
+// The window owns one run. Everything here happens on the window's thread; a run pumps
+// events while it lasts, so its handlers may be re-entered from there.
+#include "platform/TransferFailure.h"
+#include "transfer/RunTimeLeft.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class CopyJob;
+class DurationProbe;
+class PlayerView;
+class QEventLoop;
+class TransferJobFactory;
+namespace media {
+class MediaJob;
+}
+
+// How many transcodes a run may have going at once: TUNEWELL_JOBS (1 to 8) when set, else
+// the cores this process may use, at most 8. With one, entries go strictly one after the
+// other; with more, each entry's log lines start "[k] ".
+int TransferJobLimit();
+
+class TransferRun : public QObject {
+    Q_OBJECT
+public:
+    // Jobs come from a MediaJobFactory over GStreamer until another factory is set.
+    explicit TransferRun(PlayerView& view, QObject* parent = nullptr);
+    ~TransferRun() override;
+
+    void setJobFactory(std::unique_ptr<TransferJobFactory> jobs);
+
+    // Dropped or handed-over paths (folders stand for the music in them). Without a player
+    // they are not taken. Otherwise they join the running pass, or start one.
+    void WMDropFiles(const QStringList& paths);
+    // Puts paths at the end of the queue as they are, without starting anything.
+    void Enqueue(const QStringList& paths);
+    // Works through the queue until nothing is left, then lists the player again and
+    // tells in one box what did not arrive. Nothing while a pass is already going.
+    void ProcessTransferQueue();
+    // Ends the pass: entries under way end as a user abort and leave nothing on the player;
+    // entries not started read "Stopped". Nothing while no pass runs.
+    void StopTransfer();
+    // Brings the queue's rows in the list up to date; nothing while no pass runs.
+    void ShowQueueProgress();
+
+    // The paths of the running pass, in queue order; empty while none runs.
+    const QStringList& TransferQueue() const { return m_queue; }
+    bool QueueBusy() const { return m_busy; }
+    // The entry started last.
+    int QueueIndex() const { return m_index; }
+    // Why entry 'index' of the running or last pass did not reach the player (None if it
+    // did, or has not ended).
+    TransferFailure QueueEntryFailure(int index) const;
+
+    // Held by a handler that pumps events while it plays a file: drops meanwhile wait in
+    // the queue and start when the last hold is let go.
+    class Hold {
+    public:
+        explicit Hold(TransferRun& run);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        QPointer<TransferRun> m_run;
+    };
+
+signals:
+    // A pass has ended and the player is listed again (before the failure box, if any).
+    void finished();
+
+private:
+    struct Entry;
+    Entry& entryAt(int index);
+    bool anythingRunning() const;
+    QString logPrefix(int index) const;
+    void startWaitingEntries();
+    void pump();
+    void startEntry(int index);
+    void finishEntry(int index, TransferFailure failure, bool started);
+    void tick();
+    void refreshProgress();
+    std::optional<double> queuedDuration(const QString& path);
+
+    PlayerView& m_view;
+    std::unique_ptr<TransferJobFactory> m_jobs;
+
+    QStringList m_queue;
+    bool m_busy = false;
+    int m_index = 0;
+
+    std::deque<Entry> m_entries;  // a deque: entries keep their place while more are added
+    QSet<QByteArray> m_copiedThisRun;  // a second file of a name copied in this pass never replaces the first
+    int m_jobLimit = 1;
+    int m_next = 0;  // the first entry not started
+    bool m_pumping = false;
+    bool m_stopRequested = false;
+    int m_holds = 0;
+    QEventLoop* m_loop = nullptr;  // lasts while anything of the pass runs or waits
+    QTimer m_tick;
+    // Jobs that have ended go once the call that ended them has returned.
+    std::vector<std::unique_ptr<media::MediaJob>> m_endedJobs;
+    std::vector<std::unique_ptr<CopyJob>> m_endedCopies;
+
+    QPointer<DurationProbe> m_probe;
+    RunTimeLeft m_timeLeft;
+};
