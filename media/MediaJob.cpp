@@ -218,7 +218,10 @@ MediaJob::Step MediaJob::setUp()
         const bool unreadable = GraphResult == VFW_E_NOT_FOUND || GraphResult == STG_E_READFAULT
             || GraphResult == STG_E_ACCESSDENIED;
         m_failure = unreadable ? TransferFailure::CouldNotRead : TransferFailure::NotAudio;
-        ShowMessage(m_source + QStringLiteral(": There is no decoder installed for this kind of file in your system."));
+        // A file that cannot be read says so in its row; the box is about decoders only,
+        // and a caller that runs many files unattended tells it in its row too.
+        if (!unreadable && m_decoderBox)
+            ShowMessage(m_source + QStringLiteral(": There is no decoder installed for this kind of file in your system."));
         return Step::Failed;
     }
 
@@ -339,6 +342,15 @@ void MediaJob::complete(bool completed)
         fail(writeProblem());
         return end(false, false);
     }
+    // "OK" must mean the file survives an unplug: its data is flushed before it takes its
+    // name, and the folder after.
+    if (!SyncFile(NativePath(m_output.path()))) {
+        const int err = errno;
+        DebugLog(QStringLiteral("Cannot flush ") + m_output.path() + QStringLiteral(": ")
+                 + QString::fromLocal8Bit(std::strerror(err)));
+        fail(err == EIO ? writeProblem() : FailureFromWriteError(err));
+        return end(false, false);
+    }
     DebugLog(QStringLiteral("Rename to new file name ") + m_final);
     if (!MoveFileNoReplace(m_output.path(), m_final)) {
         const int err = errno;
@@ -348,6 +360,13 @@ void MediaJob::complete(bool completed)
         return end(false, true);
     }
     m_output.handedOver();
+    if (!SyncFolderOf(NativePath(m_final))) {
+        const int err = errno;
+        DebugLog(QStringLiteral("Cannot flush the folder of ") + m_final + QStringLiteral(": ")
+                 + QString::fromLocal8Bit(std::strerror(err)));
+        fail(FailureInFolder(m_folder, FailureFromWriteError(err)));
+        return end(false, true);
+    }
     m_failure = TransferFailure::None;
     end(true, true);
 }

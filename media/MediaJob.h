@@ -36,6 +36,9 @@ public:
     // Called after each progress update while the stream runs (several times a second),
     // once lastProgress() and figure() have the new values.
     void setProgressListener(std::function<void()> listener) { m_onProgress = std::move(listener); }
+    // Whether a file that no decoder takes is told in a box (the default), which waits for
+    // the user; without it the failure is only reported.
+    void setDecoderBox(bool shown) { m_decoderBox = shown; }
     // Ends the job as a user abort, also while it is still being prepared: its stream
     // then never starts.
     void stop();
@@ -76,6 +79,7 @@ private:
     TransferFailure m_failure = TransferFailure::Other;
     Done m_done;
     std::function<void()> m_onProgress;
+    bool m_decoderBox = true;
     bool m_stopRequested = false;
     bool m_streaming = false;
     bool m_finished = false;

@@ -95,7 +95,30 @@ CopyStep copyContents(int in, int out, CopyProgress* progress)
     }
 }
 
+bool sameContentState(const struct stat& a, const struct stat& b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 }  // namespace
+
+bool SyncFile(const QByteArray& path)
+{
+    Fd fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    return fd.valid() && ::fsync(fd.get()) == 0;
+}
+
+bool SyncFolder(const QByteArray& folder)
+{
+    Fd fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
+        return false;
+    // A file system that cannot flush a folder on its own (EINVAL) keeps its entries with
+    // the files' data; there is nothing more to ask of it.
+    return ::fsync(fd.get()) == 0 || errno == EINVAL;
+}
+
+bool SyncFolderOf(const QByteArray& path) { return SyncFolder(folderOf(path)); }
 
 std::uint64_t FileSizeOf(const QByteArray& nativePath)
 {
@@ -165,6 +188,12 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
     case CopyStep::Cancelled: failure = TransferFailure::Stopped; break;
     }
     if (failure == TransferFailure::None) {
+        // A file another program was still writing (a recording) would arrive cut short.
+        struct stat after {};
+        if (::fstat(in.get(), &after) != 0 || !sameContentState(source, after))
+            failure = TransferFailure::SourceChanged;
+    }
+    if (failure == TransferFailure::None) {
         (void)::fchmod(out.get(), source.st_mode & 0666);  // refused on FAT; harmless
         if (::fsync(out.get()) != 0)
             failure = FailureFromWriteError(errno);
@@ -173,6 +202,9 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
         failure = FailureFromWriteError(errno);
     if (failure == TransferFailure::None && ::rename(temporary.constData(), to.constData()) != 0)
         failure = RenameFailureInFolder(PathFromNative(folderOf(to)), errno);
+    // The new name is on the device only once its folder is flushed too.
+    if (failure == TransferFailure::None && !SyncFolder(folderOf(to)))
+        return FailureInFolder(PathFromNative(folderOf(to)), FailureFromWriteError(errno));
     if (failure != TransferFailure::None) {
         const int saved = errno;
         ::unlink(temporary.constData());

@@ -33,9 +33,17 @@ struct CopyProgress {
 
 // CopyFileAtomic that says why it failed: only a regular source is copied (a pipe or a
 // device is refused at once, never opened blocking); a source that cannot be opened or read
-// is CouldNotRead; a destination that cannot be written gives the write error's failure; a
-// cancelled copy gives Stopped. Safe to call from any thread; progress may be null.
+// is CouldNotRead; a source whose size or modification time changed while it was read is
+// SourceChanged (nothing of it is left); a destination that cannot be written gives the
+// write error's failure; a cancelled copy gives Stopped. Success means the data and the
+// new name are flushed to the device. Safe to call from any thread; progress may be null.
 TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress = nullptr);
+
+// Flush a file's data, or a folder's entries (a rename into it), to the device. False with
+// errno set when the device refused.
+bool SyncFile(const QByteArray& path);
+bool SyncFolder(const QByteArray& folder);
+bool SyncFolderOf(const QByteArray& path);  // the folder the path is in
 
 // Creates a new, empty file in 'folder' named prefix + six random letters or digits +
 // suffix, exclusively (O_CREAT | O_EXCL | O_NOFOLLOW): it never opens a file that exists

@@ -14,6 +14,7 @@ QString TransferFailureText(TransferFailure failure)
     case TransferFailure::CouldNotRead: return QStringLiteral("Could not be read");
     case TransferFailure::NameNotAllowed: return QStringLiteral("Name not allowed on the player");
     case TransferFailure::Stopped: return QStringLiteral("Stopped");
+    case TransferFailure::SourceChanged: return QStringLiteral("The file changed while it was copied");
     case TransferFailure::Other: break;
     }
     return QStringLiteral("Could not be converted");

@@ -13,6 +13,7 @@ enum class TransferFailure {
     CouldNotRead,     // "Could not be read"
     NameNotAllowed,   // "Name not allowed on the player"
     Stopped,          // "Stopped" (the user stopped the run)
+    SourceChanged,    // "The file changed while it was copied"
     Other,            // "Could not be converted"
 };
 

@@ -171,10 +171,12 @@ TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
         SCOPED_TRACE(source.toStdString());
         messages.clear();
         EXPECT_FALSE(Convert(source, QStringLiteral("out.ogg")));
-        EXPECT_EQ(messages,
-                  QStringList{source + QStringLiteral(": There is no decoder installed for this kind of file in your system.")});
-        EXPECT_EQ(LastMediaRunFailure(), source.endsWith(QLatin1String("gone.mp3")) ? TransferFailure::CouldNotRead
-                                                                                  : TransferFailure::NotAudio);
+        // A file that is not there cannot be read: that is no matter of decoders.
+        const bool gone = source.endsWith(QLatin1String("gone.mp3"));
+        EXPECT_EQ(messages, gone ? QStringList{}
+                                 : QStringList{source + QStringLiteral(": There is no decoder installed for this kind "
+                                                                       "of file in your system.")});
+        EXPECT_EQ(LastMediaRunFailure(), gone ? TransferFailure::CouldNotRead : TransferFailure::NotAudio);
         EXPECT_TRUE(PlayerFiles().isEmpty());
     }
 }
@@ -296,7 +298,7 @@ TEST_F(GstRunTest, UnreadableSourceIsReportedSoAndKept)
     ::setfsuid(0);
     EXPECT_FALSE(ok);
     EXPECT_EQ(LastMediaRunFailure(), TransferFailure::CouldNotRead);
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.isEmpty()) << "no decoder box for a file that cannot be read";
     EXPECT_EQ(ReadFile(source).left(4), QByteArray("RIFF"));
 }
 
