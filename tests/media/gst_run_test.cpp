@@ -79,12 +79,12 @@ protected:
     QStringList messages;
 };
 
-TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsUnderTheFinalName)
+TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsAndCoverUnderTheFinalName)
 {
     ToneSpec spec{Format::Mp3, 2.0, 44100, 2};
     spec.title = QStringLiteral("Title");
     spec.artist = QStringLiteral("Artist");
-    spec.picture = true;
+    spec.pictures = {{fixtures::TinyPng(), "image/png", 1}};
     const QString source = Tone(QStringLiteral("song.mp3"), spec);
     ASSERT_TRUE(Convert(source, QStringLiteral("song.ogg")));
     EXPECT_EQ(PlayerFiles(), QStringList{QStringLiteral("song.ogg")}) << "the temporary file was renamed";
@@ -96,7 +96,7 @@ TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsUnderTheFinalName)
     EXPECT_NEAR(back.seconds(), 2.0, 0.08);
     EXPECT_TRUE(back.tags.contains(QStringLiteral("title=Title")));
     EXPECT_TRUE(back.tags.contains(QStringLiteral("artist=Artist")));
-    EXPECT_FALSE(back.hasTag(QStringLiteral("image")));
+    EXPECT_TRUE(back.hasTag(QStringLiteral("image"))) << "the cover comes along";
     EXPECT_TRUE(messages.isEmpty());
     const QStringList log = DebugLogLines();
     // The decoder is named after the element GStreamer picked (which one depends on ranks).
