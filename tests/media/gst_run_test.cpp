@@ -107,6 +107,25 @@ TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsAndCoverUnderTheFinalName)
     EXPECT_EQ(log.last(), QStringLiteral("Done."));
 }
 
+// A picture that looks like a PNG but breaks off: the file still arrives whole with its
+// tags, without the picture, and the log says why.
+TEST_F(GstRunTest, ACoverThatCannotBeReadIsLeftOutAndTheMusicArrives)
+{
+    ToneSpec spec{Format::Flac, 1.0};
+    spec.title = QStringLiteral("Title");
+    const QByteArray broken = fixtures::TinyPng().left(33) + QByteArray(64, '\xAB');  // the header, then junk
+    spec.pictures = {{broken, "image/png", 1}};
+    const QString source = Tone(QStringLiteral("broken-cover.flac"), spec);
+    ASSERT_TRUE(fixtures::Decode(source).hasTag(QStringLiteral("image"))) << "the fixture carries its picture";
+    ASSERT_TRUE(Convert(source, QStringLiteral("song.ogg")));
+    const auto back = fixtures::Decode(player + QStringLiteral("/song.ogg"));
+    EXPECT_TRUE(back.tags.contains(QStringLiteral("title=Title")));
+    EXPECT_FALSE(back.hasTag(QStringLiteral("image")));
+    EXPECT_NEAR(back.seconds(), 1.0, 0.05);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(DebugLogLines().filter(QStringLiteral("Stream warning: the cover picture cannot be read")).size(), 1);
+}
+
 TEST_F(GstRunTest, ExistingFinalFileIsLeftAlone)
 {
     const QString source = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.5});
