@@ -16,11 +16,14 @@ struct CoverState {
     std::atomic<bool> done{false};
 };
 
-// Tags that are true of the source's encoding only; the Ogg file gets its own.
+// Tags that are true of the source's encoding only; the Ogg file gets its own. The
+// application name is the program that made the source (written as ENCODER); "has-crc"
+// and "channel-mode" are what the MP3 parser reports of its frames.
 bool DescribesEncoding(const gchar* tag)
 {
-    static const char* const encoding[] = {GST_TAG_ENCODER, GST_TAG_ENCODER_VERSION, GST_TAG_CONTAINER_FORMAT,
-                                           GST_TAG_DURATION};
+    static const char* const encoding[] = {GST_TAG_ENCODER,  GST_TAG_ENCODER_VERSION,  GST_TAG_CONTAINER_FORMAT,
+                                           GST_TAG_DURATION, GST_TAG_APPLICATION_NAME, "has-crc",
+                                           "channel-mode"};
     for (const char* name : encoding)
         if (std::strcmp(name, tag) == 0)
             return true;
@@ -33,14 +36,60 @@ bool IsBinary(const gchar* tag)
     return type == GST_TYPE_SAMPLE || type == GST_TYPE_BUFFER;
 }
 
+// The comment name for a tag GStreamer has no Vorbis name for: the name in common use
+// where there is one, else the tag's own name in capitals ("midi-base-note" gives
+// MIDI_BASE_NOTE).
+QByteArray CommentName(const gchar* tag)
+{
+    static const struct {
+        const char* tag;
+        const char* name;
+    } common[] = {
+        {GST_TAG_COMPOSER_SORTNAME, "COMPOSERSORT"},
+        {GST_TAG_ENCODED_BY, "ENCODEDBY"},
+        {GST_TAG_INTERPRETED_BY, "REMIXER"},
+        {GST_TAG_MUSICAL_KEY, "KEY"},
+    };
+    for (const auto& c : common)
+        if (std::strcmp(c.tag, tag) == 0)
+            return c.name;
+    return QByteArray(tag).toUpper().replace('-', '_');
+}
+
+// A tag value as comment text: strings as they are, numbers and dates as GStreamer
+// writes them ("7", "120.5", "2019-03-04").
+QByteArray CommentText(const GValue* value)
+{
+    if (G_VALUE_HOLDS_STRING(value))
+        return g_value_get_string(value);
+    CharPtr text(gst_value_serialize(value));
+    return text ? QByteArray(text.get()) : QByteArray();
+}
+
 void CopyMusicTag(const GstTagList* from, const gchar* tag, gpointer into)
 {
     if (DescribesEncoding(tag) || IsBinary(tag))
         return;
+    // The plain date says no more than the date and time, which is written as DATE.
+    if (std::strcmp(tag, GST_TAG_DATE) == 0 && gst_tag_list_get_tag_size(from, GST_TAG_DATE_TIME) > 0)
+        return;
+    auto* kept = static_cast<GstTagList*>(into);
+    const bool named = std::strcmp(tag, GST_TAG_EXTENDED_COMMENT) == 0 || gst_tag_to_vorbis_tag(tag);
     const guint n = gst_tag_list_get_tag_size(from, tag);
-    for (guint i = 0; i < n; ++i)
-        if (const GValue* value = gst_tag_list_get_value_index(from, tag, i))
-            gst_tag_list_add_value(static_cast<GstTagList*>(into), GST_TAG_MERGE_APPEND, tag, value);
+    for (guint i = 0; i < n; ++i) {
+        const GValue* value = gst_tag_list_get_value_index(from, tag, i);
+        if (!value)
+            continue;
+        if (named) {
+            gst_tag_list_add_value(kept, GST_TAG_MERGE_APPEND, tag, value);
+            continue;
+        }
+        // No Vorbis name: it goes on as an extended comment under a name of its own.
+        const QByteArray text = CommentText(value);
+        if (!text.isEmpty())
+            gst_tag_list_add(kept, GST_TAG_MERGE_APPEND, GST_TAG_EXTENDED_COMMENT,
+                             (CommentName(tag) + '=' + text).constData(), nullptr);
+    }
 }
 
 GstTagImageType ImageType(GstSample* sample)

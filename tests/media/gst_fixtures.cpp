@@ -138,49 +138,52 @@ bool MakeTone(const QString& path, const ToneSpec& spec)
     g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
     gst_bin_add_many(GST_BIN(pipeline), src, caps, convert, sink, nullptr);
     bool linked = gst_element_link_many(src, caps, convert, nullptr);
-    if (spec.format == Format::Wav) {
-        GstElement* enc = gst_element_factory_make("wavenc", nullptr);
-        gst_bin_add(GST_BIN(pipeline), enc);
-        linked = linked && gst_element_link_many(convert, enc, sink, nullptr);
+    // WAV and FLAC are tagged by their encoder (a LIST INFO chunk, Vorbis comments), MP3 by
+    // an ID3v2 writer after the encoder.
+    GstElement* tagger = nullptr;
+    if (spec.format == Format::Mp3) {
+        GstElement* enc = gst_element_factory_make("lamemp3enc", nullptr);
+        tagger = gst_element_factory_make("id3v2mux", nullptr);
+        gst_bin_add_many(GST_BIN(pipeline), enc, tagger, nullptr);
+        linked = linked && gst_element_link_many(convert, enc, tagger, sink, nullptr);
     } else {
-        // MP3 is tagged by an ID3v2 writer after the encoder, FLAC by its encoder itself.
-        GstElement* tagger = nullptr;
-        if (spec.format == Format::Mp3) {
-            GstElement* enc = gst_element_factory_make("lamemp3enc", nullptr);
-            tagger = gst_element_factory_make("id3v2mux", nullptr);
-            gst_bin_add_many(GST_BIN(pipeline), enc, tagger, nullptr);
-            linked = linked && gst_element_link_many(convert, enc, tagger, sink, nullptr);
-        } else {
-            tagger = gst_element_factory_make("flacenc", nullptr);
-            gst_bin_add(GST_BIN(pipeline), tagger);
-            linked = linked && gst_element_link_many(convert, tagger, sink, nullptr);
-        }
-        GstTagSetter* setter = GST_TAG_SETTER(tagger);
-        GstTagList* tags = gst_tag_list_new_empty();
-        if (!spec.title.isEmpty())
-            gst_tag_list_add(tags, GST_TAG_MERGE_APPEND, GST_TAG_TITLE, spec.title.toUtf8().constData(), nullptr);
-        if (!spec.artist.isEmpty())
-            gst_tag_list_add(tags, GST_TAG_MERGE_APPEND, GST_TAG_ARTIST, spec.artist.toUtf8().constData(), nullptr);
-        // Each comment becomes the tag GStreamer reads it as (an extended comment when
-        // it has no name for it); the tagger writes it back in its own format.
-        for (const QString& comment : spec.comments) {
-            const qsizetype eq = comment.indexOf('=');
-            gst_vorbis_tag_add(tags, comment.left(eq).toUtf8().constData(), comment.mid(eq + 1).toUtf8().constData());
-        }
-        for (const Picture& picture : spec.pictures) {
-            GstBuffer* image = gst_buffer_new_memdup(picture.data.constData(), gsize(picture.data.size()));
-            GstCaps* imageCaps = gst_caps_new_empty_simple(picture.mime.constData());
-            GstStructure* info = gst_structure_new("GstTagImageInfo", "image-type", GST_TYPE_TAG_IMAGE_TYPE,
-                                                   picture.type, nullptr);
-            GstSample* sample = gst_sample_new(image, imageCaps, nullptr, info);
-            gst_tag_list_add(tags, GST_TAG_MERGE_APPEND, GST_TAG_IMAGE, sample, nullptr);
-            gst_sample_unref(sample);
-            gst_caps_unref(imageCaps);
-            gst_buffer_unref(image);
-        }
-        gst_tag_setter_merge_tags(setter, tags, GST_TAG_MERGE_REPLACE);
-        gst_tag_list_unref(tags);
+        tagger = gst_element_factory_make(spec.format == Format::Wav ? "wavenc" : "flacenc", nullptr);
+        gst_bin_add(GST_BIN(pipeline), tagger);
+        linked = linked && gst_element_link_many(convert, tagger, sink, nullptr);
     }
+    GstTagSetter* setter = GST_TAG_SETTER(tagger);
+    GstTagList* tags = gst_tag_list_new_empty();
+    if (!spec.title.isEmpty())
+        gst_tag_list_add(tags, GST_TAG_MERGE_APPEND, GST_TAG_TITLE, spec.title.toUtf8().constData(), nullptr);
+    if (!spec.artist.isEmpty())
+        gst_tag_list_add(tags, GST_TAG_MERGE_APPEND, GST_TAG_ARTIST, spec.artist.toUtf8().constData(), nullptr);
+    // Each comment becomes the tag GStreamer reads it as (an extended comment when
+    // it has no name for it); the tagger writes it back in its own format.
+    for (const QString& comment : spec.comments) {
+        const qsizetype eq = comment.indexOf('=');
+        gst_vorbis_tag_add(tags, comment.left(eq).toUtf8().constData(), comment.mid(eq + 1).toUtf8().constData());
+    }
+    for (const QString& tag : spec.gstTags) {
+        const QByteArray name = tag.section('=', 0, 0).toUtf8();
+        GValue value = G_VALUE_INIT;
+        g_value_init(&value, gst_tag_get_type(name.constData()));
+        if (gst_value_deserialize(&value, tag.section('=', 1).toUtf8().constData()))
+            gst_tag_list_add_value(tags, GST_TAG_MERGE_APPEND, name.constData(), &value);
+        g_value_unset(&value);
+    }
+    for (const Picture& picture : spec.pictures) {
+        GstBuffer* image = gst_buffer_new_memdup(picture.data.constData(), gsize(picture.data.size()));
+        GstCaps* imageCaps = gst_caps_new_empty_simple(picture.mime.constData());
+        GstStructure* info = gst_structure_new("GstTagImageInfo", "image-type", GST_TYPE_TAG_IMAGE_TYPE,
+                                               picture.type, nullptr);
+        GstSample* sample = gst_sample_new(image, imageCaps, nullptr, info);
+        gst_tag_list_add(tags, GST_TAG_MERGE_APPEND, GST_TAG_IMAGE, sample, nullptr);
+        gst_sample_unref(sample);
+        gst_caps_unref(imageCaps);
+        gst_buffer_unref(image);
+    }
+    gst_tag_setter_merge_tags(setter, tags, GST_TAG_MERGE_REPLACE);
+    gst_tag_list_unref(tags);
     const bool ok = linked && RunToEnd(pipeline, 30000);
     gst_object_unref(pipeline);
     return ok;

@@ -27,10 +27,12 @@ struct ToneSpec {
     double seconds;
     int rate;
     int channels;
-    QString title;    // MP3 and FLAC: tags
+    // Tags, as far as the format's writer can store them (WAV: a few text tags).
+    QString title;
     QString artist;
-    QStringList comments;     // MP3 and FLAC: further tags, as Vorbis comments "NAME=value"
-    QList<Picture> pictures;  // MP3 and FLAC: embedded pictures
+    QStringList comments;     // as Vorbis comments "NAME=value", read the way GStreamer reads them
+    QStringList gstTags;      // by GStreamer name, "keywords=value"
+    QList<Picture> pictures;  // MP3 and FLAC
     bool noise = false;       // white noise instead of a sine: hard to compress
 };
 

@@ -368,6 +368,28 @@ TEST_F(GstGraphTest, Id3TagsAndTheFirstPictureReachTheOggFile)
     EXPECT_EQ(QImage::fromData(pictures[0].data).size(), QSize(1, 1));
 }
 
+// A WAV's keywords have no Vorbis name in GStreamer: they arrive under a name of their
+// own. What only describes the source's stream (an MP3's CRC flag, its channel mode,
+// codec, bitrate) does not.
+TEST_F(GstGraphTest, TagsWithoutAVorbisNameArriveAndStreamDetailsDoNot)
+{
+    ToneSpec wav{Format::Wav, 0.5};
+    wav.title = QStringLiteral("Titel");
+    wav.gstTags = {QStringLiteral("keywords=rock"), QStringLiteral("copyright=2026 Jemand")};
+    const QString source = Tone(QStringLiteral("tagged.wav"), wav);
+    const QString out = Path(QStringLiteral("tagged-wav.ogg"));
+    ASSERT_EQ(Transcode(source, out).eventCode, EC_COMPLETE);
+    const QStringList stored = fixtures::VorbisComments(out);
+    for (const char* comment : {"TITLE=Titel", "KEYWORDS=rock", "COPYRIGHT=2026 Jemand"})
+        EXPECT_TRUE(stored.contains(QString::fromUtf8(comment))) << comment << " not in " << Readable(stored);
+
+    const QString mp3 = Tone(QStringLiteral("plain.mp3"), {Format::Mp3, 0.5});
+    ASSERT_TRUE(fixtures::Decode(mp3).hasTag(QStringLiteral("has-crc"))) << "the parser's stream details";
+    const QString plain = Path(QStringLiteral("plain.ogg"));
+    ASSERT_EQ(Transcode(mp3, plain).eventCode, EC_COMPLETE);
+    EXPECT_EQ(fixtures::VorbisComments(plain), QStringList()) << Readable(fixtures::VorbisComments(plain));
+}
+
 TEST_F(GstGraphTest, LowestQualityMakesASmallerFileThanHighest)
 {
     const QString source = Tone(QStringLiteral("q.wav"), {Format::Wav, 2.0});
