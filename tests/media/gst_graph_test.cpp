@@ -295,6 +295,7 @@ TEST_F(GstGraphTest, EveryTagAndASmallFrontCoverReachTheOggFile)
     const QStringList kept = {
         QStringLiteral("TITLE=") + spec.title,
         QStringLiteral("ARTIST=") + spec.artist,
+        QStringLiteral("ARTIST=Gastsängerin"),  // a second value of a tag
         QStringLiteral("ALBUM=Lieder"),
         QStringLiteral("ALBUMARTIST=Various Artists"),
         QStringLiteral("TRACKNUMBER=3"),
