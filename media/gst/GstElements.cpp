@@ -25,6 +25,7 @@ const char* PluginHint(const char* factory)
         {"fdsink", "coreelements (gstreamer1.0 core)"},
         {"fakesink", "coreelements (gstreamer1.0 core)"},
         {"queue", "coreelements (gstreamer1.0 core)"},
+        {"capsfilter", "coreelements (gstreamer1.0 core)"},
         {"decodebin", "playback (gstreamer1.0-plugins-base)"},
         {"audioconvert", "audioconvert (gstreamer1.0-plugins-base)"},
         {"audioresample", "audioresample (gstreamer1.0-plugins-base)"},
@@ -43,49 +44,6 @@ void LogMissing(const char* factory)
 {
     DebugLog(QStringLiteral("GStreamer element %1 is missing: install the plugin %2")
                  .arg(QLatin1String(factory), QLatin1String(PluginHint(factory))));
-}
-
-bool IsAllowedTag(const gchar* tag)
-{
-    static const char* const allowed[] = {
-        GST_TAG_TITLE, GST_TAG_ARTIST,       GST_TAG_ALBUM, GST_TAG_DATE,
-        GST_TAG_DATE_TIME, GST_TAG_TRACK_NUMBER, GST_TAG_GENRE, GST_TAG_COMMENT,
-    };
-    for (const char* name : allowed)
-        if (std::strcmp(name, tag) == 0)
-            return true;
-    return false;
-}
-
-void CopyAllowedTag(const GstTagList* from, const gchar* tag, gpointer into)
-{
-    if (!IsAllowedTag(tag))
-        return;
-    const guint n = gst_tag_list_get_tag_size(from, tag);
-    for (guint i = 0; i < n; ++i) {
-        const GValue* value = gst_tag_list_get_value_index(from, tag, i);
-        if (value)
-            gst_tag_list_add_value(static_cast<GstTagList*>(into), GST_TAG_MERGE_APPEND, tag, value);
-    }
-}
-
-GstPadProbeReturn FilterTags(GstPad*, GstPadProbeInfo* info, gpointer)
-{
-    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_TAG)
-        return GST_PAD_PROBE_OK;
-    GstTagList* tags = nullptr;
-    gst_event_parse_tag(event, &tags);
-    GstTagList* kept = gst_tag_list_new_empty();
-    gst_tag_list_set_scope(kept, gst_tag_list_get_scope(tags));
-    gst_tag_list_foreach(tags, CopyAllowedTag, kept);
-    if (gst_tag_list_is_empty(kept)) {
-        gst_tag_list_unref(kept);
-        return GST_PAD_PROBE_DROP;
-    }
-    gst_event_unref(event);
-    GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_tag(kept);  // takes kept
-    return GST_PAD_PROBE_OK;
 }
 
 }  // namespace
@@ -183,11 +141,6 @@ bool RendererIsSilent(GstElement* renderer)
     g_value_unset(&item);
     gst_iterator_free(it);
     return silent;
-}
-
-void InstallTagFilter(GstPad* pad)
-{
-    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, FilterTags, nullptr, nullptr);
 }
 
 QByteArray LocationBytes(const QString& path) { return NativePath(path); }

@@ -1,6 +1,6 @@
 #pragma once
 // Element creation for the GStreamer graph: checked factories (a missing one names its
-// plugin in the log), the audio renderer, and the tag filter in front of the encoder.
+// plugin in the log) and the audio renderer.
 #include "media/gst/GstHandles.h"
 
 #include <QString>
@@ -24,11 +24,6 @@ bool AudioRendererAvailable();
 // True when an autoaudiosink inside the renderer found no device and fell back to a fake
 // sink, i.e. nothing can be heard. Meaningful once the renderer is at least READY.
 bool RendererIsSilent(GstElement* renderer);
-
-// Replaces each tag event passing the pad by one holding only the text tags a player
-// shows (title, artist, album, date, track number, genre, comment); cover images and
-// other binary tags never reach the encoder.
-void InstallTagFilter(GstPad* pad);
 
 // Path bytes for a location property: the file system's encoding of the name.
 QByteArray LocationBytes(const QString& path);

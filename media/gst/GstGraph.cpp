@@ -2,8 +2,10 @@
 
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
+#include "media/PlayableFormat.h"
 #include "media/gst/GstElements.h"
 #include "media/gst/GstPreroll.h"
+#include "media/gst/GstTags.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -70,6 +72,28 @@ void OnDecodedPad(GstElement*, GstPad* pad, gpointer convert)
     PadPtr sink(gst_element_get_static_pad(static_cast<GstElement*>(convert), "sink"));
     if (!gst_pad_is_linked(sink.get()))
         gst_pad_link(pad, sink.get());
+}
+
+// Fixes the Ogg stream's format once the decoded format is known: at most two channels and
+// at most 48 kHz, so the converter and resampler ahead of the filter mix down and
+// resample to it. Later format changes in the source are converted to this first one,
+// since the encoder cannot change its format within a stream.
+GstPadProbeReturn FixPlayableFormat(GstPad*, GstPadProbeInfo* info, gpointer filter)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
+        return GST_PAD_PROBE_OK;
+    GstCaps* decoded = nullptr;
+    gst_event_parse_caps(event, &decoded);
+    const GstStructure* format = decoded && !gst_caps_is_empty(decoded) ? gst_caps_get_structure(decoded, 0) : nullptr;
+    gint rate = 0;
+    gint channels = 0;
+    if (!format || !gst_structure_get_int(format, "rate", &rate) || !gst_structure_get_int(format, "channels", &channels))
+        return GST_PAD_PROBE_OK;
+    CapsPtr playable(gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, PlayableRate(rate), "channels", G_TYPE_INT,
+                                         PlayableChannels(channels), nullptr));
+    g_object_set(filter, "caps", playable.get(), nullptr);
+    return GST_PAD_PROBE_REMOVE;
 }
 
 QString MessageText(GstMessage* message, bool warning, GError** kept = nullptr)
@@ -319,6 +343,7 @@ bool GstGraph::BuildPipeline(QString& why)
         // A queue lets decoding and encoding use two cores; while other transcodes keep
         // the cores busy it only adds hand-overs between threads, so it is left out then.
         decoupled = g_transcodesRunning == 0;
+        chain.push_back(MakeElement("capsfilter"));
         if (decoupled)
             chain.push_back(MakeElement("queue"));
         for (const char* name : {"audiorate", "vorbisenc", "oggmux", "fdsink"})
@@ -347,7 +372,8 @@ bool GstGraph::BuildPipeline(QString& why)
         return false;
     }
     if (mux) {
-        const std::size_t first = headCount + (decoupled ? 1 : 0);
+        GstElement* playable = chain[headCount];
+        const std::size_t first = headCount + 1 + (decoupled ? 1 : 0);
         GstElement* rate = chain[first];
         GstElement* encoder = chain[first + 1];
         GstElement* sink = chain[first + 3];
@@ -356,7 +382,9 @@ bool GstGraph::BuildPipeline(QString& why)
         g_object_set(rate, "skip-to-first", TRUE, nullptr);
         g_object_set(sink, "fd", m_output.get(), nullptr);
         m_fileSink = sink;
-        PadPtr encodeSideSink(gst_element_get_static_pad(chain[headCount], "sink"));
+        PadPtr decoded(gst_element_get_static_pad(m_decodedEnd, "sink"));
+        gst_pad_add_probe(decoded.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, FixPlayableFormat, playable, nullptr);
+        PadPtr encodeSideSink(gst_element_get_static_pad(playable, "sink"));
         InstallTagFilter(encodeSideSink.get());
         m_countedTranscode = true;
         ++g_transcodesRunning;

@@ -19,7 +19,7 @@ HRESULT GstRuntime::CreateFilter(const ClassId& id, std::shared_ptr<IBaseFilter>
         if (AudioRendererAvailable())
             made = ModelFilter::Make(FilterKind::Renderer);
     } else if (id == CLSID_VorbisEncoder) {
-        if (FactoriesAvailable({"queue", "audiorate", "vorbisenc"}))
+        if (FactoriesAvailable({"capsfilter", "queue", "audiorate", "vorbisenc"}))
             made = ModelFilter::Make(FilterKind::Encoder);
     } else if (id == CLSID_OggMux) {
         if (FactoriesAvailable({"oggmux", "fdsink"}))

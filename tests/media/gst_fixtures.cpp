@@ -1,8 +1,12 @@
 #include "gst_fixtures.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <gst/gst.h>
+#include <gst/tag/tag.h>
 
 #include <cstring>
 
@@ -10,7 +14,6 @@ namespace fixtures {
 
 namespace {
 
-// A tiny PNG (1x1), enough for a tagger to embed as cover art.
 const unsigned char kPng[] = {
     0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
     0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4,
@@ -91,6 +94,24 @@ void CollectTag(const GstTagList* list, const gchar* tag, gpointer data)
 
 }  // namespace
 
+QByteArray TinyPng() { return QByteArray(reinterpret_cast<const char*>(kPng), sizeof kPng); }
+
+QByteArray NoisyJpeg(int width, int height, int quality)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(20261215);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
+    }
+    QByteArray data;
+    QBuffer out(&data);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "JPEG", quality);
+    return data;
+}
+
 bool Decoded::hasTag(const QString& name) const
 {
     for (const QString& t : tags)
@@ -117,30 +138,52 @@ bool MakeTone(const QString& path, const ToneSpec& spec)
     g_object_set(sink, "location", QFile::encodeName(path).constData(), nullptr);
     gst_bin_add_many(GST_BIN(pipeline), src, caps, convert, sink, nullptr);
     bool linked = gst_element_link_many(src, caps, convert, nullptr);
-    if (spec.format == Format::Wav) {
-        GstElement* enc = gst_element_factory_make("wavenc", nullptr);
-        gst_bin_add(GST_BIN(pipeline), enc);
-        linked = linked && gst_element_link_many(convert, enc, sink, nullptr);
-    } else {
+    // WAV and FLAC are tagged by their encoder (a LIST INFO chunk, Vorbis comments), MP3 by
+    // an ID3v2 writer after the encoder.
+    GstElement* tagger = nullptr;
+    if (spec.format == Format::Mp3) {
         GstElement* enc = gst_element_factory_make("lamemp3enc", nullptr);
-        GstElement* tagger = gst_element_factory_make("id3v2mux", nullptr);
+        tagger = gst_element_factory_make("id3v2mux", nullptr);
         gst_bin_add_many(GST_BIN(pipeline), enc, tagger, nullptr);
         linked = linked && gst_element_link_many(convert, enc, tagger, sink, nullptr);
-        GstTagSetter* setter = GST_TAG_SETTER(tagger);
-        if (!spec.title.isEmpty())
-            gst_tag_setter_add_tags(setter, GST_TAG_MERGE_REPLACE, GST_TAG_TITLE, spec.title.toUtf8().constData(), nullptr);
-        if (!spec.artist.isEmpty())
-            gst_tag_setter_add_tags(setter, GST_TAG_MERGE_REPLACE, GST_TAG_ARTIST, spec.artist.toUtf8().constData(), nullptr);
-        if (spec.picture) {
-            GstBuffer* image = gst_buffer_new_memdup(kPng, sizeof kPng);
-            GstCaps* imageCaps = gst_caps_new_empty_simple("image/png");
-            GstSample* sample = gst_sample_new(image, imageCaps, nullptr, nullptr);
-            gst_tag_setter_add_tags(setter, GST_TAG_MERGE_REPLACE, GST_TAG_IMAGE, sample, nullptr);
-            gst_sample_unref(sample);
-            gst_caps_unref(imageCaps);
-            gst_buffer_unref(image);
-        }
+    } else {
+        tagger = gst_element_factory_make(spec.format == Format::Wav ? "wavenc" : "flacenc", nullptr);
+        gst_bin_add(GST_BIN(pipeline), tagger);
+        linked = linked && gst_element_link_many(convert, tagger, sink, nullptr);
     }
+    GstTagSetter* setter = GST_TAG_SETTER(tagger);
+    GstTagList* tags = gst_tag_list_new_empty();
+    if (!spec.title.isEmpty())
+        gst_tag_list_add(tags, GST_TAG_MERGE_APPEND, GST_TAG_TITLE, spec.title.toUtf8().constData(), nullptr);
+    if (!spec.artist.isEmpty())
+        gst_tag_list_add(tags, GST_TAG_MERGE_APPEND, GST_TAG_ARTIST, spec.artist.toUtf8().constData(), nullptr);
+    // Each comment becomes the tag GStreamer reads it as (an extended comment when
+    // it has no name for it); the tagger writes it back in its own format.
+    for (const QString& comment : spec.comments) {
+        const qsizetype eq = comment.indexOf('=');
+        gst_vorbis_tag_add(tags, comment.left(eq).toUtf8().constData(), comment.mid(eq + 1).toUtf8().constData());
+    }
+    for (const QString& tag : spec.gstTags) {
+        const QByteArray name = tag.section('=', 0, 0).toUtf8();
+        GValue value = G_VALUE_INIT;
+        g_value_init(&value, gst_tag_get_type(name.constData()));
+        if (gst_value_deserialize(&value, tag.section('=', 1).toUtf8().constData()))
+            gst_tag_list_add_value(tags, GST_TAG_MERGE_APPEND, name.constData(), &value);
+        g_value_unset(&value);
+    }
+    for (const Picture& picture : spec.pictures) {
+        GstBuffer* image = gst_buffer_new_memdup(picture.data.constData(), gsize(picture.data.size()));
+        GstCaps* imageCaps = gst_caps_new_empty_simple(picture.mime.constData());
+        GstStructure* info = gst_structure_new("GstTagImageInfo", "image-type", GST_TYPE_TAG_IMAGE_TYPE,
+                                               picture.type, nullptr);
+        GstSample* sample = gst_sample_new(image, imageCaps, nullptr, info);
+        gst_tag_list_add(tags, GST_TAG_MERGE_APPEND, GST_TAG_IMAGE, sample, nullptr);
+        gst_sample_unref(sample);
+        gst_caps_unref(imageCaps);
+        gst_buffer_unref(image);
+    }
+    gst_tag_setter_merge_tags(setter, tags, GST_TAG_MERGE_REPLACE);
+    gst_tag_list_unref(tags);
     const bool ok = linked && RunToEnd(pipeline, 30000);
     gst_object_unref(pipeline);
     return ok;
@@ -176,10 +219,10 @@ Decoded Decode(const QString& path)
     return out;
 }
 
-int RunTool(const QString& program, const QStringList& arguments, int timeoutMs)
+int RunTool(const QString& program, const QStringList& arguments, int timeoutMs, QByteArray* output)
 {
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForStarted(5000))
         return -1;
@@ -188,7 +231,18 @@ int RunTool(const QString& program, const QStringList& arguments, int timeoutMs)
         process.waitForFinished();
         return -1;
     }
+    if (output)
+        *output = process.readAllStandardOutput();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QStringList VorbisComments(const QString& path)
+{
+    QByteArray listing;
+    // -R: the comments as stored (UTF-8), not converted to the locale's character set.
+    if (RunTool(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), QStringLiteral("-R"), path}, 60000, &listing) != 0)
+        return {};
+    return QString::fromUtf8(listing).split('\n', Qt::SkipEmptyParts);
 }
 
 }  // namespace fixtures

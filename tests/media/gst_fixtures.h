@@ -2,12 +2,21 @@
 // Short audio fixtures made with GStreamer itself, and a decoder that reads an output
 // back (rate, channels, duration in samples, tags).
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace fixtures {
 
-enum class Format { Wav, Mp3 };
+enum class Format { Wav, Mp3, Flac };
+
+// A picture to embed, with its GStreamer image type (GstTagImageType: 1 is the front
+// cover, 2 the back cover, 0 undefined).
+struct Picture {
+    QByteArray data;
+    QByteArray mime;
+    int type = 1;
+};
 
 struct ToneSpec {
     ToneSpec(Format f = Format::Wav, double s = 1.0, int r = 44100, int c = 2)
@@ -18,11 +27,20 @@ struct ToneSpec {
     double seconds;
     int rate;
     int channels;
-    QString title;    // MP3 only: ID3 tags
+    // Tags, as far as the format's writer can store them (WAV: a few text tags).
+    QString title;
     QString artist;
-    bool picture = false;  // MP3 only: an embedded cover image
-    bool noise = false;    // white noise instead of a sine: hard to compress
+    QStringList comments;     // as Vorbis comments "NAME=value", read the way GStreamer reads them
+    QStringList gstTags;      // by GStreamer name, "keywords=value"
+    QList<Picture> pictures;  // MP3 and FLAC
+    bool noise = false;       // white noise instead of a sine: hard to compress
 };
+
+// A 1x1 PNG, enough for a tagger to embed as cover art.
+QByteArray TinyPng();
+
+// A JPEG of random pixels: hard to compress, so big for its size in pixels.
+QByteArray NoisyJpeg(int width, int height, int quality = 95);
 
 // Writes the fixture; false when GStreamer could not make it.
 bool MakeTone(const QString& path, const ToneSpec& spec);
@@ -40,6 +58,11 @@ struct Decoded {
 Decoded Decode(const QString& path);
 
 // Runs a tool with an argument list; its exit code, or -1 when it could not start.
-int RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
+// With output given, it receives what the tool printed on its standard output.
+int RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000, QByteArray* output = nullptr);
+
+// The Vorbis comments of an Ogg file as stored ("NAME=value", names as written), read by
+// vorbiscomment; empty when it cannot read them.
+QStringList VorbisComments(const QString& path);
 
 }  // namespace fixtures

@@ -11,8 +11,12 @@
 #include "support/ScopedTmpfs.h"
 #include "support/TestFiles.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +25,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <map>
 
 using namespace media;
 using fixtures::Format;
@@ -114,6 +120,48 @@ Outcome Transcode(const QString& source, const QString& output, int quality = 10
 
 bool OggInfoAccepts(const QString& path) { return fixtures::RunTool("ogginfo", {path}) == 0; }
 
+// A METADATA_BLOCK_PICTURE comment taken apart: the FLAC picture block, in base64.
+struct EmbeddedPicture {
+    quint32 type = 0;
+    QByteArray mime;
+    QByteArray data;
+};
+
+std::vector<EmbeddedPicture> Pictures(const QStringList& comments)
+{
+    const QString key = QStringLiteral("METADATA_BLOCK_PICTURE=");
+    std::vector<EmbeddedPicture> found;
+    for (const QString& comment : comments) {
+        if (!comment.startsWith(key, Qt::CaseInsensitive))
+            continue;
+        const QByteArray block = QByteArray::fromBase64(comment.mid(key.size()).toLatin1());
+        QDataStream in(block);  // big-endian
+        EmbeddedPicture picture;
+        quint32 length = 0;
+        quint32 ignored = 0;
+        in >> picture.type >> length;
+        picture.mime = block.mid(8, length);
+        in.skipRawData(int(length));
+        in >> length;
+        in.skipRawData(int(length));  // the description
+        in >> ignored >> ignored >> ignored >> ignored >> length;  // width, height, depth, colours
+        picture.data = block.mid(block.size() - qsizetype(length));
+        if (in.status() != QDataStream::Ok || qsizetype(length) > block.size())
+            picture.data.clear();
+        found.push_back(picture);
+    }
+    return found;
+}
+
+// The comments for a failure message, pictures shortened.
+std::string Readable(const QStringList& comments)
+{
+    QStringList shown;
+    for (const QString& c : comments)
+        shown << (c.size() > 80 ? c.left(40) + QStringLiteral("...") : c);
+    return shown.join(QStringLiteral(" | ")).toStdString();
+}
+
 class GstGraphTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -199,16 +247,25 @@ TEST_F(GstGraphTest, SetQualityAcceptsOnlyTheScrollBarRange)
     EXPECT_TRUE(mediaQuery<IFileSinkFilter>(Filter(CLSID_OggMux)));
 }
 
-TEST_F(GstGraphTest, TranscodesToValidOggKeepingRateChannelsAndDuration)
+// Up to two channels and 48 kHz stay as they are; more channels are mixed down to
+// stereo and higher rates come down to 44.1 or 48 kHz, the duration kept.
+TEST_F(GstGraphTest, TranscodesToValidOggInAFormatAPlayerPlays)
 {
     struct Case {
         const char* name;
         ToneSpec spec;
+        int rate;
+        int channels;
     } cases[] = {
-        {"stereo.wav", {Format::Wav, 2.0, 44100, 2}},
-        {"mono.wav", {Format::Wav, 1.0, 22050, 1}},
-        {"stereo.mp3", {Format::Mp3, 2.0, 44100, 2}},
-        {"mono.mp3", {Format::Mp3, 1.5, 32000, 1}},
+        {"stereo.wav", {Format::Wav, 2.0, 44100, 2}, 44100, 2},
+        {"mono.wav", {Format::Wav, 1.0, 22050, 1}, 22050, 1},
+        {"stereo.mp3", {Format::Mp3, 2.0, 44100, 2}, 44100, 2},
+        {"mono.mp3", {Format::Mp3, 1.5, 32000, 1}, 32000, 1},
+        {"48k-stereo.flac", {Format::Flac, 1.0, 48000, 2}, 48000, 2},
+        {"96k-stereo.flac", {Format::Flac, 1.0, 96000, 2}, 48000, 2},
+        {"88k-mono.wav", {Format::Wav, 1.0, 88200, 1}, 44100, 1},
+        {"5.1.flac", {Format::Flac, 1.0, 48000, 6}, 48000, 2},
+        {"192k-5.1.wav", {Format::Wav, 0.5, 192000, 6}, 48000, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,31 +278,117 @@ TEST_F(GstGraphTest, TranscodesToValidOggKeepingRateChannelsAndDuration)
         EXPECT_TRUE(OggInfoAccepts(out));
         const auto back = fixtures::Decode(out);
         ASSERT_TRUE(back.ok);
-        EXPECT_EQ(back.rate, c.spec.rate);
-        EXPECT_EQ(back.channels, c.spec.channels);
+        EXPECT_EQ(back.rate, c.rate);
+        EXPECT_EQ(back.channels, c.channels);
         // MP3 adds encoder delay and padding, a few tens of milliseconds.
         EXPECT_NEAR(back.seconds(), c.spec.seconds, 0.08);
     }
 }
 
-TEST_F(GstGraphTest, TextTagsBecomeVorbisCommentsAndPicturesAreDropped)
+// Every tag that describes the music arrives, however GStreamer names it; the front cover
+// is preferred to an earlier back cover and arrives small, however big the source's is.
+TEST_F(GstGraphTest, EveryTagAndASmallFrontCoverReachTheOggFile)
 {
-    ToneSpec spec{Format::Mp3, 0.5};
+    ToneSpec spec{Format::Flac, 0.5};
     spec.title = QStringLiteral("Überschrift \"eins\"");
     spec.artist = QStringLiteral("Die Künstler");
-    spec.picture = true;
-    const QString source = Tone(QStringLiteral("tagged.mp3"), spec);
-    ASSERT_TRUE(fixtures::Decode(source).hasTag(QStringLiteral("image"))) << "fixture lacks its picture";
+    const QStringList kept = {
+        QStringLiteral("TITLE=") + spec.title,
+        QStringLiteral("ARTIST=") + spec.artist,
+        QStringLiteral("ARTIST=Gastsängerin"),  // a second value of a tag
+        QStringLiteral("ALBUM=Lieder"),
+        QStringLiteral("ALBUMARTIST=Various Artists"),
+        QStringLiteral("TRACKNUMBER=3"),
+        QStringLiteral("TRACKTOTAL=12"),
+        QStringLiteral("DISCNUMBER=1"),
+        QStringLiteral("DISCTOTAL=2"),
+        QStringLiteral("COMPOSER=Clara Schumann"),
+        QStringLiteral("DATE=1841"),
+        QStringLiteral("GENRE=Romantic"),
+        QStringLiteral("COMMENT=second take"),
+        QStringLiteral("MUSICBRAINZ_TRACKID=1b1ee5a0-28c8-4a3e-9a4a-1f0a9d6b0c01"),
+        QStringLiteral("MUSICBRAINZ_ALBUMID=2c2ff6b1-39d9-4b4f-8b5b-2a1b8e7c1d02"),
+        QStringLiteral("MUSICBRAINZ_ARTISTID=3d3007c2-4aea-4c50-9c6c-3b2c9f8d2e03"),
+        QStringLiteral("MUSICBRAINZ_ALBUMARTISTID=4e4118d3-5bfb-4d61-8d7d-4c3d0a9e3f04"),
+        QStringLiteral("MOOD=calm"),  // no GStreamer name: carried as an extended comment
+    };
+    // ReplayGain values are numbers to GStreamer: their digits may be written anew.
+    const std::map<QString, double> gains = {{QStringLiteral("REPLAYGAIN_TRACK_GAIN"), -6.5},
+                                             {QStringLiteral("REPLAYGAIN_TRACK_PEAK"), 0.98},
+                                             {QStringLiteral("REPLAYGAIN_ALBUM_GAIN"), -7.25},
+                                             {QStringLiteral("REPLAYGAIN_ALBUM_PEAK"), 1.02}};
+    spec.comments = kept.mid(2);
+    for (const auto& [name, value] : gains)
+        spec.comments << name + '=' + QString::number(value) + QStringLiteral(" dB");
+    // Over 12 MB, and within the 16 MB a FLAC metadata block can hold.
+    const QByteArray front = fixtures::NoisyJpeg(4000, 3000, 95);
+    ASSERT_GT(front.size(), 12 * 1024 * 1024) << "the fixture's cover should be huge";
+    spec.pictures = {{fixtures::TinyPng(), "image/png", 2 /* back cover */}, {front, "image/jpeg", 1 /* front */}};
+    const QString source = Tone(QStringLiteral("tagged.flac"), spec);
 
     const QString out = Path(QStringLiteral("tagged.ogg"));
     ASSERT_EQ(Transcode(source, out).eventCode, EC_COMPLETE);
-    const auto back = fixtures::Decode(out);
-    EXPECT_TRUE(back.tags.contains(QStringLiteral("title=") + spec.title)) << back.tags.join('|').toStdString();
-    EXPECT_TRUE(back.tags.contains(QStringLiteral("artist=") + spec.artist));
-    EXPECT_FALSE(back.hasTag(QStringLiteral("image")));
-    QFile file(out);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().toUpper().contains("METADATA_BLOCK_PICTURE"));
+    EXPECT_TRUE(OggInfoAccepts(out));
+    EXPECT_LT(QFileInfo(out).size(), 200 * 1024) << "the cover is not carried whole";
+    const QStringList stored = fixtures::VorbisComments(out);
+    for (const QString& comment : kept)
+        EXPECT_TRUE(stored.contains(comment)) << comment.toStdString() << " not in " << Readable(stored);
+    for (const auto& [name, value] : gains) {
+        const QStringList found = stored.filter(QRegularExpression('^' + name + '='));
+        ASSERT_EQ(found.size(), 1) << name.toStdString() << " in " << Readable(stored);
+        EXPECT_NEAR(found[0].section('=', 1).section(' ', 0, 0).toDouble(), value, 1e-6) << found[0].toStdString();
+    }
+    const auto pictures = Pictures(stored);
+    ASSERT_EQ(pictures.size(), 1u) << Readable(stored);
+    EXPECT_EQ(pictures[0].type, 3u) << "a front cover";
+    EXPECT_EQ(pictures[0].mime, QByteArray("image/jpeg"));
+    EXPECT_LE(pictures[0].data.size(), 64 * 1024);
+    EXPECT_EQ(QImage::fromData(pictures[0].data).size(), QSize(300, 225)) << "the front cover, proportions kept";
+}
+
+// An MP3's ID3v2 frames arrive too, and with no front cover its first picture does.
+TEST_F(GstGraphTest, Id3TagsAndTheFirstPictureReachTheOggFile)
+{
+    ToneSpec spec{Format::Mp3, 0.5};
+    spec.title = QStringLiteral("Titel");
+    spec.artist = QStringLiteral("Künstlerin");
+    spec.comments = {QStringLiteral("ALBUMARTIST=Die Band"), QStringLiteral("TRACKNUMBER=7"), QStringLiteral("TRACKTOTAL=9"),
+                     QStringLiteral("COMPOSER=Fanny Hensel"),
+                     QStringLiteral("MUSICBRAINZ_TRACKID=1b1ee5a0-28c8-4a3e-9a4a-1f0a9d6b0c01")};
+    spec.pictures = {{fixtures::TinyPng(), "image/png", 0 /* undefined */}};
+    const QString source = Tone(QStringLiteral("tagged.mp3"), spec);
+
+    const QString out = Path(QStringLiteral("tagged.ogg"));
+    ASSERT_EQ(Transcode(source, out).eventCode, EC_COMPLETE);
+    const QStringList stored = fixtures::VorbisComments(out);
+    for (const QString& comment : spec.comments + QStringList{QStringLiteral("TITLE=Titel"), QStringLiteral("ARTIST=Künstlerin")})
+        EXPECT_TRUE(stored.contains(comment)) << comment.toStdString() << " not in " << Readable(stored);
+    const auto pictures = Pictures(stored);
+    ASSERT_EQ(pictures.size(), 1u) << Readable(stored);
+    EXPECT_EQ(pictures[0].type, 3u) << "a picture of no stated role is the cover";
+    EXPECT_EQ(QImage::fromData(pictures[0].data).size(), QSize(1, 1));
+}
+
+// A WAV's keywords have no Vorbis name in GStreamer: they arrive under a name of their
+// own. What only describes the source's stream (an MP3's CRC flag, its channel mode,
+// codec, bitrate) does not.
+TEST_F(GstGraphTest, TagsWithoutAVorbisNameArriveAndStreamDetailsDoNot)
+{
+    ToneSpec wav{Format::Wav, 0.5};
+    wav.title = QStringLiteral("Titel");
+    wav.gstTags = {QStringLiteral("keywords=rock"), QStringLiteral("copyright=2026 Jemand")};
+    const QString source = Tone(QStringLiteral("tagged.wav"), wav);
+    const QString out = Path(QStringLiteral("tagged-wav.ogg"));
+    ASSERT_EQ(Transcode(source, out).eventCode, EC_COMPLETE);
+    const QStringList stored = fixtures::VorbisComments(out);
+    for (const char* comment : {"TITLE=Titel", "KEYWORDS=rock", "COPYRIGHT=2026 Jemand"})
+        EXPECT_TRUE(stored.contains(QString::fromUtf8(comment))) << comment << " not in " << Readable(stored);
+
+    const QString mp3 = Tone(QStringLiteral("plain.mp3"), {Format::Mp3, 0.5});
+    ASSERT_TRUE(fixtures::Decode(mp3).hasTag(QStringLiteral("has-crc"))) << "the parser's stream details";
+    const QString plain = Path(QStringLiteral("plain.ogg"));
+    ASSERT_EQ(Transcode(mp3, plain).eventCode, EC_COMPLETE);
+    EXPECT_EQ(fixtures::VorbisComments(plain), QStringList()) << Readable(fixtures::VorbisComments(plain));
 }
 
 TEST_F(GstGraphTest, LowestQualityMakesASmallerFileThanHighest)

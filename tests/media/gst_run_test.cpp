@@ -80,12 +80,12 @@ protected:
     QStringList messages;
 };
 
-TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsUnderTheFinalName)
+TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsAndCoverUnderTheFinalName)
 {
     ToneSpec spec{Format::Mp3, 2.0, 44100, 2};
     spec.title = QStringLiteral("Title");
     spec.artist = QStringLiteral("Artist");
-    spec.picture = true;
+    spec.pictures = {{fixtures::TinyPng(), "image/png", 1}};
     const QString source = Tone(QStringLiteral("song.mp3"), spec);
     ASSERT_TRUE(Convert(source, QStringLiteral("song.ogg")));
     EXPECT_EQ(PlayerFiles(), QStringList{QStringLiteral("song.ogg")}) << "the temporary file was renamed";
@@ -97,7 +97,7 @@ TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsUnderTheFinalName)
     EXPECT_NEAR(back.seconds(), 2.0, 0.08);
     EXPECT_TRUE(back.tags.contains(QStringLiteral("title=Title")));
     EXPECT_TRUE(back.tags.contains(QStringLiteral("artist=Artist")));
-    EXPECT_FALSE(back.hasTag(QStringLiteral("image")));
+    EXPECT_TRUE(back.hasTag(QStringLiteral("image"))) << "the cover comes along";
     EXPECT_TRUE(messages.isEmpty());
     const QStringList log = DebugLogLines();
     // The decoder is named after the element GStreamer picked (which one depends on ranks).
@@ -106,6 +106,25 @@ TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsUnderTheFinalName)
     EXPECT_TRUE(last[0].endsWith(QLatin1String("mp3")) || last[0].contains(QLatin1String("mpg123"))) << last[0].toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Rename to new file name ") + out));
     EXPECT_EQ(log.last(), QStringLiteral("Done."));
+}
+
+// A picture that looks like a PNG but breaks off: the file still arrives whole with its
+// tags, without the picture, and the log says why.
+TEST_F(GstRunTest, ACoverThatCannotBeReadIsLeftOutAndTheMusicArrives)
+{
+    ToneSpec spec{Format::Flac, 1.0};
+    spec.title = QStringLiteral("Title");
+    const QByteArray broken = fixtures::TinyPng().left(33) + QByteArray(64, '\xAB');  // the header, then junk
+    spec.pictures = {{broken, "image/png", 1}};
+    const QString source = Tone(QStringLiteral("broken-cover.flac"), spec);
+    ASSERT_TRUE(fixtures::Decode(source).hasTag(QStringLiteral("image"))) << "the fixture carries its picture";
+    ASSERT_TRUE(Convert(source, QStringLiteral("song.ogg")));
+    const auto back = fixtures::Decode(player + QStringLiteral("/song.ogg"));
+    EXPECT_TRUE(back.tags.contains(QStringLiteral("title=Title")));
+    EXPECT_FALSE(back.hasTag(QStringLiteral("image")));
+    EXPECT_NEAR(back.seconds(), 1.0, 0.05);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(DebugLogLines().filter(QStringLiteral("Stream warning: the cover picture cannot be read")).size(), 1);
 }
 
 TEST_F(GstRunTest, ExistingFinalFileIsLeftAlone)

@@ -42,6 +42,8 @@ grep -qx "Icon=$ID" "$desktop" || fail "the desktop entry does not name the inst
 grep -qx 'GenericName=Music transfer to player' "$desktop" || fail "generic name missing"
 grep -qx 'Categories=AudioVideo;Audio;' "$desktop" || fail "categories missing"
 grep -q '^MimeType=.*audio/mpeg;' "$desktop" || fail "the audio types are not declared"
+# Claiming folders would make the program the default for opening any folder.
+grep -q '^MimeType=.*inode/directory' "$desktop" && fail "the desktop entry claims folders"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the installed tree"
 

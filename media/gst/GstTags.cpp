@@ -1,0 +1,202 @@
+#include "media/gst/GstTags.h"
+
+#include "media/CoverArt.h"
+
+#include <gst/tag/tag.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace media::gst {
+
+namespace {
+
+// One per filtered pad: a cover is worked out once, however many tag events carry it.
+struct CoverState {
+    std::atomic<bool> done{false};
+};
+
+// Tags that are true of the source's encoding only; the Ogg file gets its own. The
+// application name is the program that made the source (written as ENCODER); "has-crc"
+// and "channel-mode" are what the MP3 parser reports of its frames.
+bool DescribesEncoding(const gchar* tag)
+{
+    static const char* const encoding[] = {GST_TAG_ENCODER,  GST_TAG_ENCODER_VERSION,  GST_TAG_CONTAINER_FORMAT,
+                                           GST_TAG_DURATION, GST_TAG_APPLICATION_NAME, "has-crc",
+                                           "channel-mode"};
+    for (const char* name : encoding)
+        if (std::strcmp(name, tag) == 0)
+            return true;
+    return gst_tag_get_flag(tag) == GST_TAG_FLAG_ENCODED;
+}
+
+bool IsBinary(const gchar* tag)
+{
+    const GType type = gst_tag_get_type(tag);
+    return type == GST_TYPE_SAMPLE || type == GST_TYPE_BUFFER;
+}
+
+// The comment name for a tag GStreamer has no Vorbis name for: the name in common use
+// where there is one, else the tag's own name in capitals ("midi-base-note" gives
+// MIDI_BASE_NOTE).
+QByteArray CommentName(const gchar* tag)
+{
+    static const struct {
+        const char* tag;
+        const char* name;
+    } common[] = {
+        {GST_TAG_COMPOSER_SORTNAME, "COMPOSERSORT"},
+        {GST_TAG_ENCODED_BY, "ENCODEDBY"},
+        {GST_TAG_INTERPRETED_BY, "REMIXER"},
+        {GST_TAG_MUSICAL_KEY, "KEY"},
+    };
+    for (const auto& c : common)
+        if (std::strcmp(c.tag, tag) == 0)
+            return c.name;
+    return QByteArray(tag).toUpper().replace('-', '_');
+}
+
+// A tag value as comment text: strings as they are, numbers and dates as GStreamer
+// writes them ("7", "120.5", "2019-03-04").
+QByteArray CommentText(const GValue* value)
+{
+    if (G_VALUE_HOLDS_STRING(value))
+        return g_value_get_string(value);
+    CharPtr text(gst_value_serialize(value));
+    return text ? QByteArray(text.get()) : QByteArray();
+}
+
+void CopyMusicTag(const GstTagList* from, const gchar* tag, gpointer into)
+{
+    if (DescribesEncoding(tag) || IsBinary(tag))
+        return;
+    // The plain date says no more than the date and time, which is written as DATE.
+    if (std::strcmp(tag, GST_TAG_DATE) == 0 && gst_tag_list_get_tag_size(from, GST_TAG_DATE_TIME) > 0)
+        return;
+    auto* kept = static_cast<GstTagList*>(into);
+    const bool named = std::strcmp(tag, GST_TAG_EXTENDED_COMMENT) == 0 || gst_tag_to_vorbis_tag(tag);
+    const guint n = gst_tag_list_get_tag_size(from, tag);
+    for (guint i = 0; i < n; ++i) {
+        const GValue* value = gst_tag_list_get_value_index(from, tag, i);
+        if (!value)
+            continue;
+        if (named) {
+            gst_tag_list_add_value(kept, GST_TAG_MERGE_APPEND, tag, value);
+            continue;
+        }
+        // No Vorbis name: it goes on as an extended comment under a name of its own.
+        const QByteArray text = CommentText(value);
+        if (!text.isEmpty())
+            gst_tag_list_add(kept, GST_TAG_MERGE_APPEND, GST_TAG_EXTENDED_COMMENT,
+                             (CommentName(tag) + '=' + text).constData(), nullptr);
+    }
+}
+
+GstTagImageType ImageType(GstSample* sample)
+{
+    gint type = GST_TAG_IMAGE_TYPE_NONE;
+    const GstStructure* info = gst_sample_get_info(sample);
+    if (!info || !gst_structure_get_enum(info, "image-type", GST_TYPE_TAG_IMAGE_TYPE, &type))
+        return GST_TAG_IMAGE_TYPE_NONE;
+    return GstTagImageType(type);
+}
+
+// The front cover, else the first picture, else the first preview; null when none.
+GstSample* PickCover(const GstTagList* tags)
+{
+    GstSample* first = nullptr;
+    const guint images = gst_tag_list_get_tag_size(tags, GST_TAG_IMAGE);
+    for (guint i = 0; i < images; ++i) {
+        const GValue* value = gst_tag_list_get_value_index(tags, GST_TAG_IMAGE, i);
+        auto* sample = value && GST_VALUE_HOLDS_SAMPLE(value) ? gst_value_get_sample(value) : nullptr;
+        if (!sample || !gst_sample_get_buffer(sample))
+            continue;
+        if (ImageType(sample) == GST_TAG_IMAGE_TYPE_FRONT_COVER)
+            return sample;
+        if (!first)
+            first = sample;
+    }
+    if (first)
+        return first;
+    const guint previews = gst_tag_list_get_tag_size(tags, GST_TAG_PREVIEW_IMAGE);
+    for (guint i = 0; i < previews; ++i) {
+        const GValue* value = gst_tag_list_get_value_index(tags, GST_TAG_PREVIEW_IMAGE, i);
+        auto* sample = value && GST_VALUE_HOLDS_SAMPLE(value) ? gst_value_get_sample(value) : nullptr;
+        if (sample && gst_sample_get_buffer(sample))
+            return sample;
+    }
+    return nullptr;
+}
+
+QByteArray SampleBytes(GstSample* sample)
+{
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstMapInfo map;
+    if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return {};
+    QByteArray bytes(reinterpret_cast<const char*>(map.data), qsizetype(map.size));
+    gst_buffer_unmap(buffer, &map);
+    return bytes;
+}
+
+// The small JPEG as an image tag. A picture of no stated role (none, or "other") is by
+// custom the cover and is marked as the front cover: written as "other", GStreamer would
+// give it the picture type of a file icon.
+SamplePtr CoverSample(const QByteArray& jpeg, GstTagImageType type)
+{
+    if (type == GST_TAG_IMAGE_TYPE_NONE || type == GST_TAG_IMAGE_TYPE_UNDEFINED)
+        type = GST_TAG_IMAGE_TYPE_FRONT_COVER;
+    GstBuffer* buffer = gst_buffer_new_memdup(jpeg.constData(), gsize(jpeg.size()));
+    CapsPtr caps(gst_caps_new_empty_simple("image/jpeg"));
+    GstStructure* info = gst_structure_new("GstTagImageInfo", "image-type", GST_TYPE_TAG_IMAGE_TYPE, type, nullptr);
+    SamplePtr sample(gst_sample_new(buffer, caps.get(), nullptr, info));  // takes info
+    gst_buffer_unref(buffer);
+    return sample;
+}
+
+void WarnCoverLeftOut(GstPad* pad)
+{
+    ElementPtr element(gst_pad_get_parent_element(pad));
+    if (!element)
+        return;
+    ErrorPtr error(g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_DECODE,
+                                       "the cover picture cannot be read; the file is written without it"));
+    gst_element_post_message(element.get(), gst_message_new_warning(GST_OBJECT(element.get()), error.get(), nullptr));
+}
+
+GstPadProbeReturn FilterTags(GstPad* pad, GstPadProbeInfo* info, gpointer data)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_TAG)
+        return GST_PAD_PROBE_OK;
+    auto* state = static_cast<CoverState*>(data);
+    GstTagList* tags = nullptr;
+    gst_event_parse_tag(event, &tags);
+    TagListPtr kept(gst_tag_list_new_empty());
+    gst_tag_list_set_scope(kept.get(), gst_tag_list_get_scope(tags));
+    gst_tag_list_foreach(tags, CopyMusicTag, kept.get());
+    if (GstSample* picture = PickCover(tags); picture && !state->done.exchange(true)) {
+        const QByteArray jpeg = PlayerCover(SampleBytes(picture));
+        if (jpeg.isEmpty()) {
+            WarnCoverLeftOut(pad);
+        } else {
+            const SamplePtr cover = CoverSample(jpeg, ImageType(picture));
+            gst_tag_list_add(kept.get(), GST_TAG_MERGE_APPEND, GST_TAG_IMAGE, cover.get(), nullptr);
+        }
+    }
+    if (gst_tag_list_is_empty(kept.get()))
+        return GST_PAD_PROBE_DROP;
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_tag(kept.release());
+    return GST_PAD_PROBE_OK;
+}
+
+}  // namespace
+
+void InstallTagFilter(GstPad* pad)
+{
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, FilterTags, new CoverState,
+                      [](gpointer data) { delete static_cast<CoverState*>(data); });
+}
+
+}  // namespace media::gst
