@@ -27,7 +27,7 @@ void check(bool ok)
 const QString& fixture()
 {
     static QTemporaryDir* dir = [] {
-        auto* d = new QTemporaryDir;  // kept for the fuzzer's whole life
+        auto* d = new QTemporaryDir;  // kept for the fuzzer's whole life, in $TMPDIR (fuzz/run.sh)
         const QString root = d->path();
         for (const char* folder : {"/m/a", "/m/b/c", "/shared"})
             QDir().mkpath(root + QLatin1String(folder));

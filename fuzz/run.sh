@@ -45,9 +45,11 @@ read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core)"
 # run <name> <corpus folder> <max input length>
 run() {
     local name=$1 corpus=$2 max_len=$3 status=0
-    rm -rf "$out/$name.corpus"
+    rm -rf "$out/$name.corpus" "$out/$name.tmp"
     cp -r "$here/$corpus" "$out/$name.corpus"
-    "$out/$name" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 \
+    mkdir "$out/$name.tmp"
+    # Its fixture folders go into the build folder, never the shared temporary folder.
+    TMPDIR="$out/$name.tmp" "$out/$name" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 \
         -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$out/$name-" "$out/$name.corpus" || status=$?
     if [[ $status -ne 0 ]]; then
         echo "$name found a problem (exit $status); artifacts in $out" >&2
