@@ -1,6 +1,6 @@
 #include "app/HandOverServer.h"
 
-#include "app/SingleInstance.h"
+#include "app/HandOverFrame.h"
 
 #include <QFile>
 #include <QLocalServer>
@@ -115,19 +115,24 @@ void HandOverServer::read(QLocalSocket* socket)
     }
     buffer += bytes;
     m_buffered += bytes.size();
-    QStringList files;
-    bool needMore = false;
-    if (handover::decode(buffer, files, needMore)) {
-        m_buffered -= buffer.size();
-        buffer.clear();
-        emit handedOver(files);
-        socket->write(handover::Reply);
-        socket->flush();
-        socket->disconnectFromServer();
+    const handover::Decoded decoded = handover::Decode(buffer);
+    if (decoded.status == handover::Status::NeedMore)
+        return;
+    if (decoded.status == handover::Status::Invalid) {
+        drop(socket);  // not a hand-over: ignored
         return;
     }
-    if (!needMore)
-        drop(socket);  // not a hand-over: ignored
+    m_buffered -= buffer.size();
+    buffer.clear();
+    if (decoded.status == handover::Status::Frame) {
+        emit handedOver(decoded.files);
+        socket->write(handover::Reply);
+    } else {
+        emit refused(decoded.why);
+        socket->write(handover::Refused);  // the sender gives up instead of trying again
+    }
+    socket->flush();
+    socket->disconnectFromServer();
 }
 
 void HandOverServer::drop(QLocalSocket* socket)

@@ -2,8 +2,9 @@
 // The running instance's end of the hand-over: a local socket server that lives on its
 // own thread, so a later start is answered at once even while the window's thread is
 // busy (a long copy, a modal box). It takes complete, valid frames from processes of
-// this user, passes their files on with handedOver() and replies; everything else is
-// dropped. It cannot be worn down: at most MaxConnections at a time (a further one is
+// this user, passes their files on with handedOver() and replies; a whole frame with a
+// path that can never be taken is refused as a whole (refused(), "TWNO"); everything else
+// is dropped. It cannot be worn down: at most MaxConnections at a time (a further one is
 // told "busy" and closed), a frame must arrive whole within IdleTimeoutMs, the bytes held
 // for unfinished frames are capped, and the server listens again if it stops (a failed
 // accept closes a QLocalServer for good) or its socket file goes away.
@@ -35,6 +36,8 @@ public:
 signals:
     // A valid hand-over arrived; emitted on the server's thread before the reply is sent.
     void handedOver(const QStringList& files);
+    // A whole hand-over named a path that can never be taken; nothing of it was taken.
+    void refused(const QString& why);
 
 private:
     bool listen();

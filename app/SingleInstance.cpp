@@ -2,7 +2,6 @@
 
 #include "app/HandOverServer.h"
 
-#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,7 +10,6 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QThread>
-#include <QtEndian>
 
 #include <cerrno>
 #include <csignal>
@@ -21,9 +19,6 @@
 #include <unistd.h>
 
 namespace {
-const QByteArray Magic = QByteArrayLiteral("TWHO");
-constexpr char Version = 1;
-constexpr int HeaderSize = 4 + 1 + 4;
 // A later start says it is waiting once it has waited this long.
 constexpr int NoticeAfterMs = 3000;
 
@@ -138,56 +133,6 @@ QString PrivateRuntimeFolder(QString* why)
     return checked;
 }
 
-QByteArray handover::encode(const QStringList& files)
-{
-    QByteArray body;
-    {
-        QDataStream out(&body, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
-        out << quint32(Message) << files;
-    }
-    QByteArray frame = Magic;
-    frame.append(Version);
-    char len[4];
-    qToBigEndian<quint32>(quint32(body.size()), len);
-    frame.append(len, 4);
-    frame.append(body);
-    return frame;
-}
-
-bool handover::decode(const QByteArray& bytes, QStringList& files, bool& needMore)
-{
-    needMore = false;
-    files.clear();
-    const qsizetype prefix = qMin<qsizetype>(bytes.size(), 4);
-    if (bytes.left(prefix) != Magic.left(prefix))
-        return false;
-    if (bytes.size() < HeaderSize) {
-        needMore = bytes.size() < 5 || bytes.at(4) == Version;
-        return false;
-    }
-    if (bytes.at(4) != Version)
-        return false;
-    const quint32 len = qFromBigEndian<quint32>(bytes.constData() + 5);
-    if (len > quint32(MaxFrame - HeaderSize))
-        return false;
-    if (bytes.size() < HeaderSize + qsizetype(len)) {
-        needMore = true;
-        return false;
-    }
-    if (bytes.size() > HeaderSize + qsizetype(len))
-        return false;
-    QDataStream in(bytes.mid(HeaderSize));
-    in.setVersion(QDataStream::Qt_6_0);
-    quint32 message = 0;
-    in >> message >> files;
-    if (in.status() != QDataStream::Ok || message != Message || !in.atEnd()) {
-        files.clear();
-        return false;
-    }
-    return true;
-}
-
 QString SingleInstance::DefaultKey()
 {
     QString display = qEnvironmentVariable("DISPLAY");
@@ -257,6 +202,8 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int pati
         const Attempt attempt = sendHandOver(frame, patienceMs, clock);
         if (attempt == Attempt::Answered)
             return Outcome::HandedOver;
+        if (attempt == Attempt::Refused)
+            return Outcome::Refused;  // sending it again would be refused again
         // A holder killed while it had the files closes its socket a moment before it
         // counts as ended: it is asked again on each later round.
         reached = reached || attempt == Attempt::Lost;
@@ -304,6 +251,8 @@ bool SingleInstance::listen()
     m_server->moveToThread(m_thread.get());
     connect(m_server, &HandOverServer::handedOver, this, &SingleInstance::handOver,
             Qt::QueuedConnection);
+    connect(m_server, &HandOverServer::refused, this, &SingleInstance::handOverRefused,
+            Qt::QueuedConnection);
     m_thread->start();
     bool listening = false;
     QMetaObject::invokeMethod(m_server, &HandOverServer::start, Qt::BlockingQueuedConnection,
@@ -342,5 +291,7 @@ SingleInstance::Attempt SingleInstance::sendHandOver(const QByteArray& frame, in
         return Attempt::Answered;
     if (reply.startsWith(handover::Busy))
         return Attempt::NotReached;
+    if (reply.startsWith(handover::Refused))
+        return Attempt::Refused;
     return Attempt::Lost;
 }

@@ -6,6 +6,8 @@
 // cache folder. A later start connects, sends one framed hand-over message (number 1024,
 // with any file paths it was given), waits for the reply and exits. It never becomes a
 // second instance while the lock's holder is alive.
+#include "app/HandOverFrame.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,19 +18,6 @@ class QLockFile;
 class QThread;
 class HandOverServer;
 
-namespace handover {
-constexpr quint32 Message = 1024;
-// Frame: "TWHO", version byte, then a 32-bit big-endian length and a QDataStream body
-// (quint32 message, QStringList files). Reply: "TWOK" once the files are taken, "TWBY"
-// when the instance has too many connections open (try again).
-QByteArray encode(const QStringList& files);
-// Parses one complete frame; false for anything that is not a valid hand-over.
-// 'needMore' is set when the bytes so far are a valid but incomplete frame.
-bool decode(const QByteArray& bytes, QStringList& files, bool& needMore);
-constexpr qsizetype MaxFrame = 4 * 1024 * 1024;
-inline const QByteArray Reply = QByteArrayLiteral("TWOK");
-inline const QByteArray Busy = QByteArrayLiteral("TWBY");
-}  // namespace handover
 
 // The folder for the lock and the socket, or empty when there is none safe to use (the
 // reason then goes to 'why'). XDG_RUNTIME_DIR when it is a real folder (not a symbolic
@@ -53,6 +42,7 @@ public:
         Primary,     // this is the running instance (Listening(): it has a listener, which keeps trying to listen)
         HandedOver,  // the running instance took the files: exit 0
         Failed,      // the running instance died without answering, or patience ran out: exit non-zero
+        Refused,     // the running instance refused the paths as they can never be taken: exit non-zero
     };
     // Becomes the running instance, or hands 'files' over to the one that runs. While the
     // lock's holder lives it waits for it (saying so on standard error after a few
@@ -63,10 +53,13 @@ signals:
     // A later start handed over. Delivered on this object's thread; the reply has been
     // sent by then, so a busy window never keeps a later start waiting.
     void handOver(const QStringList& files);
+    // A later start's hand-over was refused (a path that can never be taken); 'why' says
+    // which. Delivered on this object's thread.
+    void handOverRefused(const QString& why);
 
 private:
     bool listen();
-    enum class Attempt { Answered, NotReached, Lost };
+    enum class Attempt { Answered, NotReached, Lost, Refused };
     Attempt sendHandOver(const QByteArray& frame, int patienceMs, const QElapsedTimer& clock);
     bool holderAlive() const;
     // Tells the user once, on standard error, that this start is waiting.

@@ -1,5 +1,6 @@
 // Tunewell: puts music onto a portable player that shows up as a drive.
 #include "app/CommandLine.h"
+#include "core/DebugLog.h"
 #include "app/SingleInstance.h"
 #include "platform/NativePath.h"
 #include "app/TunewellApplication.h"
@@ -113,11 +114,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Tunewell: the running instance ended without taking the files.\n");
         return 1;
     }
+    if (outcome == SingleInstance::Outcome::Refused) {
+        std::fprintf(stderr, "Tunewell: the running instance refused the files: a path it can never take.\n");
+        return 1;
+    }
 
     app.SetTitle(QStringLiteral("Tunewell"));
     TVornicForm form;
     QObject::connect(&instance, &SingleInstance::handOver, &form,
                      [&form](const QStringList& handed) { form.MyMsgHandler(handed); });
+    QObject::connect(&instance, &SingleInstance::handOverRefused, &form, [](const QString& why) {
+        DebugLog(QStringLiteral("Hand-over refused, nothing taken: ") + why);
+    });
     form.show();
     if (!files.isEmpty())
         form.MyMsgHandler(files);

@@ -5,6 +5,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,58 +41,91 @@ bool usable(const QString& name, const QSet<QString>& audio)
     return extension == QLatin1String("lrc") || extension == QLatin1String("ogg") || audio.contains(extension);
 }
 
-// Bind mounts can make a tree without links endless; nobody's music is this deep.
-constexpr int MaxDepth = 64;
+using FolderId = std::pair<dev_t, ino_t>;
 
 struct Entry {
     QString name;
     bool folder = false;
+    FolderId id{};  // a folder's, links followed
 };
 
-// The folder's entries, hidden ones left out; links to folders count as neither files nor
-// folders, so they are never followed.
-QList<Entry> entriesOf(const QString& folder)
+// The folder's entries, hidden ones left out and the rest in natural order. Links count
+// as what they lead to; a dangling link or anything that is neither a file nor a folder
+// goes to leftOut. False, with errno set, when the folder cannot be read.
+bool entriesOf(const QString& folder, QList<Entry>& entries, FolderIntake& out)
 {
-    QList<Entry> entries;
     const QByteArray native = NativePath(folder);
     DIR* dir = ::opendir(native.constData());
     if (!dir)
-        return entries;
+        return false;
     while (const dirent* e = ::readdir(dir)) {
         const QByteArray name(e->d_name);
         if (name.startsWith('.'))
             continue;  // hidden, and "." and ".."
         struct stat st {};
         const QByteArray path = native + '/' + name;
-        if (::lstat(path.constData(), &st) != 0)
+        if (::stat(path.constData(), &st) != 0) {
+            out.leftOut.append({folder + QLatin1Char('/') + PathFromNative(name),
+                                QStringLiteral("a link that leads nowhere")});
             continue;
-        bool isFolder = S_ISDIR(st.st_mode);
-        if (S_ISLNK(st.st_mode)) {
-            struct stat target {};
-            if (::stat(path.constData(), &target) != 0 || S_ISDIR(target.st_mode))
-                continue;  // a dangling link, or a link to a folder: may lead back up the tree
-            isFolder = false;
         }
-        entries.append({PathFromNative(name), isFolder});
+        if (S_ISDIR(st.st_mode))
+            entries.append({PathFromNative(name), true, {st.st_dev, st.st_ino}});
+        else if (S_ISREG(st.st_mode))
+            entries.append({PathFromNative(name), false, {}});
+        else
+            out.leftOut.append({folder + QLatin1Char('/') + PathFromNative(name),
+                                QStringLiteral("neither a file nor a folder")});
     }
     ::closedir(dir);
-    return entries;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return NaturalLess(a.name, b.name); });
+    return true;
 }
 
-void walk(const QString& folder, const QSet<QString>& audio, int depth, FolderIntake& out)
+// Walks one dropped folder depth first with a stack of its own, so no depth can exhaust
+// the thread's stack. Every folder is gone into once at most: one that is on the way
+// down already is a cycle, one seen earlier is the same music reached a second way.
+void walk(const QString& root, FolderId rootId, const QSet<QString>& audio, FolderIntake& out)
 {
-    if (depth > MaxDepth)
-        return;
-    QList<Entry> entries = entriesOf(folder);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return NaturalLess(a.name, b.name); });
-    for (const Entry& entry : entries) {
-        const QString path = folder + QLatin1Char('/') + entry.name;
-        if (entry.folder)
-            walk(path, audio, depth + 1, out);
-        else if (usable(entry.name, audio))
-            out.files.append(path);
-        else
-            out.skipped.append(path);
+    struct Frame {
+        QString path;
+        FolderId id;
+        QList<Entry> entries;
+        qsizetype next = 0;
+    };
+    std::vector<Frame> stack;
+    std::map<FolderId, QString> seen;  // every folder gone into, and the path it was first reached by
+    std::set<FolderId> onPath;         // the folders from the root down to the current one
+
+    const auto enter = [&](const QString& path, FolderId id) {
+        seen.emplace(id, path);
+        QList<Entry> entries;
+        if (!entriesOf(path, entries, out)) {
+            out.leftOut.append({path, QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(std::strerror(errno))});
+            return;
+        }
+        onPath.insert(id);
+        stack.push_back({path, id, std::move(entries)});
+    };
+    enter(root, rootId);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.entries.size()) {
+            onPath.erase(top.id);
+            stack.pop_back();
+            continue;
+        }
+        const Entry entry = top.entries.at(top.next++);
+        const QString path = top.path + QLatin1Char('/') + entry.name;
+        if (!entry.folder) {
+            (usable(entry.name, audio) ? out.files : out.skipped).append(path);
+        } else if (onPath.count(entry.id)) {
+            out.leftOut.append({path, QStringLiteral("leads back to ") + seen.at(entry.id)});
+        } else if (const auto earlier = seen.find(entry.id); earlier != seen.end()) {
+            out.leftOut.append({path, QStringLiteral("the same folder as ") + earlier->second + QStringLiteral(", taken once")});
+        } else {
+            enter(path, entry.id);  // 'top' may dangle from here on
+        }
     }
 }
 
@@ -117,13 +156,18 @@ FolderIntake ExpandDroppedFolders(const QStringList& paths, const QSet<QString>&
 {
     FolderIntake out;
     for (const QString& path : paths) {
+        if (path.contains(QChar(u'\0'))) {
+            // The system would see the path only up to the NUL: another file or folder.
+            out.leftOut.append({path, QStringLiteral("the path holds a NUL character")});
+            continue;
+        }
         struct stat st {};
         if (::stat(NativePath(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             out.files.append(path);
             continue;
         }
         const qsizetype before = out.files.size();
-        walk(path, audioExtensions, 0, out);
+        walk(path, {st.st_dev, st.st_ino}, audioExtensions, out);
         if (out.files.size() == before)
             out.emptyFolders.append(path);
     }

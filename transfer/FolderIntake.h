@@ -1,5 +1,5 @@
 #pragma once
-// Dropped folders: each one stands for the music inside it, found recursively and taken
+// Dropped folders: each one stands for the music inside it, found at any depth and taken
 // in path order, with numbers compared by value ("2 b.mp3" before "10 a.mp3").
 #include <QSet>
 #include <QString>
@@ -9,11 +9,21 @@ struct FolderIntake {
     QStringList files;         // what goes to the queue, in order
     QStringList skipped;       // files inside folders that are not music
     QStringList emptyFolders;  // dropped folders with nothing usable in them
+    struct LeftOut {
+        QString path;
+        QString reason;
+    };
+    // Everything else that was not taken, and why: folders already gone into (a link
+    // back up the tree, a second link or bind mount to the same folder), folders that
+    // cannot be read, entries that are neither files nor folders, paths with a NUL.
+    QList<LeftOut> leftOut;
 };
 
 // Replaces each folder among paths by the usable files inside it; other paths stay as
 // they are, in place. Usable: ".ogg", ".lrc" and the given extensions (lower case, no dot),
-// in any case. Hidden files and folders are skipped, links to folders are not followed.
+// in any case. Hidden files and folders are skipped. Links to folders are followed, but no
+// folder is gone into twice within one dropped folder (told apart by device and inode),
+// so link cycles and bind mounts end. A path with a NUL character is never taken.
 FolderIntake ExpandDroppedFolders(const QStringList& paths, const QSet<QString>& audioExtensions);
 
 // Orders names as a person would: case aside, digits compared as numbers.

@@ -32,6 +32,14 @@ enum class EntryState { Waiting, Running, Done };
 
 QString kibText(std::uint64_t bytes) { return QString::number(bytes / 1024) + QStringLiteral("K"); }
 
+bool driveInMask(quint32 mask, char letter)
+{
+    const int bit = letter - 'A';
+    return letter != 'Z' && bit >= 0 && bit < 32 && (mask & (1u << bit));
+}
+
+bool driveAttached(char letter) { return driveInMask(Drives().logicalDrives(), letter); }
+
 }  // namespace
 
 struct TransferRun::Entry {
@@ -39,6 +47,7 @@ struct TransferRun::Entry {
     TransferFailure failure = TransferFailure::None;
     bool started = true;                    // false: the player was gone before it could start
     char letter = 'Z';                      // the player it writes to
+    bool driveLost = false;                 // ended because that drive went away
     QByteArray copyTarget;                  // a copy's destination
     std::unique_ptr<media::MediaJob> job;   // a transcode under way
     std::unique_ptr<CopyJob> copy;          // a copy under way
@@ -47,7 +56,7 @@ struct TransferRun::Entry {
     bool failed() const { return failure != TransferFailure::None || !started; }
     QString reason() const
     {
-        return started ? TransferFailureText(failure) : QStringLiteral("Not copied: player was removed");
+        return TransferFailureText(started ? failure : TransferFailure::PlayerRemoved);
     }
 };
 
@@ -143,9 +152,21 @@ void TransferRun::WMDropFiles(const QStringList& paths)
                      + QStringLiteral(" dropped file(s) not taken"));
         return;
     }
-    const FolderIntake intake = ExpandDroppedFolders(paths, DecodableAudioExtensions());
+    // An empty path names nothing, and one with a NUL would be cut short on its way to the
+    // file system: neither is taken.
+    QStringList usable;
+    for (const QString& path : paths) {
+        if (path.isEmpty() || path.contains(QChar(u'\0')))
+            DebugLog(QStringLiteral("Not taken, not a usable path: \"") + DisplayPath(path) + QStringLiteral("\""));
+        else
+            usable.append(path);
+    }
+    const FolderIntake intake = ExpandDroppedFolders(usable, DecodableAudioExtensions());
     for (const QString& skipped : intake.skipped)
         DebugLog(QStringLiteral("Skipped, not music: ") + DisplayPath(skipped));
+    for (const FolderIntake::LeftOut& left : intake.leftOut)
+        DebugLog(QStringLiteral("Left out: ") + DisplayPath(left.path) + QStringLiteral(" (") + left.reason
+                 + QStringLiteral(")"));
     m_queue.append(intake.files);
     for (const QString& folder : intake.emptyFolders)
         ShowMessage(QStringLiteral("There is no music in the folder ") + DisplayPath(folder) + QStringLiteral("."));
@@ -224,10 +245,11 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     Entry& e = entryAt(index);
     if (e.state == EntryState::Done)
         return;
-    if (failure != TransferFailure::None && started && PlayerDrive != e.letter)
-        failure = TransferFailure::PlayerRemoved;  // whatever the write said, the player went
-    else if (failure != TransferFailure::None && started && m_stopRequested)
-        failure = TransferFailure::Stopped;
+    // Whatever the write said, a drive that went is why. A failure of its own that ends
+    // after a Stop keeps its reason: only the entries the Stop ended read "Stopped".
+    if (failure != TransferFailure::None && started
+        && (e.driveLost || (failure != TransferFailure::Stopped && !driveAttached(e.letter))))
+        failure = TransferFailure::PlayerRemoved;
     if (failure == TransferFailure::None && !e.copyTarget.isEmpty())
         m_copiedThisRun.insert(e.copyTarget);
     e.state = EntryState::Done;
@@ -269,8 +291,9 @@ void TransferRun::startEntry(int index)
     if (letter == 'Z' || root.isEmpty())
         return finishEntry(index, TransferFailure::PlayerRemoved, false);  // nothing is written anywhere else
     const QString temporary = root + QStringLiteral("new_song.ogg");
-    QString destination = TranscodeName(root, source);
     const bool copy = IsCopiedUnchanged(source);
+    // A copy keeps its name; a transcode gets the Ogg name.
+    const QString destination = copy ? root + PlayerSafeName(FileNamePart(source)) : TranscodeName(root, source);
     m_timeLeft.startEntry(index, !copy);
 
     StatusLine1 = UiText[15] + DisplayPath(FileNamePart(source));
@@ -280,7 +303,6 @@ void TransferRun::startEntry(int index)
     DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(destination));
 
     if (copy) {
-        destination = root + PlayerSafeName(FileNamePart(source));
         e.copyTarget = NativePath(destination);
         if (m_copiedThisRun.contains(e.copyTarget))
             return finishEntry(index, TransferFailure::AlreadyOnPlayer, true);
@@ -293,6 +315,9 @@ void TransferRun::startEntry(int index)
         return;
     }
     e.job = m_jobs->transcode(source, destination, temporary, logPrefix(index));
+    // A box would hold up every other entry until someone answers it: in a run of several
+    // files a file no decoder takes is told in its row and in the summary instead.
+    e.job->setDecoderBox(m_queue.size() == 1);
     e.job->setProgressListener([this] {
         refreshProgress();
         m_view.paintNow();
@@ -339,12 +364,16 @@ void TransferRun::pump()
 }
 
 // Four times a second while the pass runs: the copies' rows, the time left, and whether
-// the player an entry writes to is still there (if not, the entry ends at once).
+// the drive each entry writes to is still there (if not, the entry ends at once).
 void TransferRun::tick()
 {
+    // An entry writes to the drive it started on, also when another drive has been picked
+    // since; only that drive going away ends it.
+    const quint32 mask = Drives().logicalDrives();
     for (Entry& e : m_entries) {
-        if (e.state != EntryState::Running || PlayerDrive == e.letter)
+        if (e.state != EntryState::Running || driveInMask(mask, e.letter))
             continue;
+        e.driveLost = true;
         if (e.copy)
             e.copy->cancel();
         if (e.job)

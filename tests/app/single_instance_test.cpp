@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLockFile>
@@ -163,6 +164,105 @@ TEST(SingleInstance, FrameDecoding)
     EXPECT_FALSE(needMore);
     EXPECT_TRUE(handover::decode(handover::encode({}), files, needMore));
     EXPECT_TRUE(files.isEmpty());
+}
+
+TEST(SingleInstance, FrameFromQDataStreamDecodes)
+{
+    // The body is what QDataStream writes, so frames from earlier builds still decode.
+    const QStringList paths = {"/music/a b.mp3", QStringLiteral("/m/\u00e9t\u00e9 \U0001F3B5.ogg")};
+    QByteArray body;
+    {
+        QDataStream out(&body, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(handover::Message) << paths;
+    }
+    QByteArray frame = QByteArrayLiteral("TWHO\x01");
+    frame.append(char(0)).append(char(0)).append(char(body.size() >> 8)).append(char(body.size() & 0xff));
+    frame.append(body);
+    EXPECT_EQ(frame, handover::encode(paths));
+    const handover::Decoded decoded = handover::Decode(frame);
+    EXPECT_EQ(decoded.status, handover::Status::Frame);
+    EXPECT_EQ(decoded.files, paths);
+}
+
+TEST(SingleInstance, FrameWithAPathThatCannotBeTakenIsRefusedWhole)
+{
+    const struct {
+        QStringList files;
+        const char* why;
+    } cases[] = {
+        {{QStringLiteral("/music"), QString::fromUtf16(u"/tmp/a\0b", 8)}, "path 2 of 2 is a path with a NUL character"},
+        {{QString::fromUtf16(u"\0", 1)}, "path 1 of 1 is a path with a NUL character"},
+        {{QString()}, "path 1 of 1 is an empty path"},
+        {{QStringLiteral("")}, "path 1 of 1 is an empty path"},
+        {{QStringLiteral("/ok"), QStringLiteral("music/a.mp3")}, "path 2 of 2 is a relative path"},
+    };
+    for (const auto& c : cases) {
+        const handover::Decoded decoded = handover::Decode(handover::encode(c.files));
+        EXPECT_EQ(decoded.status, handover::Status::Refused) << c.why;
+        EXPECT_EQ(decoded.why, QString::fromLatin1(c.why));
+        EXPECT_TRUE(decoded.files.isEmpty()) << c.why;
+    }
+}
+
+TEST(SingleInstance, ForgedCountsAndLengthsAreInvalid)
+{
+    const auto frameOf = [](const QByteArray& body) {
+        QByteArray frame = QByteArrayLiteral("TWHO\x01");
+        frame.append(char(0)).append(char(0)).append(char(body.size() >> 8)).append(char(body.size() & 0xff));
+        return frame + body;
+    };
+    const QByteArray message("\0\0\x04\0", 4);
+    const QByteArray cases[] = {
+        message + QByteArray("\xff\xff\xff\xf0", 4),                        // billions of paths, none there
+        message + QByteArray("\0\0\0\x01\x7f\xff\xff\xfe", 8),              // a path longer than the frame
+        message + QByteArray("\0\0\0\x01\0\0\0\x03/a\0", 11),              // an odd byte length
+        message + QByteArray("\0\0\0\x01\0\0\0\x02\0/", 10) + "junk",      // bytes after the list
+        message,                                                           // no list
+    };
+    for (const QByteArray& body : cases)
+        EXPECT_EQ(handover::Decode(frameOf(body)).status, handover::Status::Invalid) << body.toHex().constData();
+    // The same layout with a real path decodes.
+    EXPECT_EQ(handover::Decode(frameOf(message + QByteArray("\0\0\0\x01\0\0\0\x02\0/", 10))).status,
+              handover::Status::Frame);
+}
+
+TEST(SingleInstance, RefusedHandOverIsAnsweredAndTheInstanceGoesOn)
+{
+    const QString key = uniqueKey();
+    SingleInstance first(key);
+    ASSERT_EQ(first.Start({}), SingleInstance::Outcome::Primary);
+    QList<QStringList> received;
+    QStringList refusals;
+    QObject::connect(&first, &SingleInstance::handOver, [&](const QStringList& files) { received.append(files); });
+    QObject::connect(&first, &SingleInstance::handOverRefused, [&](const QString& why) { refusals.append(why); });
+
+    // A raw frame gets the refusal as its reply; a later start with such a path gives up
+    // at once instead of trying again and again.
+    QByteArray reply;
+    whilePumping([&] {
+        QLocalSocket s;
+        s.connectToServer(first.SocketPath());
+        if (!s.waitForConnected(2000))
+            return;
+        s.write(handover::encode({QString::fromUtf16(u"/tmp\0/x", 7)}));
+        s.waitForBytesWritten(2000);
+        while (s.waitForReadyRead(2000))
+            reply += s.readAll();
+    });
+    EXPECT_EQ(reply, handover::Refused);
+    SingleInstance::Outcome outcome = SingleInstance::Outcome::Failed;
+    QElapsedTimer clock;
+    clock.start();
+    whilePumping([&] { outcome = SingleInstance(key).Start({QString()}, 10000); });
+    EXPECT_EQ(outcome, SingleInstance::Outcome::Refused);
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    whilePumping([&] { outcome = SingleInstance(key).Start({"/m/a.mp3"}); });
+    EXPECT_EQ(outcome, SingleInstance::Outcome::HandedOver);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, QList<QStringList>({{"/m/a.mp3"}}));
+    EXPECT_EQ(refusals, QStringList({"path 1 of 1 is a path with a NUL character", "path 1 of 1 is an empty path"}));
 }
 
 TEST(SingleInstance, KeyIsPerUserAndDisplay)

@@ -28,10 +28,30 @@ nodisplay --no-such-option a.mp3
   || e2e_fail "unknown option: exit $rc, output '$out', errors '$err'"
 
 # A display that is set but where nothing listens: the same clear message as none at all.
+# For ":N" the X library tries the abstract socket "@/tmp/.X11-unix/XN" and the file of
+# that name, never TCP. A server may hold either one alone (one in another chroot shows
+# only the abstract one), so a number is free only when neither exists, nor a lock file.
 xvfb_start
+display_taken() {
+  [ -e "/tmp/.X11-unix/X$1" ] || [ -e "/tmp/.X$1-lock" ] \
+    || awk -v name="@/tmp/.X11-unix/X$1" '$NF == name {found = 1} END {exit !found}' /proc/net/unix
+}
 free=$(( ${DISPLAY#:} + 1 ))
-while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
-out=$(env -u WAYLAND_DISPLAY DISPLAY=":$free" "$TUNEWELL" 2>&1)
+# The next number held only on the abstract socket, by a listener that never answers: it
+# must be passed over.
+while display_taken "$free"; do free=$((free + 1)); done
+python3 - "$free" >"$e2e_tmp/abstract.out" <<'PY' &
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
+s.listen(8)
+print("ready", flush=True)
+time.sleep(60)
+PY
+e2e_pids+=("$!")
+wait_log "$e2e_tmp/abstract.out" '^ready' 10 || harness_fail "could not listen on an abstract socket"
+while display_taken "$free"; do free=$((free + 1)); done
+out=$(env -u WAYLAND_DISPLAY DISPLAY=":$free" timeout 20 "$TUNEWELL" 2>&1)
 rc=$?
 [ $rc -eq 1 ] && grep -q "no display" <<<"$out" || e2e_fail "unreachable display: exit $rc, output '$out'"
 

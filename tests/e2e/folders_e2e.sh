@@ -2,7 +2,8 @@
 # Whole folders with the real program: an album folder handed over gives its music on the
 # player and nothing else; during the third, long file of another album the row shows the
 # share encoded and the status panel the time left (screenshot transfer-progress.png), and
-# Escape then stops the run, leaving the first two files and no temporary file.
+# Escape then stops the run, leaving the first two files and no temporary file; a file 100
+# folders deep, beside a link back up the tree, arrives once.
 # Usage: folders_e2e.sh <tunewell binary> <build folder>
 set -u
 TUNEWELL=$1
@@ -71,4 +72,19 @@ got=$(cd "$player" && ls -A | grep -v '^convert.dat$' | sort | tr '\n' '|')
 [ "$got" = "01 first.ogg|02 second.ogg|" ] || e2e_fail "after the stop the player holds '$got'"
 kill -0 "$tw_pid" 2>/dev/null || e2e_fail "the program died"
 screenshot "$wid" "$BUILD/screenshots/transfer-stopped.png"
-echo "PASS: the album arrived in order without its cover and playlist; percent and time left showed; Escape stopped the run"
+
+# A folder with lyrics 100 folders deep and a link back to its top: the deep file arrives,
+# the link is not gone round, the window goes on.
+deep="$e2e_tmp/music/Deep"
+inner="$deep$(printf '/d%.0s' $(seq 1 100))"
+mkdir -p "$inner"
+echo "[00:01.00] deep" >"$inner/deep.lrc"
+ln -s "$deep" "$inner/back to top"
+TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$deep" >/dev/null 2>&1 || e2e_fail "handing the deep folder over failed"
+deadline=$((SECONDS + 30))
+until cmp -s "$inner/deep.lrc" "$player/deep.lrc"; do
+  [ $SECONDS -lt $deadline ] || e2e_fail "the file 100 folders deep did not arrive"
+  sleep 0.2
+done
+[ "$(grep -c "^$inner/deep.lrc -> " "$tw_log")" -eq 1 ] || e2e_fail "the deep file was not taken exactly once"
+echo "PASS: the album arrived in order without its cover and playlist; percent and time left showed; Escape stopped the run; a file 100 folders deep arrived"

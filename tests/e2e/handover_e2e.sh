@@ -3,7 +3,7 @@
 # copying a large file is answered at once, and the file it hands over is converted once,
 # in the one window; a start while the running instance is frozen waits (and says so)
 # rather than open a second window, and fails once that instance dies without
-# answering; a crowd of idle and half-sent connections neither stops the instance's
+# answering; a frame with a NUL in a path is refused and the window goes on; a crowd of idle and half-sent connections neither stops the instance's
 # listener nor lets its memory grow without bound.
 # Usage: handover_e2e.sh <tunewell binary>
 set -u
@@ -116,7 +116,44 @@ wait "$crowd"
 wait_log "$tw_log" '^Rename to new file name .*/tone2\.ogg$' 60 || e2e_fail "the file handed over during the crowd was not converted"
 [ "$(windows)" -eq 1 ] || e2e_fail "$(windows) windows are open after the crowd"
 
-# 3. A frozen instance: the second start waits and says so; when the instance dies
+# 3. A frame whose path holds a NUL (cut there, it names a folder with subfolders) is
+#    refused with an answer that says so, and the window goes on: a later start's file
+#    still arrives.
+mkdir -p "$e2e_tmp/nul/one" "$e2e_tmp/nul/two"
+echo "[00:01.00] x" >"$e2e_tmp/nul/one/x.lrc"
+echo "[00:01.00] y" >"$e2e_tmp/nul/two/y.lrc"
+echo "[00:01.00] after" >"$music/after.lrc"
+reply=$(timeout 20 python3 - "$socket" "$e2e_tmp/nul" <<'PY'
+import socket, struct, sys
+def string(t):
+    b = t.encode("utf-16-be", "surrogatepass")
+    return struct.pack(">I", len(b)) + b
+body = struct.pack(">II", 1024, 1) + string(sys.argv[2] + "\0/junk")
+s = socket.socket(socket.AF_UNIX)
+s.settimeout(15)
+s.connect(sys.argv[1])
+s.sendall(b"TWHO\x01" + struct.pack(">I", len(body)) + body)
+reply = b""
+while True:
+    part = s.recv(16)
+    if not part:
+        break
+    reply += part
+print(reply.decode("latin-1"))
+PY
+)
+[ "$reply" = "TWNO" ] || e2e_fail "a frame with a NUL in its path was answered '$reply', not refused"
+wait_log "$tw_log" '^Hand-over refused, nothing taken: path 1 of 1 is a path with a NUL character$' 10 \
+  || e2e_fail "the refusal was not logged"
+timeout 20 "$TUNEWELL" "$music/after.lrc" || e2e_fail "the start after the NUL frame failed"
+deadline=$((SECONDS + 20))
+until cmp -s "$music/after.lrc" "$player/after.lrc"; do
+  [ $SECONDS -lt $deadline ] || e2e_fail "the file handed over after the NUL frame did not arrive"
+  sleep 0.2
+done
+[ ! -e "$player/x.lrc" ] && [ ! -e "$player/y.lrc" ] || e2e_fail "files of the refused frame were taken"
+
+# 4. A frozen instance: the second start waits and says so; when the instance dies
 #    without answering, the second start fails and never opens a window.
 kill -STOP "$tw_pid"
 TUNEWELL_LOG_STDERR=1 "$TUNEWELL" "$music/tone.wav" >"$e2e_tmp/waiting.out" 2>&1 &

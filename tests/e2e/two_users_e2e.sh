@@ -24,7 +24,20 @@ kill_other() {
     [ "$(stat -c %U "$p" 2>/dev/null)" = "$other" ] && kill -KILL "${p#/proc/}" 2>/dev/null
   done
 }
-e2e_at_exit 'kill_other; [ -n "$planted" ] && rm -rf "$qt_runtime"; userdel "$other" 2>/dev/null; rm -rf "$shared"'
+other_uid=$(id -u "$other")
+display_key=$(printf '%s' "$DISPLAY" | tr -c 'A-Za-z0-9_.-' '_')
+# Where the other user listens first, and the runtime folder Qt makes for its instance.
+attacker_socket="/tmp/tvornicform-$(id -u)-$display_key"
+other_runtime="/tmp/runtime-$other"
+# Removes what the other user left in the shared temporary folder (only what is its own).
+remove_other_leftovers() {
+  local p
+  for p in "$attacker_socket" "$other_runtime" ${planted:+"$qt_runtime"}; do
+    [ -e "$p" ] && [ "$(stat -c %u "$p")" = "$other_uid" ] && rm -rf "$p"
+  done
+  return 0
+}
+e2e_at_exit 'kill_other; remove_other_leftovers; userdel "$other" 2>/dev/null; rm -rf "$shared"'
 mkdir -m 700 "$shared/home"
 chown "$other" "$shared/home"
 runuser -u "$other" -- test -x "$TUNEWELL" || e2e_skip "the other user cannot run $TUNEWELL"
@@ -41,7 +54,6 @@ echo "[00:01.00] theirs" >"$shared/theirs.lrc"
 chmod 644 "$shared/theirs.lrc"
 unset XDG_RUNTIME_DIR
 export XDG_CACHE_HOME="$e2e_tmp/cache"
-display_key=$(printf '%s' "$DISPLAY" | tr -c 'A-Za-z0-9_.-' '_')
 
 as_other() {
   runuser -u "$other" -- env -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME HOME="$shared/home" \
@@ -50,7 +62,7 @@ as_other() {
 
 # The other user listens first where a shared folder would put the user's socket, and
 # runs an instance of its own.
-as_other python3 - "/tmp/tvornicform-$(id -u)-$display_key" "$shared/home/heard" <<'PY' &
+as_other python3 - "$attacker_socket" "$shared/home/heard" <<'PY' &
 import os, socket, sys
 path, out = sys.argv[1], sys.argv[2]
 try:
@@ -104,4 +116,9 @@ sleep 2
 grep -q "theirs.lrc" "$tw_log" && e2e_fail "the user's instance took the other user's file"
 [ ! -e "$player/theirs.lrc" ] || e2e_fail "the other user's file reached the user's player"
 kill "$tw_pid"
+# Nothing of the other user's may stay behind in the shared folder once it is gone.
+kill_other
+remove_other_leftovers
+left=$(find /tmp -maxdepth 1 -uid "$other_uid" 2>/dev/null)
+[ -z "$left" ] || e2e_fail "the other user's files stay in /tmp: $left"
 echo "PASS: another user can neither receive nor send a hand-over"

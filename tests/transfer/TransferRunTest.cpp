@@ -193,8 +193,8 @@ TEST_F(TransferTest, DroppedFilesAreTranscodedOrCopiedInOrderWithProgressRows)
                                                {c, "?", "Queued..."}}));
     EXPECT_EQ(rowsSeen[1], QList<QStringList>({{a, "OK", "OK"}, {song, "OK", "OK"}, {c, "12K", "Transcoding..."}}));
 
-    // The copied entry is logged with its transcode name.
-    EXPECT_EQ(log.lines().filter(" -> "), QStringList({a + " -> " + root + "a.ogg", song + " -> " + root + "song.ogg.ogg",
+    // Each entry is logged with the name it gets on the player.
+    EXPECT_EQ(log.lines().filter(" -> "), QStringList({a + " -> " + root + "a.ogg", song + " -> " + root + "song.ogg",
                                                        c + " -> " + root + "c.flac.ogg"}));
     EXPECT_FALSE(form.Run().QueueBusy());
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
@@ -235,7 +235,7 @@ TEST_F(TransferTest, AMixedRunWritesExactlyTheseLines)
         "Clear DirectShow graph...",
         "Release COM interface objects",
         "Done.",
-        song + " -> " + root + "song.ogg.ogg",
+        song + " -> " + root + "song.ogg",
     };
     EXPECT_EQ(lines, expected);
 }
@@ -446,7 +446,7 @@ TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEn
     const QString summary = boxes.texts.first();
     for (const char* line : {"bad.mp3: Could not be converted", "pipe.ogg: Not an audio file",
                              "missing.lrc: Could not be read", "lost.mp3: Player was removed",
-                             "after.ogg: Not copied: player was removed"})
+                             "after.ogg: Player was removed"})
         EXPECT_TRUE(summary.contains(QString::fromUtf8(line))) << line << "\n" << summary.toStdString();
     EXPECT_FALSE(summary.contains("good.ogg"));
     EXPECT_TRUE(log.lines().contains("Failed: " + pipe + ": Not an audio file"));

@@ -149,9 +149,11 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     EXPECT_GE(doneLine(lines, 6), 0);
     for (const QString& line : lines)
         EXPECT_TRUE(line.startsWith('[')) << line.toStdString();
-    // One summary for the two failures, the decoder box for the file that does not decode.
-    ASSERT_FALSE(messages.isEmpty());
+    // One summary for the two failures; no box held up the run for the file that does not
+    // decode.
+    ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
     EXPECT_TRUE(messages.last().startsWith("2 of the files did not reach the player:")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("bad.mp3: Not an audio file")) << messages.last().toStdString();
     // The listing is back and shows every file that arrived.
     EXPECT_FALSE(form.Run().QueueBusy());
     EXPECT_EQ(form.DeviceFileNames.size(), 4);

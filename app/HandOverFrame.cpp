@@ -1,0 +1,143 @@
+#include "app/HandOverFrame.h"
+
+#include <QtEndian>
+
+namespace {
+const QByteArray Magic = QByteArrayLiteral("TWHO");
+constexpr char Version = 1;
+constexpr qsizetype HeaderSize = 4 + 1 + 4;
+constexpr quint32 NullString = 0xFFFFFFFF;  // QDataStream's mark for a null QString
+
+void appendU32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToBigEndian<quint32>(value, bytes);
+    out.append(bytes, 4);
+}
+
+// Reads the body strictly: every count and length must fit in what is left, so a forged
+// count never makes it reserve memory for strings that are not there.
+class BodyReader {
+public:
+    explicit BodyReader(QByteArrayView body)
+        : m_body(body)
+    {
+    }
+    bool u32(quint32& value)
+    {
+        if (m_body.size() - m_pos < 4)
+            return false;
+        value = qFromBigEndian<quint32>(m_body.data() + m_pos);
+        m_pos += 4;
+        return true;
+    }
+    bool string(QString& text)
+    {
+        quint32 bytes = 0;
+        if (!u32(bytes))
+            return false;
+        if (bytes == NullString) {
+            text = QString();
+            return true;
+        }
+        if (bytes % 2 != 0 || bytes > quint64(m_body.size() - m_pos))
+            return false;
+        text.resize(qsizetype(bytes / 2));
+        qFromBigEndian<quint16>(m_body.data() + m_pos, qsizetype(bytes / 2), text.data());
+        m_pos += qsizetype(bytes);
+        return true;
+    }
+    qsizetype left() const { return m_body.size() - m_pos; }
+
+private:
+    QByteArrayView m_body;
+    qsizetype m_pos = 0;
+};
+}  // namespace
+
+QByteArray handover::encode(const QStringList& files)
+{
+    QByteArray body;
+    appendU32(body, Message);
+    appendU32(body, quint32(files.size()));
+    for (const QString& file : files) {
+        appendU32(body, quint32(file.size() * 2));
+        const qsizetype at = body.size();
+        body.resize(at + file.size() * 2);
+        qToBigEndian<quint16>(file.utf16(), file.size(), body.data() + at);
+    }
+    QByteArray frame = Magic;
+    frame.append(Version);
+    appendU32(frame, quint32(body.size()));
+    frame.append(body);
+    return frame;
+}
+
+QString handover::PathProblem(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("an empty path");
+    if (path.contains(QChar(u'\0')))
+        return QStringLiteral("a path with a NUL character");
+    if (!path.startsWith(QLatin1Char('/')))
+        return QStringLiteral("a relative path");
+    return {};
+}
+
+handover::Decoded handover::Decode(const QByteArray& bytes)
+{
+    Decoded out;
+    const qsizetype prefix = qMin<qsizetype>(bytes.size(), 4);
+    if (bytes.left(prefix) != Magic.left(prefix))
+        return out;
+    if (bytes.size() < HeaderSize) {
+        if (bytes.size() < 5 || bytes.at(4) == Version)
+            out.status = Status::NeedMore;
+        return out;
+    }
+    if (bytes.at(4) != Version)
+        return out;
+    const quint32 len = qFromBigEndian<quint32>(bytes.constData() + 5);
+    if (len > quint32(MaxFrame - HeaderSize))
+        return out;
+    if (bytes.size() < HeaderSize + qsizetype(len)) {
+        out.status = Status::NeedMore;
+        return out;
+    }
+    if (bytes.size() > HeaderSize + qsizetype(len))
+        return out;
+
+    BodyReader in(QByteArrayView(bytes).sliced(HeaderSize));
+    quint32 message = 0, count = 0;
+    if (!in.u32(message) || message != Message || !in.u32(count) || count > quint64(in.left() / 4))
+        return out;
+    QStringList files;
+    files.reserve(qsizetype(count));
+    for (quint32 i = 0; i < count; ++i) {
+        QString path;
+        if (!in.string(path))
+            return out;
+        files.append(path);
+    }
+    if (in.left() != 0)
+        return out;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString problem = PathProblem(files.at(i));
+        if (!problem.isEmpty()) {
+            out.status = Status::Refused;
+            out.why = QStringLiteral("path %1 of %2 is %3").arg(i + 1).arg(files.size()).arg(problem);
+            return out;
+        }
+    }
+    out.status = Status::Frame;
+    out.files = std::move(files);
+    return out;
+}
+
+bool handover::decode(const QByteArray& bytes, QStringList& files, bool& needMore)
+{
+    Decoded decoded = Decode(bytes);
+    needMore = decoded.status == Status::NeedMore;
+    files = std::move(decoded.files);
+    return decoded.status == Status::Frame;
+}

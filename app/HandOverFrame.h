@@ -1,0 +1,51 @@
+#pragma once
+// The hand-over frame on its own, apart from any socket, with Qt Core only: the running
+// instance's server decodes with it and the fuzzer calls it directly.
+//
+// Frame: "TWHO", version byte 1, a 32-bit big-endian body length, then the body as
+// QDataStream (Qt 6.0) writes it: quint32 message (1024) and a QStringList (quint32 count,
+// then per path a quint32 byte length and that many bytes of UTF-16, big-endian).
+// Replies: "TWOK" once the files are taken, "TWBY" when the instance has too many
+// connections open (try again), "TWNO" when the frame is whole but names a path that can
+// never be taken (the sender must not try again).
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace handover {
+constexpr quint32 Message = 1024;
+constexpr qsizetype MaxFrame = 4 * 1024 * 1024;
+inline const QByteArray Reply = QByteArrayLiteral("TWOK");
+inline const QByteArray Busy = QByteArrayLiteral("TWBY");
+inline const QByteArray Refused = QByteArrayLiteral("TWNO");
+
+QByteArray encode(const QStringList& files);
+
+enum class Status {
+    Frame,     // a whole, valid hand-over: 'files' holds its paths
+    NeedMore,  // the bytes so far begin a valid frame
+    Invalid,   // not a hand-over at all (ignored without a reply)
+    Refused,   // a whole hand-over with a path that cannot be taken; 'why' says which
+};
+struct Decoded {
+    Status status = Status::Invalid;
+    QStringList files;
+    QString why;
+};
+// Decodes one frame. The frame is taken or refused as a whole: a path that holds a NUL,
+// is empty or is not absolute refuses the frame rather than being dropped from it. Such
+// a path never comes from this program's own sender (which sends the full, cleaned paths
+// of its command line), so the frame is broken or forged, and taking only part of it
+// would act on something the user did not ask for. The sender is told so ("TWNO").
+Decoded Decode(const QByteArray& bytes);
+
+// Shorthand for the above: true only for a valid frame; 'needMore' set when the bytes so
+// far begin one.
+bool decode(const QByteArray& bytes, QStringList& files, bool& needMore);
+
+// Why 'path' can never be taken from a hand-over, or an empty text when it can. A NUL
+// would cut the path short where the system sees it, so it would name another file or
+// folder than the one sent; relative paths are resolved by the sender, which alone knows
+// its working folder.
+QString PathProblem(const QString& path);
+}  // namespace handover
