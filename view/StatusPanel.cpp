@@ -212,7 +212,8 @@ void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, ch
     s.penWidth = 1;
     s.penColour = Qt::black;
 
-    // Right/Bottom are one past the last pixel; offset by half a pixel so the 1px outline lands inside.
+    // Right/Bottom are one past the last pixel; the half-pixel offset keeps the 1px
+    // antialiased outline inside the box.
     const QRectF disc(Left + 0.5, Top + 0.5, Right - Left - 1, Bottom - Top - 1);
     Canvas.save();
     Canvas.setRenderHint(QPainter::Antialiasing, true);
@@ -230,7 +231,8 @@ void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, ch
         const double u = std::clamp(double(used) / double(totalBytes), 0.0, 1.0);
         const double sweep = u * 2 * std::numbers::pi + 0.01;
         if (sweep >= 2 * std::numbers::pi) {
-            // The +0.01 offset can push a (nearly) full drive past one turn; fill the whole disc instead.
+            // The +0.01 offset can push a (nearly) full drive past one turn: fill the whole
+            // disc instead.
             Canvas.drawEllipse(disc);
         } else {
             const double a = sweep + std::numbers::pi;
