@@ -10,8 +10,8 @@
 
 namespace media {
 
-// The filter's name; "No filter" for null, "Error 0x" + code when it refuses its
-// information, the exception's text when the query throws.
+// Name for log lines. Never fails: a null filter gives "No filter", a failing
+// QueryFilterInfo gives "Error 0x" + HResultHex, and a throwing one the exception message.
 QString GetFilterName(const std::shared_ptr<IBaseFilter>& filter);
 
 // Empties the graph.
