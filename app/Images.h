@@ -5,12 +5,13 @@
 #include <QList>
 #include <QPixmap>
 
-// "MAINICON": two beamed notes in black over a downward arrow; the icon holds every size
-// from 16 to 256 pixels, the pixmap is the 32 x 32 one.
+// "MAINICON" (a pair of black notes with an arrow pointing down beneath). The QIcon
+// carries all sizes 16..256 px; MainIconPixmap() is the 32 x 32 rendition.
 QIcon MainIcon();
 QPixmap MainIconPixmap();
 // The picture DeviceImage shows until a player picture is loaded: 16 x 16 beamed notes.
 QPixmap BuiltInNotePicture();
-// ImageList1, indexes 0..7: page with "?", note, crossed-out note, padlock with note,
-// overlapping squares, landscape, page of text, ruled page.
+// The file list's small icons. The listing uses 0 = unknown file ("?" page),
+// 1 = playable (note), 2 = needs converting (struck-through note); 3..7 are padlock+note,
+// overlapping squares, landscape, text page and ruled page.
 QList<QIcon> ImageList1Icons();

@@ -1,13 +1,11 @@
 #pragma once
-// Finding the player: the start-up scan, the poll for a new drive, the drive links and
-// the housekeeping tick that notices the player going away.
-//
-// Two states, told apart by the poll timer (VornicForm->stateMachineTimer): waiting
-// (running; each tick takes the first drive that newly appeared) and attached (stopped;
-// each Timer1 tick checks that the player's letter is still there).
+// Player discovery and loss. There is no separate state variable: whether
+// VornicForm->stateMachineTimer is active *is* the state. Active = no player yet, and each
+// tick attaches the first drive that was not there last time. Stopped = a player is
+// attached, and Timer1 watches for its letter disappearing.
 class QObject;
 
-void StartupPlayerScan();            // the last step of FormCreate
+void StartupPlayerScan();            // called at the end of FormCreate
 char DetectNewDrive();               // a newly appeared letter, or 'Z'
 void ActivatePlayerDrive(char letter);
 void stateMachineTimerTimer();       // poll tick, 1000 ms while waiting

@@ -80,8 +80,8 @@ TSystray::TSystray(QObject* owner, std::unique_ptr<TrayBackend> backend)
         if (self)
             self->PopupAtCursor();
     };
-    // Take over the application's minimise and restore events. The handlers hold a
-    // guarded pointer, so a destroyed component leaves them harmless.
+    // Hook the application's minimise/restore. The lambdas capture a QPointer, so they
+    // turn into no-ops once this object is gone.
     if (auto* app = TunewellApplication::instance()) {
         app->OnMinimize = [self] {
             if (self)

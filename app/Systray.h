@@ -1,10 +1,10 @@
 #pragma once
-// TSystray: the notification-area icon that stands in for the program while it is
-// minimised. It takes over the application's minimise and restore events: minimising
-// puts the icon up and hides the window (the icon is then the way back), restoring
-// takes the icon away again. Clicks on the icon become OnLeftClick, OnDblClick and
-// OnRightClick; by default a left or double click restores the application and a right
-// click opens PopupMenu at the cursor.
+// TSystray: replaces the taskbar entry with a tray icon while the app is minimised.
+// It installs itself as the application's OnMinimize/OnRestore handler; on minimise the
+// window is hidden and the icon added (so the icon is the only way back), on restore the
+// icon goes away. Icon clicks are routed to the OnLeftClick/OnDblClick/OnRightClick
+// callbacks, which out of the box restore the app (left, double) or pop up PopupMenu
+// under the mouse (right).
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
@@ -24,9 +24,9 @@ public:
     virtual void add(const QIcon& icon, const QString& tip) = 0;
     virtual void modify(const QIcon& icon, const QString& tip) = 0;
     virtual void remove() = 0;
-    virtual void popup(QMenu* menu) = 0;  // opens the menu at the cursor
+    virtual void popup(QMenu* menu) = 0;  // shows the menu at the mouse position
 
-    // Set by the component: the backend reports clicks on the icon through it.
+    // Installed by TSystray; the backend calls it for every activation of the icon.
     std::function<void(QSystemTrayIcon::ActivationReason)> activated;
 };
 
@@ -81,14 +81,14 @@ public:
     void RestoreApp();
     void PopupAtCursor();
 
-    // A click on the icon, as the backend reports it: Trigger is a left click, Context a
-    // right click, DoubleClick a left click followed by a double click. Ignored while
-    // the component is disabled.
+    // Maps Qt's activation reasons to the click callbacks: Trigger -> left, Context ->
+    // right, DoubleClick -> double, preceded by a left click unless a Trigger for the
+    // first press already came. Does nothing while disabled.
     void TrayActivated(QSystemTrayIcon::ActivationReason reason);
 
-    // The icon shown in the notification area: Icon, or the program's icon when empty.
+    // Icon if one was set, else the application icon.
     QIcon IconHandle() const;
-    // The hint as the notification area shows it, cut to MaxHintLength characters.
+    // Hint truncated to MaxHintLength UTF-16 units, never splitting a surrogate pair.
     QString ShownTip() const;
 
 protected:

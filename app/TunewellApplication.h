@@ -1,7 +1,7 @@
 #pragma once
-// The application object: drops exceptions that escape event handlers, and holds the
-// application-wide minimise / restore / bring-to-front operations and the application
-// title (the text a task bar would show for the program).
+// QApplication subclass: a last-resort exception guard around event delivery, plus the
+// program-level window operations (minimise, restore, raise) and the program title that
+// a task bar would show.
 #include <QApplication>
 #include <functional>
 
@@ -10,7 +10,7 @@ class TunewellApplication : public QApplication {
 public:
     TunewellApplication(int& argc, char** argv);
 
-    // An exception that escapes an event handler is dropped and the program goes on.
+    // Swallows anything a handler throws, so one bad event cannot take the program down.
     bool notify(QObject* receiver, QEvent* event) override;
 
     QString Title() const { return m_title; }
@@ -21,10 +21,11 @@ public:
     void Restore();      // un-minimises it; fires OnRestore; nothing while not minimised
     void BringToFront();
 
-    // Called by the main window when the window manager changed its minimised state.
+    // The main window reports here when it got minimised or restored from outside (e.g. the
+    // title-bar button), so OnMinimize/OnRestore fire for those too.
     void MainWindowMinimizedChanged(bool minimized);
 
-    // The application's minimise and restore events (one handler each).
+    // Single-subscriber hooks; the tray icon installs itself here.
     std::function<void()> OnMinimize;
     std::function<void()> OnRestore;
 

@@ -1,6 +1,7 @@
 #pragma once
-// The main window: every control at its designed place, the state the subsystems share,
-// and the window's own handlers. Other subsystems reach it through VornicForm.
+// The main window. Besides its widgets (laid out at fixed pixel positions) it holds the
+// state that the listing, transfer and player code work on; they get at it through the
+// VornicForm global.
 #include <QByteArray>
 #include <QList>
 #include <QRect>
@@ -31,7 +32,8 @@ public:
     explicit TVornicForm(QWidget* parent = nullptr);
     ~TVornicForm() override;
 
-    // Controls, in creation order; owned through Qt parenthood.
+    // Widgets, declared in creation order (later ones are stacked on top of earlier ones);
+    // all are children of the window.
     QLabel* DeviceImage = nullptr;
     QLabel* Label1 = nullptr;
     TDriveLink* selectDrive = nullptr;  // E:
@@ -61,11 +63,11 @@ public:
     QAction* Delete1 = nullptr;
     QAction* Play1 = nullptr;
 
-    // The nine drive links, C: to K: from left to right.
+    // All drive links sorted by letter, C: .. K:, which is also their on-screen order.
     QList<TDriveLink*> DriveLinks() const;
 
     // Set up by FormCreate; lives as long as the window.
-    QList<QByteArray> DeviceFileNames;  // raw file names behind the rows of FileList
+    QList<QByteArray> DeviceFileNames;  // on-disk name for each FileList row, same index
     TSystray* TrayIcon = nullptr;
     int BringToFrontCount = 0;
     quint32 LastDriveMask = 0;
@@ -91,8 +93,8 @@ public:
     void paintNow() override { PaintNow(); }
     // Loads a picture file into DeviceImage; a file that is not a picture changes nothing.
     bool LoadDeviceImage(const QString& path);
-    // Loads "programs/dev_img.bmp" from a folder (ending in "/") if it is there, else
-    // "dev_img.bmp". An empty folder loads nothing.
+    // Shows the picture from 'folder' (with trailing "/"), preferring
+    // "programs/dev_img.bmp" over "dev_img.bmp". Does nothing for an empty folder.
     void LoadPlayerPicture(const QString& folder);
 
     // A close asked for while a handler was busy (a transfer, a playback) is carried out
@@ -100,7 +102,7 @@ public:
     bool CloseRequested() const { return m_closeRequested; }
 
 signals:
-    // Files handed over by a later start or dropped on the window.
+    // Paths to transfer, from a drag and drop or from a second instance passing them on.
     void filesDropped(const QStringList& paths);
 
 protected:
@@ -127,6 +129,6 @@ private:
 // The one main window; set before its create handler runs.
 extern TVornicForm* VornicForm;
 
-// The quality label's text for a scroll-bar position: position / 10 with one decimal,
-// in the user's locale ("1.0", or "1,0" where the comma is the separator).
+// Text for the EncodeQuality label: the slider position divided by ten, one decimal,
+// using the locale's decimal point (position 10 -> "1.0" or "1,0").
 QString FormatQuality(int position);

@@ -1,4 +1,4 @@
-// Tunewell: puts music onto a portable player that shows up as a drive.
+// Tunewell entry point: command-line handling, single-instance hand-off, then the GUI.
 #include "app/CommandLine.h"
 #include "core/DebugLog.h"
 #include "app/SingleInstance.h"
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
 {
     QStringList args;
     for (int i = 0; i < argc; ++i)
-        args.append(PathFromNative(argv[i]));  // a file name's bytes are kept as they are
+        args.append(PathFromNative(argv[i]));  // lossless even for non-UTF-8 names
     const CommandLine commandLine = ParseCommandLine(args, [](const QString& path) {
         struct stat st {};
         return ::stat(NativePath(path).constData(), &st) == 0;
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         break;
     }
 
-    // The toolkit sees only its own options, never a file name.
+    // Hand Qt just the options meant for it, so a file argument is never taken as a Qt flag.
     std::vector<QByteArray> toolkitBytes;
     for (const QString& arg : commandLine.toolkitArgs)
         toolkitBytes.push_back(NativePath(arg));

@@ -1,6 +1,6 @@
 #pragma once
-// The program's message boxes: modal, one OK button. Tests put in a handler of their own
-// so that a box is answered without blocking.
+// All user-facing message boxes go through here (a modal box with just OK). Tests swap
+// in their own handler so nothing blocks waiting for a click.
 #include <QString>
 #include <functional>
 

@@ -1,10 +1,9 @@
 #pragma once
-// The few values the whole program reads: which drive is the player, and the two lines of
-// the status panel. Touched on the window's thread only.
+// Globals read all over the program. GUI thread only, hence no locking.
 #include <QString>
 
-// Upper-case letter of the player's drive; 'Z' stands for "no player".
+// Drive letter of the attached player, always upper case; 'Z' means none is attached.
 extern char PlayerDrive;
-// What the status panel shows, top line and bottom line.
+// Status panel text: StatusLine1 on top, StatusLine2 below it.
 extern QString StatusLine1;
 extern QString StatusLine2;

@@ -8,7 +8,7 @@ namespace media {
 
 namespace {
 
-// A filter name as it arrives: at most 128 UTF-16 units, ending at the first NUL.
+// achName is a fixed 128-unit buffer that may be NUL-terminated early; trim it to the text.
 QString nameOf(const FILTER_INFO& info)
 {
     QString name = info.achName.left(128);

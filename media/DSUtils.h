@@ -1,7 +1,8 @@
 #pragma once
-// Helpers that name, find, add, connect and remove the filters and pins of a graph.
-// Out-arguments are reset first and filled only on success; everything a helper obtains
-// for itself is released before it returns, also when an exception passes through.
+// Small stateless graph utilities used by the transcode run: look up filters and pins,
+// wire two filters together, strip filters off the graph.
+// Each out-argument is cleared on entry and set only when the call worked. Temporaries
+// (enumerators, pins, filter infos) are scoped, so nothing leaks if something throws.
 #include "media/GraphContract.h"
 
 #include <QString>
@@ -9,33 +10,36 @@
 
 namespace media {
 
-// The filter's name; "No filter" for null, "Error 0x" + code when it refuses its
-// information, the exception's text when the query throws.
+// Name for log lines. Never fails: a null filter gives "No filter", a failing
+// QueryFilterInfo gives "Error 0x" + HResultHex, and a throwing one the exception message.
 QString GetFilterName(const std::shared_ptr<IBaseFilter>& filter);
 
-// Removes every filter from the graph.
+// Empties the graph.
 void ClearGraph(IFilterGraph& graph);
 
-// Removes the graph's last filter (the first one it enumerates) and returns, disconnected,
-// the output pin that fed it, or null. Logs "Remove Filter: ", "aPin is NIL", "bPin is NIL".
+// Drops the downstream-most filter (first in enumeration order). 'pin' receives the
+// upstream output that was wired to it, already disconnected so it can be reused; null if
+// there was none. Logs "Remove Filter: ", "aPin is NIL", "bPin is NIL".
 void RemoveLastFilter(IFilterGraph& graph, std::shared_ptr<IPin>& pin);
 
-// The first filter that the graph enumerates, or null.
+// The downstream-most filter (first in enumeration order), or null for an empty graph.
 void GetLastFilter(IFilterGraph& graph, std::shared_ptr<IBaseFilter>& filter);
 
-// Creates a filter of the class and adds it to the graph under name; null on failure.
-// Without a runtime, the program's own makes it.
+// Instantiates the class and inserts it into the graph as 'name'. 'filter' stays null if
+// either step fails. The overload without a runtime uses MediaRuntime().
 void AddFilterByClsid(IFilterGraph& graph, const ClassId& id, const QString& name,
                       std::shared_ptr<IBaseFilter>& filter);
 void AddFilterByClsid(IMediaRuntime& runtime, IFilterGraph& graph, const ClassId& id, const QString& name,
                       std::shared_ptr<IBaseFilter>& filter);
 
-// The filter's first pin of the direction, connected or not; null when there is none.
+// First pin facing 'direction' in the filter's own order, even if already connected;
+// null for a null filter or when no pin faces that way.
 void GetFirstPin(const std::shared_ptr<IBaseFilter>& filter, PIN_DIRECTION direction,
                  std::shared_ptr<IPin>& pin);
 
-// Connects upstream's first output pin directly to downstream's first input pin; a
-// missing pin reaches the graph as null, and its refusal is the result.
+// Wires upstream's first output to downstream's first input with ConnectDirect. A filter
+// without the needed pin is not special-cased: the null pin goes to the graph, which
+// refuses it, and that error is returned.
 HRESULT ConnectFilters(IFilterGraph& graph, const std::shared_ptr<IBaseFilter>& upstream,
                        const std::shared_ptr<IBaseFilter>& downstream);
 

@@ -1,7 +1,7 @@
 #pragma once
-// The media graph contract: the small set of graph, filter and pin interfaces that the
-// graph helpers and the transcode run are written against. Two implementations stand
-// behind it: the GStreamer graph (the real one) and a scripted in-memory graph for tests.
+// Abstract interfaces for building and running a filter graph, kept to what DSUtils and
+// the transcode run actually call. Production code gets a GStreamer-backed graph; tests
+// plug in a scripted fake so the graph logic can be checked without real media.
 //
 // Reference counting is done by std::shared_ptr: holding a pointer is holding a
 // reference, and assigning or resetting it releases one. "QueryInterface" is
@@ -36,7 +36,7 @@ constexpr HRESULT STG_E_READFAULT = static_cast<HRESULT>(0x8003001Eu);     // th
 constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070u);    // the output's disk is full
 
 inline bool Failed(HRESULT hr) { return hr < 0; }
-// Eight upper-case hexadecimal digits, zero-padded, the code read as unsigned.
+// Formats the code as unsigned, "%08X" style (e.g. "80004005").
 QString HResultHex(HRESULT hr);
 
 enum PIN_DIRECTION { PINDIR_INPUT = 0, PINDIR_OUTPUT = 1 };
@@ -75,14 +75,14 @@ class IFilterGraph;
 class IPin : public virtual IUnknown {
 public:
     virtual HRESULT QueryDirection(PIN_DIRECTION& direction) = 0;
-    // The pin connected to this one; VFW_E_NOT_CONNECTED and null when there is none.
+    // The peer pin; null plus VFW_E_NOT_CONNECTED for an unconnected pin.
     virtual HRESULT ConnectedTo(std::shared_ptr<IPin>& other) = 0;
     virtual HRESULT Disconnect() = 0;
 };
 
 class IEnumPins : public virtual IUnknown {
 public:
-    // S_OK with one pin while there are pins; any other value ends the walk.
+    // Yields one pin per call with S_OK; anything else means the enumeration is over.
     virtual HRESULT Next(std::shared_ptr<IPin>& pin) = 0;
 };
 
@@ -93,7 +93,7 @@ public:
 };
 
 struct FILTER_INFO {
-    QString achName;                      // up to 128 UTF-16 units
+    QString achName;                      // at most 128 UTF-16 units, may hold a NUL
     std::shared_ptr<IFilterGraph> pGraph;  // the graph holding the filter, or null
 };
 
@@ -107,33 +107,33 @@ class IFilterGraph : public virtual IUnknown {
 public:
     virtual HRESULT AddFilter(const std::shared_ptr<IBaseFilter>& filter, const QString& name) = 0;
     virtual HRESULT RemoveFilter(const std::shared_ptr<IBaseFilter>& filter) = 0;
-    // Downstream end of the chain first.
+    // Order matters to callers: the sink end comes first, then whatever feeds it, and so on.
     virtual HRESULT EnumFilters(std::shared_ptr<IEnumFilters>& filters) = 0;
-    // Agrees the media type itself; a null pin is refused with a negative result.
+    // No media type is passed in: the graph negotiates one. Null pins fail (negative result).
     virtual HRESULT ConnectDirect(const std::shared_ptr<IPin>& out, const std::shared_ptr<IPin>& in) = 0;
 };
 
 class IGraphBuilder : public IFilterGraph {
 public:
-    // Negative when the file cannot be rendered: VFW_E_NOT_FOUND when it is not there,
-    // STG_E_ACCESSDENIED or STG_E_READFAULT when it cannot be read, another code when no
-    // decoder handles it. Otherwise the decoded audio ends in the renderer the graph
-    // already holds (or a default one it adds).
+    // Builds source + decoder for 'path' and hooks them up to the graph's renderer,
+    // adding a default renderer if there is none yet. Errors: VFW_E_NOT_FOUND (no such
+    // file), STG_E_ACCESSDENIED / STG_E_READFAULT (unreadable), some other negative code
+    // when the content is not decodable audio.
     virtual HRESULT RenderFile(const QString& path) = 0;
 };
 
 class IMediaControl : public virtual IUnknown {
 public:
     virtual HRESULT Run() = 0;
-    // After Stop the output file is complete and closed; a negative result means it could
-    // not be completed (IMediaEvent::AbortResult says why).
+    // Finalises the output: on success the file is flushed and closed and may be renamed.
+    // On failure the reason is available from IMediaEvent::AbortResult.
     virtual HRESULT Stop() = 0;
 };
 
 class IMediaEvent : public virtual IUnknown {
 public:
-    // Stores 0 when the time-out passes with the stream running, a non-zero event code
-    // once the stream has completed or aborted.
+    // eventCode is 0 on time-out (still running), otherwise the non-zero EC_* code
+    // telling how the stream ended.
     virtual HRESULT WaitForCompletion(long timeoutMs, long& eventCode) = 0;
     // Why the stream of the last run aborted or could not start or finish: STG_E_MEDIUMFULL
     // (the output's disk is full), STG_E_WRITEFAULT (the output could not be created or
@@ -168,7 +168,7 @@ public:
 
 class IEncodeSettings : public virtual IUnknown {
 public:
-    // -10..100: ten times the quality the window shows.
+    // The quality slider's raw position, -10..100 (shown to the user divided by ten).
     virtual HRESULT SetQuality(std::int32_t quality) = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// The drive table: Tunewell's drive letters (C: to Y:) mapped onto Linux folders.
-// C: is "/", volumes mounted under the volume folders take D: upwards, and
-// TUNEWELL_DRIVE_<L> pins a letter to a folder. Bit 0 of the mask is A:.
+// Maps the letters the UI uses (C:..Y:) to folders. C: is always "/"; mounted volumes
+// get D: and up; TUNEWELL_DRIVE_<L> forces a letter onto a given folder (handy for tests
+// and for using a plain folder as a player). In masks, bit 0 is A:.
 #include <QString>
 #include <QtGlobal>
 
@@ -13,8 +13,8 @@ struct DriveInfo {
 };
 
 struct DriveSpace {
-    qint64 freeBytes = -1;   // bytes available to the calling user; -1 when the query failed
-    qint64 totalBytes = -1;  // the drive's total bytes; -1 when the query failed
+    qint64 freeBytes = -1;   // free to unprivileged users (root reserve excluded); -1 on error
+    qint64 totalBytes = -1;  // capacity in bytes; -1 on error
 };
 
 class DriveTable {
@@ -24,7 +24,7 @@ public:
     virtual quint32 logicalDrives() = 0;
     // What the latest read knows of a letter (no new read of the mount table).
     virtual DriveInfo info(char letter) = 0;
-    // Free and total bytes of the drive behind a letter; both -1 when the query fails.
+    // Capacity and free space of the letter's file system; both -1 if it cannot be queried.
     virtual DriveSpace space(char letter) = 0;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// File operations on the player that must never lose data: a move that refuses to
-// replace, a copy that only ever shows a complete destination, and a size probe.
+// Data-safe file primitives for writing to the player: rename that never clobbers, copy
+// that never exposes a half-written target, and a size query.
 // The QString forms encode the path with NativePath; the QByteArray forms take
 // the raw bytes, for names read from the disk that are not valid UTF-8.
 #include "platform/TransferFailure.h"
@@ -14,14 +14,15 @@
 std::uint64_t FileSizeOf(const QString& path);
 std::uint64_t FileSizeOf(const QByteArray& nativePath);
 
-// Moves from to to, failing (errno EEXIST) when to already exists. Uses an atomic
-// no-replace rename; where the file system refuses that, tests and then renames.
+// Rename that fails with EEXIST instead of overwriting. renameat2(RENAME_NOREPLACE) where
+// the kernel and file system support it; otherwise checks for the target, then renames
+// (a small race remains in that fallback).
 bool MoveFileNoReplace(const QString& from, const QString& to);
 bool MoveFileNoReplace(const QByteArray& from, const QByteArray& to);
 
-// Copies from to to through a temporary file in to's folder that is renamed over to only
-// once it is complete and flushed, so a failed copy leaves an earlier to whole. Copying
-// a file onto itself succeeds and changes nothing.
+// Writes a sibling temp file, fsyncs it, then renames it onto 'to'. If anything goes wrong
+// the old 'to' (if any) is untouched. Copying a file onto itself (same inode) is detected
+// and reported as success without touching it.
 bool CopyFileAtomic(const QString& from, const QString& to);
 bool CopyFileAtomic(const QByteArray& from, const QByteArray& to);
 

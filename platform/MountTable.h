@@ -1,6 +1,6 @@
 #pragma once
-// Reading the kernel's mount table and giving volumes their drive letters. Pure code:
-// no file or environment access, so it can be tested on captured text.
+// Mount-table parsing and drive-letter bookkeeping. Deliberately free of I/O: callers pass
+// in the text, which keeps it unit-testable with canned mountinfo samples.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -19,12 +19,13 @@ QList<MountEntry> ParseMountInfo(const QByteArray& text);
 // Undoes the kernel's octal escapes of blanks, tabs, newlines and backslashes.
 QByteArray UnescapeMountField(const QByteArray& field);
 
-// The mount points that count as volumes: strictly inside one of the volume folders (at any
-// depth), never an automount (autofs) point, each mount point once, in mount order.
+// Filters the entries down to removable-style volumes: below (not equal to) one of
+// volumeDirs, however deep. autofs entries are dropped, since touching them would trigger
+// a mount. Duplicates are removed; mount order is kept.
 QList<QByteArray> VolumeMountPoints(const QList<MountEntry>& entries, const QStringList& volumeDirs);
 
-// Keeps the letters of mounted volumes. Each new volume takes the lowest free letter from
-// D: to Y:; a volume keeps its letter while it stays mounted and frees it when it goes.
+// Stable letter assignment across polls: a newly seen volume gets the lowest unused
+// letter in D:..Y:, keeps it for as long as it is mounted, and releases it on unmount.
 class DriveLetterMap {
 public:
     // 'volumes' in mount order; letters set in 'reservedMask' (bit 0 = A:) are not given out.

@@ -1,7 +1,7 @@
 #pragma once
-// The real drive table, read from the mount table and the TUNEWELL_* settings:
-// C: is "/", TUNEWELL_DRIVE_<L> pins a letter to a folder, and volumes mounted under the
-// volume folders ("/media:/run/media:/mnt", or TUNEWELL_VOLUME_DIRS) take D: upwards.
+// DriveTable backed by the live system: letters come from parsing the mount table on
+// each logicalDrives() call, combined with any TUNEWELL_DRIVE_<L> overrides. Which mount
+// points count is decided by VolumeDirs().
 #include "platform/DriveTable.h"
 #include "platform/MountTable.h"
 
@@ -23,7 +23,8 @@ private:
     QMap<char, DriveInfo> m_drives;  // what the latest read found
 };
 
-// The volume folders: TUNEWELL_VOLUME_DIRS split at ":", else the desktop's usual ones.
+// Where removable media get mounted: TUNEWELL_VOLUME_DIRS (":"-separated) if set,
+// otherwise /media, /run/media and /mnt.
 QStringList VolumeDirs();
-// Free bytes for the calling user and total bytes of the file system holding 'folder'.
+// statvfs() of 'folder', in bytes (see DriveSpace).
 DriveSpace FolderSpace(const QString& folder);

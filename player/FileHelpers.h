@@ -1,10 +1,10 @@
 #pragma once
 #include <QString>
 
-// True when the path names something that exists and is not a directory. Never blocks
-// on a dialog and never throws; an empty path is never present.
+// Existence test for files (a directory gives false). A plain stat, so it cannot pop up
+// anything or throw; "" gives false.
 bool FileIsPresent(const QString& path);
 
-// The part of a path after its last "/": empty when the path has three characters or
-// fewer, holds no "/", or ends with one. "/m/a.mp3" gives "a.mp3".
+// Text after the last "/" ("/m/a.mp3" -> "a.mp3"). Gives "" if there is no "/", if the
+// path ends in "/", and for any path of at most three characters.
 QString FileNamePart(const QString& path);

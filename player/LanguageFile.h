@@ -8,17 +8,17 @@
 
 class QWidget;
 
-// The window whose title becomes the file's first text after each complete read.
+// Window that gets UiText[0] as its title whenever a load completes.
 void setLanguageCaptionWindow(QWidget* window);
 
-// Reads a language file ("convert.dat") into UiText, each text stored as soon as it is
-// decoded, and on a complete read sets the caption window's title to UiText[0].
-// True when the file was opened and read through its line 22 (or its end). False with
-// nothing logged when the path is absent or a folder; false after the first log line
-// when the file cannot be opened; false when a read fails part way (texts stored so far
-// stay, the caption does not change). Never throws.
+// Loads "convert.dat" from the player into UiText. Slots are written one by one as the
+// lines decode, so an interrupted load leaves a mix of new and old texts; only a load
+// that gets all 20 texts (a short file counts) retitles the caption window and returns
+// true. Missing path or a directory: false and silent. Open failure: false after the
+// first log line. Never throws.
 bool LoadLanguageStrings(const QString& path);
 
-// The same, with the file's bytes from 'open' (null: the file cannot be opened).
+// Same, reading through 'open' instead of the file system; a null source from it is
+// treated like a file that would not open (tests, fuzzing).
 using LanguageSourceOpener = std::function<std::unique_ptr<textfile::ByteSource>(const QString& path)>;
 bool LoadLanguageStrings(const QString& path, const LanguageSourceOpener& open);

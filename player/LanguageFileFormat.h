@@ -1,7 +1,7 @@
 #pragma once
-// The layout of a language file ("convert.dat"), read from any byte source:
-// line 1 unused, line 2 the language's name, lines 3 to 22 the 20 texts, the rest
-// ignored. Plain C++, no Qt.
+// Parser for "convert.dat", independent of where the bytes come from. Line 1 is skipped,
+// line 2 names the language, the next 20 lines are the UI texts, anything after that is
+// not read. Plain C++, no Qt.
 #include "player/ByteSource.h"
 
 #include <string>
@@ -19,9 +19,9 @@ public:
     virtual void text(int slot, std::u16string text) = 0;
 };
 
-// True when the file was read through line 22 (or to its end, when shorter: missing
-// lines give empty texts). False when the source fails: the texts handed on before the
-// failure stay handed on, no later one is.
+// Returns true once all 20 texts have been delivered; a file that ends early still
+// counts, the remaining slots get empty texts. On a read error it stops and returns
+// false; whatever the sink already received is not taken back.
 bool ReadLanguageFile(ByteSource& source, LanguageFileSink& sink);
 
 } // namespace textfile

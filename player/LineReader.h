@@ -1,8 +1,8 @@
 #pragma once
-// Splits a byte stream into the lines of a language file:
-// - a line ends at LF; a CR anywhere in a line is dropped (so CR LF ends a line too);
-// - byte 26 ends the text of its line, the rest up to the line break is skipped;
-// - lines have no length limit; past the end every further line reads as End.
+// Line splitter for language files. LF is the only terminator; CRs are simply removed
+// wherever they occur, which covers CR LF files. A byte 26 (Ctrl-Z, old DOS end-of-text)
+// truncates its line but reading carries on after the next LF. Lines may be arbitrarily
+// long. Once the input is exhausted, next() keeps returning End.
 #include "player/ByteSource.h"
 
 #include <string>

@@ -41,6 +41,6 @@ QString DisplayText(const QString& text)
 }
 
 namespace {
-// The table holds its built-in texts before any other code of the program runs.
+// Static initialiser, so the defaults are in place before main() or any other code reads them.
 const bool g_defaultsSet = (ResetUiTextDefaults(), true);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The table of user-interface texts: built-in English texts, overwritten from a
-// player's "convert.dat". Readers take a slot at the moment of use; nobody keeps a copy.
+// Localisable UI strings. Start out in English and are replaced when a player's
+// "convert.dat" is loaded, so code must read UiText[n] each time it needs it rather than
+// caching the value.
 #include <QString>
 
 constexpr int UiTextCount = 20;
@@ -13,6 +14,6 @@ constexpr qsizetype MaxDisplayText = 4096;
 // 'text' cut to MaxDisplayText UTF-16 units, never inside a surrogate pair.
 QString DisplayText(const QString& text);
 
-// Puts the built-in texts back (slots 0..18; slot 19 empty). Runs once at start-up;
-// tests use it to start from a known table.
+// Restores the English defaults (slot 19 has none and becomes empty). Called once at
+// program start and by tests that need a clean table.
 void ResetUiTextDefaults();

@@ -5,19 +5,18 @@
 
 namespace textfile {
 
-// A text line (lines 3 to 22): decoded byte by byte as players have always done it.
-// A byte below 0x80 is one character; any other byte starts a sequence of one
-// continuation byte (bit 0x20 clear: 5 + 6 bits) or two (bit 0x20 set: 4 + 6 + 6 bits).
-// Overlong forms give the character their bits make; a lead byte from 0xF0 up counts as
-// a three-byte lead like any other with bit 0x20 set. A missing or wrong continuation
-// byte makes the whole line empty, so a four-byte form (its fourth byte lacks a
-// continuation) empties its line: UiText holds no character beyond U+FFFF.
+// Decoder for the UI texts, using the same lenient scheme as the players, so a file
+// reads the same here as on the device. ASCII passes through. Otherwise the lead's bit
+// 0x20 alone picks the length: clear means 2 bytes (5 + 6 payload bits), set means 3
+// (4 + 6 + 6), so 0xF0 and above are read as 3-byte leads too. Overlong encodings are
+// accepted as whatever value their bits give. Any bad or truncated continuation byte
+// throws away the whole line, not just the sequence; as a consequence 4-byte UTF-8 also
+// ends up empty, and every result fits in the BMP.
 std::u16string DecodeTextLine(std::string_view bytes);
 
-// The language name (line 2), for the log: well-formed UTF-8 decodes as usual (also
-// beyond U+FFFF); every byte that is not part of a well-formed sequence shows as its
-// Latin-1 character, so a name saved in a legacy encoding stays readable and no byte is
-// dropped.
+// Decoder for the language name, which only goes to the log. Strict UTF-8 (supplementary
+// planes included), but instead of rejecting bad input each stray byte is shown as
+// Latin-1: names written in some legacy code page remain legible and lose nothing.
 std::u16string DecodeLanguageName(std::string_view bytes);
 
 } // namespace textfile

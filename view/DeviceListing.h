@@ -1,19 +1,21 @@
 #pragma once
-// The listing of the player's root: one row per file, classed as playable, needing
-// conversion or non-music, with the raw names kept in DeviceFileNames.
+// Fills the file list from the player's top folder. Each row's icon says whether the file
+// plays as is, has to be converted, or is not music; DeviceFileNames keeps the on-disk
+// names in row order for the file commands.
 #include <QByteArray>
 #include <QString>
 
 class PlayerView;
 
-// Shows the player's files in the view's list (list style), with the idle status lines,
-// and repaints at once. An empty root lists nothing.
+// Call after anything that may have changed the player's contents: relists, resets the
+// status lines to their idle texts, repaints immediately and switches the list back to
+// list style. An empty root lists nothing.
 void RefreshDeviceView(PlayerView& view, const QString& root);
 // Fills the view's list and raw names from one folder ("/media/u/PLAYER/").
 void ListDeviceFiles(PlayerView& view, const QString& folder);
 
-// The caption of a file: the name without its extension, and without a second
-// three-letter extension ("track.mp3.ogg" gives "track").
+// Row caption: the file name with the extension stripped, and a second three-letter one
+// too if present ("track.mp3.ogg" -> "track").
 QString DisplayName(const QString& fileName);
-// The extension with its ".", ASCII letters lower-cased; empty when the name has no ".".
+// From the last "." on, ASCII-lower-cased (".OGG" -> ".ogg"); empty if there is no dot.
 QByteArray LowerExtension(const QByteArray& fileName);

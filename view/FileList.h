@@ -1,7 +1,7 @@
 #pragma once
-// The window's list view: one model shown either in list style (small icons flowing in
-// columns, no header) or in report style (three columns with headers). Both views share
-// one selection, so switching styles keeps what the user selected.
+// The file list widget. A single item model sits behind two views stacked on top of each
+// other: an icon list (the normal listing) and a three-column table with headers (used
+// while transfers run). They share a selection model, so the selection survives a switch.
 #include <QIcon>
 #include <QList>
 #include <QStackedWidget>
@@ -39,7 +39,7 @@ public:
 
     int rowCount() const;
     void clearRows();
-    int addRow();  // a new row at the end with image 0; returns its index
+    int addRow();  // appends a row (icon 0) and returns its index
     // Replaces every row at once: the views lay out once, not once per row.
     void setRows(const QList<TFileRow>& rows);
     QString caption(int row) const;

@@ -1,7 +1,6 @@
 #pragma once
-// What the device listing, the transfer run and the file commands need of the window that
-// shows the player: its file list, the raw names behind the list's rows, and an immediate
-// repaint. The main window implements it; nothing below the window sees more of it.
+// Narrow interface onto the main window for the listing, transfer and file-command code,
+// so they depend on a file list, its backing names and a repaint, not on the whole form.
 #include <QByteArray>
 #include <QList>
 
@@ -10,7 +9,8 @@ class TFileList;
 class PlayerView {
 public:
     virtual TFileList* fileList() = 0;
-    // Entry i is the name of the player file behind row i, while the list shows the player.
+    // Parallel to the list rows (index i <-> row i), but only valid while the list holds a
+    // device listing; transfer progress rows temporarily break the pairing.
     virtual QList<QByteArray>& deviceFileNames() = 0;
     // Paints the whole window now, for handlers that change what it shows mid-way.
     virtual void paintNow() = 0;

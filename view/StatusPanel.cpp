@@ -52,9 +52,9 @@ QColor fontColour()
     return c.isValid() ? c : QApplication::palette().color(QPalette::Text);
 }
 
-// Text with the top-left corner of its first character cell at (x, y), on an opaque
-// background of the current brush colour. With a right edge, a text that would run past
-// it ends in an ellipsis there instead of being cut mid-letter.
+// (x, y) is the top-left of the text box, not the baseline. The box is filled with the
+// brush colour first, so text overwrites what was there. If 'right' is given, overlong
+// text is elided there rather than clipped mid-glyph.
 void drawText(QPainter& canvas, int x, int y, const QString& whole, int right = -1)
 {
     applyFont(canvas);
@@ -212,7 +212,8 @@ void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, ch
     s.penWidth = 1;
     s.penColour = Qt::black;
 
-    // Boxes exclude their right and bottom edges; the pen runs along the pixel centres.
+    // Right/Bottom are one past the last pixel; the half-pixel offset keeps the 1px
+    // antialiased outline inside the box.
     const QRectF disc(Left + 0.5, Top + 0.5, Right - Left - 1, Bottom - Top - 1);
     Canvas.save();
     Canvas.setRenderHint(QPainter::Antialiasing, true);
@@ -226,11 +227,12 @@ void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, ch
     s.brushColour = QColor(128, 0, 0);
     applyPenAndBrush(Canvas);
     if (totalBytes != 0) {
-        // A drive that reports no size shows no wedge; otherwise the used share, 0 to 1.
+        // A zero total would divide by zero: no wedge then. Otherwise u is the used fraction.
         const double u = std::clamp(double(used) / double(totalBytes), 0.0, 1.0);
         const double sweep = u * 2 * std::numbers::pi + 0.01;
         if (sweep >= 2 * std::numbers::pi) {
-            // Within 0.01 radian of full the two radials cross: draw the full disc.
+            // The +0.01 offset can push a (nearly) full drive past one turn: fill the whole
+            // disc instead.
             Canvas.drawEllipse(disc);
         } else {
             const double a = sweep + std::numbers::pi;

@@ -1,5 +1,5 @@
 #pragma once
-// The status panel and the free-space chart, drawn on the main window.
+// Painting of the main window's status area and the pie showing the player's disk usage.
 #include <QColor>
 #include <QString>
 
@@ -8,25 +8,26 @@
 class QPainter;
 class QWidget;
 
-// What the window's canvas keeps from one drawing to the next: the pen, the brush and the
-// font. The chart's black font colour, for one, stays in force for the next status panel.
+// Drawing state shared by all painting on the window and deliberately not reset between
+// paints: whatever one routine sets (e.g. the pie turning the text black) is what the
+// next one draws with.
 struct CanvasSettings {
     QColor penColour;     // invalid until something sets it
     int penWidth = 1;
     QColor brushColour;   // invalid until something sets it
     QString fontName;     // empty: the window's own font
     int fontSize = 8;     // points when positive, pixels when negative
-    QColor fontColour;    // invalid: the system's window-text colour
+    QColor fontColour;    // invalid: use the palette's text colour
 };
 CanvasSettings& WindowCanvas();
 // Puts the canvas back to its state before the first paint.
 void ResetWindowCanvas();
 
-// The window's paint handler: the panel, then the chart, inside one guard.
+// Paints everything the window draws by hand: status area first, then the pie, in one guard.
 void FormPaint(QPainter& painter);
-// Fills the panel box and draws the two status lines in the status font.
+// Background box plus StatusLine1/StatusLine2, sized from the language file.
 void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas);
-// Draws the free-space chart of PlayerDrive, its free megabytes and its letter.
+// Pie of used vs. free space on PlayerDrive, with the free MB and the drive letter.
 void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, char Drive);
 
 // The chart's tooltip: which device the letter stands for ("E: PLAYER, /media/u/PLAYER").
@@ -34,10 +35,10 @@ QString DriveToolTip(char drive);
 // Makes the window show DriveToolTip(PlayerDrive) over the chart and its labels.
 void InstallChartToolTip(QWidget* window);
 
-// A size text read as an integer: optional leading spaces, an optional sign, then decimal
-// digits or hexadecimal ones behind "$", "x" or "0x", nothing after, within 32 bits.
+// Parses a font size from the language file. Accepts leading blanks, a sign, and decimal
+// or "$"/"x"/"0x"-prefixed hex; trailing junk or overflow of 32 bits gives nullopt.
 std::optional<qint32> ParseIntText(const QString& text);
-// The family a font name is drawn with: the name itself when the machine has it, else a
-// face of the same width ("Tahoma": "Liberation Sans") when there is one, else the
-// system's sans-serif face.
+// Maps a requested font to one that is installed: the name if available, otherwise a
+// metric-compatible substitute ("Tahoma" -> "Liberation Sans"), otherwise the default
+// sans-serif.
 QString ResolveFontFamily(const QString& name);
