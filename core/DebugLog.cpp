@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
+#include <QThread>
 
 #include <utility>
 
@@ -34,18 +35,34 @@ QString OneLogLine(const QString& text)
 
 namespace {
 QString g_prefix;  // window thread only, like the console
+// The event-loop depth the prefix was set at: a handler that runs in a loop nested inside
+// the prefixed work (a box, a check that waits) writes its own lines, unprefixed.
+int g_prefixLevel = 0;
+
+int loopLevel()
+{
+    QThread* thread = QThread::currentThread();
+    return thread ? thread->loopLevel() : 0;
+}
 QPointer<QPlainTextEdit> g_console;
 }  // namespace
 
 void setDebugConsole(QPlainTextEdit* console) { g_console = console; }
 
-DebugLogPrefix::DebugLogPrefix(QString prefix) : m_previous(std::exchange(g_prefix, std::move(prefix))) {}
-DebugLogPrefix::~DebugLogPrefix() { g_prefix = std::move(m_previous); }
-QString DebugLogPrefix::current() { return g_prefix; }
+DebugLogPrefix::DebugLogPrefix(QString prefix)
+    : m_previous(std::exchange(g_prefix, std::move(prefix))), m_previousLevel(std::exchange(g_prefixLevel, loopLevel()))
+{
+}
+DebugLogPrefix::~DebugLogPrefix()
+{
+    g_prefix = std::move(m_previous);
+    g_prefixLevel = m_previousLevel;
+}
+QString DebugLogPrefix::current() { return loopLevel() == g_prefixLevel ? g_prefix : QString(); }
 
 void DebugLog(const QString& raw)
 {
-    const QString text = g_prefix + OneLogLine(raw);
+    const QString text = DebugLogPrefix::current() + OneLogLine(raw);
     // TUNEWELL_LOG_STDERR=1 mirrors the console to standard error, for diagnosing a
     // running program from outside (end-to-end tests use it).
     static const bool mirror = qEnvironmentVariableIntValue("TUNEWELL_LOG_STDERR") == 1;

@@ -19,8 +19,10 @@ QString OneLogLine(const QString& text);
 // The console's lines, oldest first (for tests and diagnostics).
 QStringList DebugLogLines();
 
-// While one lives, every line starts with its prefix: the lines of one transfer entry
-// among several running at once ("[3] "). The prefix before it comes back after.
+// While one lives, the lines written by the code it encloses start with its prefix: those
+// of one transfer entry among several running at once ("[3] "). Lines written from an
+// event loop nested inside that code (a handler that runs while a box is open or a check
+// waits) are not its lines and get none. The prefix before it comes back after.
 class DebugLogPrefix {
 public:
     explicit DebugLogPrefix(QString prefix);
@@ -32,4 +34,5 @@ public:
 
 private:
     QString m_previous;
+    int m_previousLevel;
 };

@@ -120,7 +120,7 @@ void MediaJob::showProgress()
         return;
     m_lastProgress = progress();
     const std::optional<int> percent = ProgressPercent(m_lastProgress);
-    StatusLine1 = UiText[15] + FileNamePart(m_source) + QStringLiteral("... ")
+    StatusLine1 = UiText[15] + IsolatedPath(FileNamePart(m_source)) + QStringLiteral("... ")
         + QString::number(m_lastProgress.bytes / 1024) + QStringLiteral("K done...")
         + (percent ? QStringLiteral(" %1%").arg(*percent) : QString());
     m_figure = ProgressFigure(m_lastProgress);
@@ -161,13 +161,13 @@ bool MediaJob::buildEncoderChain()
     if (m_sink) {
         if (!m_output.create(m_temporary)) {
             const int err = errno;
-            DebugLog(QStringLiteral("Cannot create a temporary file in ") + m_folder + QStringLiteral(": ")
+            DebugLog(QStringLiteral("Cannot create a temporary file in ") + DisplayPath(m_folder) + QStringLiteral(": ")
                      + QString::fromLocal8Bit(std::strerror(err)));
             DebugLog(QStringLiteral("This file could not be converted"));
             return fail(FailureFromWriteError(err));
         }
         m_sink->SetFileName(m_output.path());
-        DebugLog(QStringLiteral("Converting to temporary file name ") + m_output.path());
+        DebugLog(QStringLiteral("Converting to temporary file name ") + DisplayPath(m_output.path()));
     } else {
         DebugLog(QStringLiteral("Cannot write output file"));
     }
@@ -204,7 +204,7 @@ MediaJob::Step MediaJob::setUp()
         m_control->Stop();
     AddFilterByClsid(m_runtime, *m_graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), m_renderer);
 
-    DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + m_source);
+    DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + DisplayPath(m_source));
     GraphResult = m_graph->RenderFile(m_source);
     DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(GraphResult));
     if (m_stopRequested) {
@@ -221,7 +221,8 @@ MediaJob::Step MediaJob::setUp()
         // A file that cannot be read says so in its row; the box is about decoders only,
         // and a caller that runs many files unattended tells it in its row too.
         if (!unreadable && m_decoderBox)
-            ShowMessage(m_source + QStringLiteral(": There is no decoder installed for this kind of file in your system."));
+            ShowMessage(IsolatedPath(m_source)
+                        + QStringLiteral(": There is no decoder installed for this kind of file in your system."));
         return Step::Failed;
     }
 
@@ -242,7 +243,7 @@ MediaJob::Step MediaJob::setUp()
     }
 
     if (m_play) {
-        ShowMessage(QStringLiteral("Playing file ") + m_source + QStringLiteral("...\nPress [OK] to stop."));
+        ShowMessage(QStringLiteral("Playing file ") + IsolatedPath(m_source) + QStringLiteral("...\nPress [OK] to stop."));
         m_control->Stop();
         // Nothing is written in play mode, so there is no file to measure.
         DebugLog(QStringLiteral("Completed, File Size is: 0 KiB."));
@@ -346,15 +347,15 @@ void MediaJob::complete(bool completed)
     // name, and the folder after.
     if (!SyncFile(NativePath(m_output.path()))) {
         const int err = errno;
-        DebugLog(QStringLiteral("Cannot flush ") + m_output.path() + QStringLiteral(": ")
+        DebugLog(QStringLiteral("Cannot flush ") + DisplayPath(m_output.path()) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
         fail(err == EIO ? writeProblem() : FailureFromWriteError(err));
         return end(false, false);
     }
-    DebugLog(QStringLiteral("Rename to new file name ") + m_final);
+    DebugLog(QStringLiteral("Rename to new file name ") + DisplayPath(m_final));
     if (!MoveFileNoReplace(m_output.path(), m_final)) {
         const int err = errno;
-        DebugLog(QStringLiteral("Cannot rename to ") + m_final + QStringLiteral(": ")
+        DebugLog(QStringLiteral("Cannot rename to ") + DisplayPath(m_final) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
         fail(RenameFailureInFolder(m_folder, err));
         return end(false, true);
@@ -362,7 +363,7 @@ void MediaJob::complete(bool completed)
     m_output.handedOver();
     if (!SyncFolderOf(NativePath(m_final))) {
         const int err = errno;
-        DebugLog(QStringLiteral("Cannot flush the folder of ") + m_final + QStringLiteral(": ")
+        DebugLog(QStringLiteral("Cannot flush the folder of ") + DisplayPath(m_final) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
         fail(FailureInFolder(m_folder, FailureFromWriteError(err)));
         return end(false, true);

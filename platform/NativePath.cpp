@@ -115,3 +115,8 @@ QString DisplayPath(const QString& path)
     }
     return out;
 }
+
+QString IsolatedPath(const QString& path)
+{
+    return QChar(0x2068) + DisplayPath(path) + QChar(0x2069);
+}

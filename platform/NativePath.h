@@ -13,3 +13,6 @@ QString PathFromNative(const QByteArray& bytes);
 QByteArray NativePath(const QString& path);
 // The path for people to read: kept bytes are shown as U+FFFD.
 QString DisplayPath(const QString& path);
+// DisplayPath wrapped in Unicode's first-strong isolate (U+2068 ... U+2069), for a name
+// set inside a sentence: an Arabic or Hebrew name then cannot reorder the text around it.
+QString IsolatedPath(const QString& path);

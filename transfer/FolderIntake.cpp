@@ -43,6 +43,12 @@ bool usable(const QString& name, const QSet<QString>& audio)
 
 using FolderId = std::pair<dev_t, ino_t>;
 
+// "folder/name", without a doubled slash when the folder is the root "/".
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
 struct Entry {
     QString name;
     bool folder = false;
@@ -63,9 +69,9 @@ bool entriesOf(const QString& folder, QList<Entry>& entries, FolderIntake& out)
         if (name.startsWith('.'))
             continue;  // hidden, and "." and ".."
         struct stat st {};
-        const QByteArray path = native + '/' + name;
+        const QByteArray path = native.endsWith('/') ? native + name : native + '/' + name;
         if (::stat(path.constData(), &st) != 0) {
-            out.leftOut.append({folder + QLatin1Char('/') + PathFromNative(name),
+            out.leftOut.append({joined(folder, PathFromNative(name)),
                                 QStringLiteral("a link that leads nowhere")});
             continue;
         }
@@ -74,7 +80,7 @@ bool entriesOf(const QString& folder, QList<Entry>& entries, FolderIntake& out)
         else if (S_ISREG(st.st_mode))
             entries.append({PathFromNative(name), false, {}});
         else
-            out.leftOut.append({folder + QLatin1Char('/') + PathFromNative(name),
+            out.leftOut.append({joined(folder, PathFromNative(name)),
                                 QStringLiteral("neither a file nor a folder")});
     }
     ::closedir(dir);
@@ -116,7 +122,7 @@ void walk(const QString& root, FolderId rootId, const QSet<QString>& audio, Fold
             continue;
         }
         const Entry entry = top.entries.at(top.next++);
-        const QString path = top.path + QLatin1Char('/') + entry.name;
+        const QString path = joined(top.path, entry.name);
         if (!entry.folder) {
             (usable(entry.name, audio) ? out.files : out.skipped).append(path);
         } else if (onPath.count(entry.id)) {

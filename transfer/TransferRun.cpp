@@ -169,7 +169,7 @@ void TransferRun::WMDropFiles(const QStringList& paths)
                  + QStringLiteral(")"));
     m_queue.append(intake.files);
     for (const QString& folder : intake.emptyFolders)
-        ShowMessage(QStringLiteral("There is no music in the folder ") + DisplayPath(folder) + QStringLiteral("."));
+        ShowMessage(QStringLiteral("There is no music in the folder ") + IsolatedPath(folder) + QStringLiteral("."));
     if (intake.files.isEmpty())
         return;
     if (m_busy) {
@@ -191,6 +191,7 @@ void TransferRun::ShowQueueProgress()
     for (int i = 0; i < queue.size(); ++i) {
         const int row = i < list->rowCount() ? i : list->addRow();
         list->setCaption(row, DisplayPath(queue.at(i)));
+        list->setToolTip(row, DisplayPath(queue.at(i)));
         const Entry* e = i < int(m_entries.size()) ? &m_entries[std::size_t(i)] : nullptr;
         if (!e || e->state == EntryState::Waiting) {
             list->setSubItem(row, 0, QStringLiteral("?"));
@@ -296,7 +297,7 @@ void TransferRun::startEntry(int index)
     const QString destination = copy ? root + PlayerSafeName(FileNamePart(source)) : TranscodeName(root, source);
     m_timeLeft.startEntry(index, !copy);
 
-    StatusLine1 = UiText[15] + DisplayPath(FileNamePart(source));
+    StatusLine1 = UiText[15] + IsolatedPath(FileNamePart(source));
     StatusLine2 = RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]);
     m_view.paintNow();
     const DebugLogPrefix prefix(logPrefix(index));
@@ -449,7 +450,7 @@ void TransferRun::ProcessTransferQueue()
         for (int i = 0; i < int(m_entries.size()) && i < m_queue.size(); ++i) {
             const Entry& e = m_entries[std::size_t(i)];
             if (e.failed() && !e.stopped())
-                failedLines.append(DisplayPath(FileNamePart(m_queue.at(i))) + QStringLiteral(": ") + e.reason());
+                failedLines.append(IsolatedPath(FileNamePart(m_queue.at(i))) + QStringLiteral(": ") + e.reason());
         }
         ShowQueueProgress();
     }

@@ -59,6 +59,8 @@ TFileList::TFileList(QWidget* parent)
                                         QStringLiteral("Size"), QStringLiteral("Status")});
 
     m_list->setModel(m_model);
+    // A long path keeps both ends in view: the folder it starts with and the file's name.
+    m_report->setTextElideMode(Qt::ElideMiddle);
     m_list->setItemDelegate(new TListItemDelegate(m_list));
     m_list->setViewMode(QListView::ListMode);
     m_list->setFlow(QListView::TopToBottom);
@@ -186,6 +188,8 @@ void TFileList::updateItemWidth(const QList<TFileRow>& rows)
 QString TFileList::caption(int row) const { return m_model->item(row, 0)->text(); }
 
 void TFileList::setCaption(int row, const QString& text) { m_model->item(row, 0)->setText(text); }
+
+void TFileList::setToolTip(int row, const QString& text) { m_model->item(row, 0)->setToolTip(text); }
 
 QString TFileList::subItem(int row, int index) const
 {

@@ -41,12 +41,10 @@ run_batch() {
   wait_window '^Tunewell test player$' >/dev/null || e2e_fail "jobs=$jobs: the player was not found at start"
   TUNEWELL_DRIVE_E="$player" timeout 20 "$TUNEWELL" "${batch[@]}" >/dev/null 2>&1 \
     || e2e_fail "jobs=$jobs: handing the batch over failed"
-  # The file no decoder takes gets its box at once; the run goes on behind it.
-  box=$(wait_window '^Tunewell$' 60) || e2e_fail "jobs=$jobs: no box for the file that does not decode"
-  sleep 0.3
-  xdotool windowfocus --sync "$box" key Return
-  # The run ends with one summary box for that file.
+  # The file no decoder takes holds nothing up: no box waits for the user while the run
+  # goes on, and the run ends with one summary box that names it.
   wait_log "$tw_log" 'Failed: .*07 broken\.mp3: Not an audio file$' 120 || e2e_fail "jobs=$jobs: the broken file was not reported"
+  wait_log "$tw_log" '(^|\] )Rename to new file name .*/08 last\.ogg$' 120 || e2e_fail "jobs=$jobs: the run stopped at the broken file"
   box=$(wait_window '^Tunewell$' 120) || e2e_fail "jobs=$jobs: no summary at the end of the run"
   sleep 0.3
   xdotool windowfocus --sync "$box" key Return

@@ -119,6 +119,7 @@ kill "$tw_pid"
 # Nothing of the other user's may stay behind in the shared folder once it is gone.
 kill_other
 remove_other_leftovers
-left=$(find /tmp -maxdepth 1 -uid "$other_uid" 2>/dev/null)
+# (Only what this run made: a uid can be handed out again after an earlier user's end.)
+left=$(find /tmp -maxdepth 1 -uid "$other_uid" -newer "$shared" 2>/dev/null)
 [ -z "$left" ] || e2e_fail "the other user's files stay in /tmp: $left"
 echo "PASS: another user can neither receive nor send a hand-over"

@@ -122,7 +122,7 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
     EXPECT_EQ(ReadFile(final).size(), 5120);
     EXPECT_EQ(playerFiles(), QStringList{"My Song.ogg"}) << "nothing else is left on the player";
     EXPECT_EQ(LastMediaRunFailure(), TransferFailure::None);
-    EXPECT_EQ(StatusLine1, UiText[15] + "My Song.mp3... 5K done...");
+    EXPECT_EQ(StatusLine1, UiText[15] + Isolated("My Song.mp3") + "... 5K done...");
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(busyWhileWaiting);
     EXPECT_FALSE(BusyScope::active());
@@ -177,7 +177,7 @@ TEST_F(MediaRunTest, PlayRunsUntilOkWithoutTouchingFiles)
     QDir::setCurrent(oldCwd);
 
     EXPECT_TRUE(ok);
-    EXPECT_EQ(messages, QStringList{"Playing file " + source + "...\nPress [OK] to stop."});
+    EXPECT_EQ(messages, QStringList{"Playing file " + Isolated(source) + "...\nPress [OK] to stop."});
     EXPECT_EQ(callsWhenAsked.last(), "Run");  // playing while the box is open
     EXPECT_EQ(log.lines(), (setUpLines(source) + QStringList{"Run DirectShow graph...", "Completed, File Size is: 0 KiB."}
                             + CleanUp + QStringList{"Done."}));
@@ -195,7 +195,7 @@ TEST_F(MediaRunTest, EarlyEndsFailWithoutDoneOrOutput)
     };
     const Case cases[] = {
         {"no decoder", [](MediaRunTest& t) { t.runtime.graph->renderResult = VFW_E_CANNOT_RENDER; },
-         {"/music/My Song.mp3: There is no decoder installed for this kind of file in your system."},
+         {Isolated("/music/My Song.mp3") + ": There is no decoder installed for this kind of file in your system."},
          "Graph HResult (0=OK): 0x80040218"},
         {"render throws", [](MediaRunTest& t) { t.runtime.graph->renderThrows = true; }, {},
          "Ask DirectShow to build graph for /music/My Song.mp3"},
@@ -416,7 +416,7 @@ TEST_F(MediaRunTest, TheRunKeepsItsOwnCopiesOfThePathsItWasGiven)
 
     EXPECT_EQ(ReadFile(final).size(), 2048);
     EXPECT_TRUE(log.lines().contains("Rename to new file name " + final));
-    EXPECT_EQ(StatusLine1, UiText[15] + "My Song.mp3... 2K done...");
+    EXPECT_EQ(StatusLine1, UiText[15] + Isolated("My Song.mp3") + "... 2K done...");
 }
 
 TEST_F(MediaRunTest, MultiplexerWithoutFileSinkIsLoggedAndFails)

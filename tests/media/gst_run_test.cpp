@@ -193,7 +193,7 @@ TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
         // A file that is not there cannot be read: that is no matter of decoders.
         const bool gone = source.endsWith(QLatin1String("gone.mp3"));
         EXPECT_EQ(messages, gone ? QStringList{}
-                                 : QStringList{source + QStringLiteral(": There is no decoder installed for this kind "
+                                 : QStringList{Isolated(source) + QStringLiteral(": There is no decoder installed for this kind "
                                                                        "of file in your system.")});
         EXPECT_EQ(LastMediaRunFailure(), gone ? TransferFailure::CouldNotRead : TransferFailure::NotAudio);
         EXPECT_TRUE(PlayerFiles().isEmpty());
@@ -326,7 +326,7 @@ TEST_F(GstRunTest, PlayModeReturnsWhenOkIsPressed)
     const QString source = Tone(QStringLiteral("play.mp3"), {Format::Mp3, 0.5});
     EXPECT_TRUE(RunMediaGraph(source, QString(), QStringLiteral("Play")));
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Playing file ") + source));
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Playing file ") + Isolated(source)));
     const QStringList log = DebugLogLines();
     EXPECT_FALSE(log.contains(QStringLiteral("Remove last filter from graph and replace with Ogg writer")));
     EXPECT_TRUE(log.contains(QStringLiteral("Completed, File Size is: 0 KiB.")));
@@ -359,7 +359,7 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
 
     // "<n>K <p>%" in the row; the status line keeps its text and ends with the same share.
     const QRegularExpression row(QStringLiteral("^(\\d+)K (\\d+)%$"));
-    const QString statusStart = UiText[15] + QStringLiteral("long.wav... ");
+    const QString statusStart = UiText[15] + Isolated(QStringLiteral("long.wav")) + QStringLiteral("... ");
     ASSERT_GE(seen.size(), 3u) << "updates at least four times a second";
     int last = -1;
     int below90 = 0;

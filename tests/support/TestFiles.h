@@ -19,3 +19,7 @@ inline void WriteFile(const QString& path, const QByteArray& data)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(f.write(data), data.size());
 }
+
+// A name as boxes and the status panel set it inside their sentences: between U+2068 and
+// U+2069, so right-to-left names keep the sentence's order.
+inline QString Isolated(const QString& name) { return QChar(0x2068) + name + QChar(0x2069); }

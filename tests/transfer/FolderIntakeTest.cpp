@@ -148,3 +148,15 @@ TEST(ExpandDroppedFolders, APathWithANulIsNeverTaken)
     EXPECT_EQ(intake.leftOut[1].path, file);
     EXPECT_EQ(intake.leftOut[0].reason, QStringLiteral("the path holds a NUL character"));
 }
+
+TEST(ExpandDroppedFolders, AFolderGivenWithATrailingSlashGivesPlainPaths)
+{
+    // The root folder "/" is the case users meet; any folder given so takes the same path.
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("A/B"));
+    WriteFile(dir.filePath("A/B/x.mp3"), "x");
+    WriteFile(dir.filePath("A/notes.txt"), "x");
+    const FolderIntake intake = ExpandDroppedFolders({dir.filePath("A") + "/"}, {"mp3"});
+    EXPECT_EQ(intake.files, QStringList{dir.filePath("A/B/x.mp3")});
+    EXPECT_EQ(intake.skipped, QStringList{dir.filePath("A/notes.txt")});
+}

@@ -354,8 +354,8 @@ TEST_F(TransferTest, PlayPlaysEachSelectedFileInTurn)
     form.FileList->setSelected(2, true);
     form.Play1->trigger();
     EXPECT_EQ(rendered, QStringList({root + "a.ogg", root + "c.ogg"}));
-    EXPECT_EQ(boxes.texts, QStringList({"Playing file " + root + "a.ogg...\nPress [OK] to stop.",
-                                        "Playing file " + root + "c.ogg...\nPress [OK] to stop."}));
+    EXPECT_EQ(boxes.texts, QStringList({"Playing file " + Isolated(root + "a.ogg") + "...\nPress [OK] to stop.",
+                                        "Playing file " + Isolated(root + "c.ogg") + "...\nPress [OK] to stop."}));
     EXPECT_EQ(onPlayer("a.ogg"), "<missing>") << "nothing is written when playing";
 }
 
@@ -444,10 +444,10 @@ TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEn
 
     ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("\n").toStdString();
     const QString summary = boxes.texts.first();
-    for (const char* line : {"bad.mp3: Could not be converted", "pipe.ogg: Not an audio file",
-                             "missing.lrc: Could not be read", "lost.mp3: Player was removed",
-                             "after.ogg: Player was removed"})
-        EXPECT_TRUE(summary.contains(QString::fromUtf8(line))) << line << "\n" << summary.toStdString();
+    for (const auto& [name, reason] : {std::pair{"bad.mp3", "Could not be converted"}, {"pipe.ogg", "Not an audio file"},
+                                       {"missing.lrc", "Could not be read"}, {"lost.mp3", "Player was removed"},
+                                       {"after.ogg", "Player was removed"}})
+        EXPECT_TRUE(summary.contains(Isolated(name) + ": " + reason)) << name << "\n" << summary.toStdString();
     EXPECT_FALSE(summary.contains("good.ogg"));
     EXPECT_TRUE(log.lines().contains("Failed: " + pipe + ": Not an audio file"));
     EXPECT_FALSE(form.Run().QueueBusy());
@@ -534,8 +534,8 @@ TEST_F(TransferTest, DroppedFoldersGiveTheirMusicAndSameNamesNeverReplaceEachOth
     EXPECT_EQ(outcome(3), TransferFailure::AlreadyOnPlayer);
     EXPECT_TRUE(log.lines().contains("Skipped, not music: " + music.filePath("One/cover.jpg")));
     ASSERT_EQ(boxes.texts.size(), 2);  // the empty folder, then the run's summary
-    EXPECT_EQ(boxes.texts[0], "There is no music in the folder " + music.filePath("Pictures") + ".");
-    EXPECT_TRUE(boxes.texts[1].contains("song.ogg: Already on the player"));
+    EXPECT_EQ(boxes.texts[0], "There is no music in the folder " + Isolated(music.filePath("Pictures")) + ".");
+    EXPECT_TRUE(boxes.texts[1].contains(Isolated("song.ogg") + ": Already on the player"));
 }
 
 TEST_F(TransferTest, EscapeStopsTheRunAndTheEntriesNotStartedReadStopped)

@@ -153,7 +153,7 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     // decode.
     ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
     EXPECT_TRUE(messages.last().startsWith("2 of the files did not reach the player:")) << messages.last().toStdString();
-    EXPECT_TRUE(messages.last().contains("bad.mp3: Not an audio file")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(Isolated("bad.mp3") + ": Not an audio file")) << messages.last().toStdString();
     // The listing is back and shows every file that arrived.
     EXPECT_FALSE(form.Run().QueueBusy());
     EXPECT_EQ(form.DeviceFileNames.size(), 4);

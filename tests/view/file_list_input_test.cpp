@@ -197,7 +197,7 @@ TEST_P(FileListInput, ConvertAndPlayActOnTheClickedFile)
     click("e.mp3");
     choose("e.mp3", form->Play1);
     EXPECT_EQ(rendered, QStringList{DriveRoot('E') + "e.mp3"});
-    EXPECT_EQ(messages, QStringList{"Playing file " + DriveRoot('E') + "e.mp3...\nPress [OK] to stop."});
+    EXPECT_EQ(messages, QStringList{"Playing file " + Isolated(DriveRoot('E') + "e.mp3") + "...\nPress [OK] to stop."});
     EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "b.ogg", "c.wav", "d.lrc", "e.mp3"})) << "played, not converted";
 
     form->FileList->setViewStyle(GetParam());
