@@ -109,8 +109,10 @@ void MediaJob::stop()
     if (m_finished)
         return;
     m_stopRequested = true;
-    if (m_streaming && m_control)
-        m_control->Stop();  // the graph's notice then ends the job as a user abort
+    // Streaming, the graph's notice then ends the job as a user abort; still in the decode
+    // check, the check ends at once and the stream never starts.
+    if (m_control)
+        m_control->Stop();
 }
 
 // The row's figure and the status line, with the share done where it is known.

@@ -26,6 +26,8 @@ packages=(
   clang libclang-rt-14-dev
   fusefat dosfstools
   desktop-file-utils appstream
+  # the end-to-end test that a file is flushed before it is named traces the program
+  strace
 )
 
 SUDO=""

@@ -167,13 +167,15 @@ void TransferRun::WMDropFiles(const QStringList& paths)
     for (const FolderIntake::LeftOut& left : intake.leftOut)
         DebugLog(QStringLiteral("Left out: ") + DisplayPath(left.path) + QStringLiteral(" (") + left.reason
                  + QStringLiteral(")"));
-    m_queue.append(intake.files);
+    // Files that come after a Stop were not meant by it: they wait for the stopped pass to
+    // end and then make a pass of their own.
+    (m_busy && m_stopRequested ? m_afterStop : m_queue).append(intake.files);
     for (const QString& folder : intake.emptyFolders)
         ShowMessage(QStringLiteral("There is no music in the folder ") + IsolatedPath(folder) + QStringLiteral("."));
     if (intake.files.isEmpty())
         return;
     if (m_busy) {
-        pump();  // the running pass takes them in turn
+        pump();  // the running pass takes them in turn (or ends, stopped)
         return;
     }
     if (m_holds == 0)
@@ -454,6 +456,7 @@ void TransferRun::ProcessTransferQueue()
         }
         ShowQueueProgress();
     }
+    m_queue.append(std::exchange(m_afterStop, {}));
     // Lists the player again; this also puts back the idle status lines and repaints.
     RefreshDeviceView(m_view, DriveRoot(PlayerDrive));
     emit finished();

@@ -100,6 +100,7 @@ private:
     std::unique_ptr<TransferJobFactory> m_jobs;
 
     QStringList m_queue;
+    QStringList m_afterStop;  // dropped after a Stop, for the next pass
     bool m_busy = false;
     int m_index = 0;
 

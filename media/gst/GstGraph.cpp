@@ -255,7 +255,19 @@ HRESULT GstGraph::RenderFile(const QString& path)
         if (!readable)
             return STG_E_ACCESSDENIED;
     }
-    const PrerollResult probe = PrerollAudio(location);
+    // A Stop while the check waits ends it at once.
+    m_checkStopped = false;
+    m_checking = true;
+    const PrerollResult probe = PrerollAudio(location, 10000, &m_checkStopped);
+    m_checking = false;
+    if (probe.cancelled)
+        return E_ABORT;
+    if (probe.timedOut) {
+        // Nothing is known about the file: it could not be read in time, which says
+        // nothing about decoders.
+        DebugLog(QStringLiteral("The file could not be checked: ") + probe.reason);
+        return STG_E_READFAULT;
+    }
     if (!probe.ok)
         return probe.readFailed ? STG_E_READFAULT : VFW_E_UNSUPPORTED_STREAM;
 
@@ -447,6 +459,8 @@ void GstGraph::Uncount()
 
 HRESULT GstGraph::Stop()
 {
+    if (m_checking)
+        m_checkStopped = true;
     if (m_pipeline)
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     m_pipeline.reset();

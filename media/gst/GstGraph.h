@@ -72,6 +72,8 @@ private:
     HRESULT m_abortResult = S_OK;
     unsigned m_generation = 0;
     bool m_running = false;
+    bool m_checking = false;      // RenderFile's decode check is waiting
+    bool m_checkStopped = false;  // Stop came during it
     long m_terminal = 0;
     int m_warnings = 0;
     QEventLoop* m_loop = nullptr;

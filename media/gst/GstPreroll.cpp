@@ -117,14 +117,14 @@ bool IsRegularNonEmptyFile(const QByteArray& location)
         && info.st_size > 0;
 }
 
-PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs)
+PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs, const bool* cancel)
 {
     PrerollResult result;
     if (!IsRegularNonEmptyFile(location)) {
         result.reason = QStringLiteral("not a regular, non-empty file");
         return result;
     }
-    if (!FactoriesAvailable({"filesrc", "decodebin", "audioconvert", "audioresample", "fakesink"})) {
+    if (!FactoriesAvailable({"filesrc", "queue", "decodebin", "audioconvert", "audioresample", "fakesink"})) {
         result.reason = QStringLiteral("GStreamer elements are missing");
         return result;
     }
@@ -133,24 +133,28 @@ PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs)
     Verdict verdict;
     Pipeline pipeline(gst_pipeline_new("preroll"));
     GstElement* src = MakeElement("filesrc");
+    // The queue makes the parsers read from the front of the file as a stream: pulling,
+    // some of them (wavparse) first walk the whole file, which for a file of gigabytes
+    // takes longer than the check may.
+    GstElement* feed = MakeElement("queue");
     GstElement* decode = MakeElement("decodebin");
     GstElement* convert = MakeElement("audioconvert");
     GstElement* resample = MakeElement("audioresample");
     GstElement* sink = MakeElement("fakesink");
-    if (!src || !decode || !convert || !resample || !sink) {
-        for (GstElement* e : {src, decode, convert, resample, sink})
+    if (!src || !feed || !decode || !convert || !resample || !sink) {
+        for (GstElement* e : {src, feed, decode, convert, resample, sink})
             if (e)
                 gst_object_unref(gst_object_ref_sink(e));
         result.reason = QStringLiteral("GStreamer elements are missing");
         return result;
     }
-    gst_bin_add_many(pipeline.bin(), src, decode, convert, resample, sink, nullptr);
+    gst_bin_add_many(pipeline.bin(), src, feed, decode, convert, resample, sink, nullptr);
     g_object_set(src, "location", location.constData(), nullptr);
     g_object_set(sink, "sync", FALSE, "enable-last-sample", TRUE, nullptr);
     state.convert = convert;
     g_signal_connect(decode, "pad-added", G_CALLBACK(OnPadAdded), &state);
     g_signal_connect(pipeline.get(), "deep-element-added", G_CALLBACK(OnElementAdded), &state);
-    if (!gst_element_link(src, decode) || !gst_element_link_many(convert, resample, sink, nullptr)) {
+    if (!gst_element_link_many(src, feed, decode, nullptr) || !gst_element_link_many(convert, resample, sink, nullptr)) {
         result.reason = QStringLiteral("cannot link the decoding chain");
         return result;
     }
@@ -168,12 +172,26 @@ PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs)
         QEventLoop loop;
         verdict.loop = &loop;
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        if (!verdict.done)
+        QTimer watch;
+        if (cancel) {
+            QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+                if (*cancel)
+                    loop.quit();
+            });
+            watch.start(100);
+        }
+        if (!verdict.done && !(cancel && *cancel))
             loop.exec();
         verdict.loop = nullptr;
     }
+    if (!verdict.done && cancel && *cancel) {
+        result.cancelled = true;
+        result.reason = QStringLiteral("stopped");
+        return result;
+    }
     if (!verdict.done) {
-        result.reason = QStringLiteral("decoding did not start in time");
+        result.timedOut = true;
+        result.reason = QStringLiteral("no decoded audio within %1 s").arg(timeoutMs / 1000.0);
         return result;
     }
     if (!verdict.error.isEmpty()) {

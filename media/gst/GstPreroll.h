@@ -11,11 +11,15 @@ struct PrerollResult {
     QString decoder;  // factory name of the decoder (or parser) that GStreamer picked
     QString reason;   // why the file was refused
     bool readFailed = false;  // refused because reading the file failed
+    bool timedOut = false;    // no verdict within the time: nothing is known about the file
+    bool cancelled = false;   // given up because *cancel became true
 };
 
 // A regular, non-empty file (a pipe, a folder or an empty file never reaches GStreamer).
 bool IsRegularNonEmptyFile(const QByteArray& location);
 
-PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs = 10000);
+// 'cancel', when given, is looked at several times a second while the check waits: once it
+// is true the check ends at once.
+PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs = 10000, const bool* cancel = nullptr);
 
 }  // namespace media::gst

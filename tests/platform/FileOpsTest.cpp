@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -116,3 +118,36 @@ TEST_F(FileOpsTest, AtomicCopyOntoAFullDriveKeepsTheEarlierFile)
 }
 
 }  // namespace
+
+TEST_F(FileOpsTest, ASourceThatGrowsDuringTheCopyFailsAndLeavesNothing)
+{
+    // A recording still being written: another thread appends to it for as long as the
+    // copy runs.
+    const QString source = dir.filePath("recording.ogg");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(32 << 20));
+    }
+    const QString player = dir.filePath("player");
+    ASSERT_TRUE(QDir().mkpath(player));
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        const int fd = ::open(QFile::encodeName(source).constData(), O_WRONLY | O_APPEND);
+        while (writing.load()) {
+            (void)!::write(fd, "more", 4);
+            ::usleep(200);
+        }
+        ::close(fd);
+    });
+    const TransferFailure failure = CopyToPlayer(QFile::encodeName(source), QFile::encodeName(player + "/recording.ogg"));
+    writing = false;
+    writer.join();
+    EXPECT_EQ(failure, TransferFailure::SourceChanged);
+    EXPECT_EQ(TransferFailureText(failure), "The file changed while it was copied");
+    EXPECT_TRUE(QDir(player).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+    // Once it is whole, the same file copies.
+    EXPECT_EQ(CopyToPlayer(QFile::encodeName(source), QFile::encodeName(player + "/recording.ogg")), TransferFailure::None);
+    EXPECT_EQ(FileSizeOf(player + "/recording.ogg"), FileSizeOf(source));
+}
