@@ -13,6 +13,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -668,3 +669,33 @@ TEST_F(GstGraphTest, SilentAudioFallbackIsReported)
 }
 
 }  // namespace
+
+TEST_F(GstGraphTest, AHugeValidFileIsCheckedWithoutReadingItThrough)
+{
+    // Two hours of 32-bit float stereo at 48 kHz: 2.54 GB, sparse, so it costs no disk.
+    // Checked as a file to pull from, the parser first walked all of it, past the check's
+    // limit, and the file was called undecodable.
+    const QString wav = Path(QStringLiteral("two hours.wav"));
+    {
+        const quint32 rate = 48000, channels = 2, bytesPerFrame = channels * 4;
+        const quint64 dataBytes = quint64(2) * 3600 * rate * bytesPerFrame;
+        QByteArray header;
+        QDataStream out(&header, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("RIFF", 4);
+        out << quint32(0xFFFFFFFFu);
+        out.writeRawData("WAVEfmt ", 8);
+        out << quint32(16) << quint16(3) << quint16(channels) << rate << quint32(rate * bytesPerFrame)
+            << quint16(bytesPerFrame) << quint16(32);
+        out.writeRawData("data", 4);
+        out << quint32(std::min<quint64>(dataBytes, 0xFFFFFFFFu));
+        QFile f(wav);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(header), header.size());
+        ASSERT_TRUE(f.resize(qint64(header.size() + dataBytes)));
+    }
+    std::shared_ptr<IGraphBuilder> graph;
+    MediaRuntime().CreateGraph(graph);
+    // Past the check's limit the answer would be a read failure.
+    EXPECT_EQ(graph->RenderFile(wav), S_OK);
+}

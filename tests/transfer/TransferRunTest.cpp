@@ -21,6 +21,7 @@
 #include "transfer/TransferRun.h"
 #include "view/FileList.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -694,4 +696,61 @@ TEST_F(TransferTest, EscapeWhileTheFirstFileIsCheckedStartsNothing)
     onRender = nullptr;
     drop({b});
     EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
+}
+
+TEST_F(TransferTest, FilesDroppedAfterAStopMakeAPassOfTheirOwn)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3"), late = source("late.mp3");
+    onRender = [&](int index, scripted::Graph& g) {
+        if (index == 0)
+            g.waits = {{1024, 0}, {1024, 0}, {1024, 0}};  // streams until stopped
+    };
+    onWait = [&](int index, scripted::Graph& g) {
+        if (index != 0 || g.calls.count("Wait") != 1)
+            return;
+        emit form.PopupMenu1->aboutToShow();
+        form.Stop1->trigger();
+        drop({late});  // handed over just after the Stop
+    };
+    QSignalSpy passes(&form.Run(), &TransferRun::finished);
+    drop({a, b});
+    EXPECT_EQ(outcome(0), TransferFailure::Stopped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passes.size() == 2 && !form.Run().QueueBusy(); }, 5000));
+    EXPECT_EQ(rendered, QStringList({a, late})) << "b was stopped; late was not";
+    EXPECT_EQ(outcome(0), TransferFailure::None) << "the second pass's own entry";
+    EXPECT_EQ(onPlayer("late.ogg").size(), 1024);
+    EXPECT_EQ(onPlayer("b.ogg"), "<missing>");
+}
+
+TEST_F(TransferTest, PathsThatNameNothingAreNotTaken)
+{
+    const QString a = source("a.mp3");
+    LogCapture log;
+    drop({QString(), a + QChar(u'\0') + ".txt", a});
+    EXPECT_EQ(rendered, QStringList{a});
+    EXPECT_EQ(log.lines().filter("Not taken, not a usable path").size(), 2);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(TransferTest, RowsShowTheWholePathAsTooltipAndKeepTheFileNameInView)
+{
+    const QString folder = "a folder with a name long enough to fill the row on its own and then some more";
+    QDir().mkpath(music.filePath(folder));
+    const QString a = music.filePath(folder + "/the song.mp3");
+    WriteFile(a, "x");
+    QString tip, shown;
+    onWait = [&](int, scripted::Graph& g) {
+        if (g.calls.count("Wait") != 1)
+            return;
+        form.show();
+        QTreeView* view = form.FileList->reportView();
+        const QModelIndex first = view->model()->index(0, 0);
+        tip = first.data(Qt::ToolTipRole).toString();
+        // What the row paints: its text elided to the caption column's width.
+        shown = view->fontMetrics().elidedText(first.data().toString(), view->textElideMode(), view->columnWidth(0) - 30);
+    };
+    drop({a});
+    EXPECT_EQ(tip, a);
+    EXPECT_TRUE(shown.endsWith("the song.mp3")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(music.path().left(4))) << shown.toStdString();
 }

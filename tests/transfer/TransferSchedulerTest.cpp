@@ -15,6 +15,8 @@
 #include "view/FileList.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -65,6 +67,8 @@ protected:
 
     void script(scripted::Graph& g, const QString& path)
     {
+        if (checkPumps)
+            checkPumps();
         const Script s = scripts[path.mid(path.lastIndexOf('/') + 1)];
         if (!s.renders)
             g.renderResult = media::VFW_E_UNSUPPORTED_STREAM;
@@ -128,6 +132,7 @@ protected:
     MessageHandler previousHandler;
     int peak = 0, peakRows = 0, waits = 0;
     std::function<void(int)> duringRun;
+    std::function<void()> checkPumps;  // runs inside each file's check
 };
 
 TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
@@ -212,4 +217,26 @@ TEST_P(SchedulerTest, ADropDuringTheRunJoinsIt)
 
 INSTANTIATE_TEST_SUITE_P(Jobs, SchedulerTest, testing::Values(2, 3));
 
+}  // namespace
+
+namespace {
+// Lines that other handlers write while a job's check waits are theirs, not the job's.
+TEST_P(SchedulerTest, AJobsPrefixMarksOnlyItsOwnLines)
+{
+    const QStringList files{source("a.mp3", {2}), source("b.mp3", {2})};
+    checkPumps = [] {
+        // What the real check does: it waits on the event loop, and other handlers run.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            DebugLog(QStringLiteral("New disk detected: F"));
+            loop.quit();
+        });
+        loop.exec();
+    };
+    LogCapture log;
+    form.Run().WMDropFiles(files);
+    const QStringList lines = log.lines();
+    EXPECT_EQ(lines.filter("New disk detected: F"), QStringList({"New disk detected: F", "New disk detected: F"}));
+    EXPECT_TRUE(lines.contains("[1] Done.")) << lines.join('\n').toStdString();
+}
 }  // namespace
