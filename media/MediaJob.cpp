@@ -52,6 +52,8 @@ MediaJob::~MediaJob()
 // longer there went with the player (a detached mount); else what its folder shows.
 TransferFailure MediaJob::writeProblem() const
 {
+    if (m_output.folderMoved())
+        return TransferFailure::FolderMoved;
     struct stat st {};
     if (!m_output.path().isEmpty() && ::lstat(NativePath(m_output.path()).constData(), &st) != 0
         && errno == ENOENT)
@@ -343,6 +345,12 @@ void MediaJob::complete(bool completed)
     if (size == 0) {
         DebugLog(QStringLiteral("This file could not be converted"));
         fail(writeProblem());
+        return end(false, false);
+    }
+    if (m_output.folderMoved()) {
+        // Renamed by path, the file would land wherever the player's path leads now.
+        DebugLog(QStringLiteral("The player's folder was moved while the file was written"));
+        fail(TransferFailure::FolderMoved);
         return end(false, false);
     }
     // "OK" must mean the file survives an unplug: its data is flushed before it takes its

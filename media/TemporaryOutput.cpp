@@ -3,7 +3,12 @@
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
 
+#include <QFile>
+
 #include <cerrno>
+#include <sys/sysmacros.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace media {
@@ -14,24 +19,88 @@ QString FolderOf(const QString& path)
     return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
+TemporaryOutput::~TemporaryOutput()
+{
+    remove();
+    closeFolder();
+}
+
+void TemporaryOutput::closeFolder()
+{
+    if (m_folder >= 0)
+        ::close(m_folder);
+    m_folder = -1;
+}
+
 bool TemporaryOutput::create(const QString& pattern)
 {
+    remove();
+    closeFolder();
+    const QString folder = FolderOf(pattern);
+    m_folder = ::open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
+        return false;
     const QString name = pattern.mid(pattern.lastIndexOf(QLatin1Char('/')) + 1);
     qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0)
         dot = name.size();
-    m_path = CreateUniqueFile(FolderOf(pattern), name.left(dot) + QLatin1Char('-'), name.mid(dot));
-    return !m_path.isEmpty();
+    m_path = CreateUniqueFile(folder, name.left(dot) + QLatin1Char('-'), name.mid(dot));
+    if (m_path.isEmpty()) {
+        const int saved = errno;
+        closeFolder();
+        errno = saved;
+        return false;
+    }
+    m_name = NativePath(m_path.mid(m_path.lastIndexOf(QLatin1Char('/')) + 1));
+    return true;
+}
+
+void TemporaryOutput::handedOver()
+{
+    m_path.clear();
+    closeFolder();
 }
 
 void TemporaryOutput::remove()
 {
     if (!m_path.isEmpty()) {
         const int saved = errno;
-        ::unlink(NativePath(m_path).constData());
+        if (m_folder >= 0)
+            ::unlinkat(m_folder, m_name.constData(), 0);
+        else
+            ::unlink(NativePath(m_path).constData());
         errno = saved;
     }
     m_path.clear();
+}
+
+namespace {
+// Whether a file system of this device is still mounted: one detached (a player pulled
+// out, unmounted lazily) is gone from the mount table although open files keep it alive.
+bool deviceMounted(dev_t device)
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray id = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 2 && fields.at(2) == id)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool TemporaryOutput::folderMoved() const
+{
+    if (m_folder < 0 || m_path.isEmpty())
+        return false;
+    struct stat held {}, named {};
+    if (::fstat(m_folder, &held) != 0 || held.st_nlink == 0 || !deviceMounted(held.st_dev))
+        return false;  // the folder itself is gone: the player went, not the folder
+    const QByteArray folder = NativePath(FolderOf(m_path));
+    return ::stat(folder.constData(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino;
 }
 
 }  // namespace media

@@ -15,6 +15,7 @@ QString TransferFailureText(TransferFailure failure)
     case TransferFailure::NameNotAllowed: return QStringLiteral("Name not allowed on the player");
     case TransferFailure::Stopped: return QStringLiteral("Stopped");
     case TransferFailure::SourceChanged: return QStringLiteral("The file changed while it was copied");
+    case TransferFailure::FolderMoved: return QStringLiteral("The player's folder was moved meanwhile");
     case TransferFailure::Other: break;
     }
     return QStringLiteral("Could not be converted");

@@ -14,6 +14,7 @@ enum class TransferFailure {
     NameNotAllowed,   // "Name not allowed on the player"
     Stopped,          // "Stopped" (the user stopped the run)
     SourceChanged,    // "The file changed while it was copied"
+    FolderMoved,      // "The player's folder was moved meanwhile"
     Other,            // "Could not be converted"
 };
 

@@ -471,3 +471,38 @@ TEST(ProgressFigure, KilobytesThenTheShareWhereTheDurationIsKnown)
 }
 
 }  // namespace
+
+TEST_F(MediaRunTest, APlayerFolderMovedMidRunLeavesNothingAnywhereAndSaysSo)
+{
+    // The player's folder renamed, or the link that leads to it re-pointed, while the file
+    // is written: the run's own file goes from the folder it was made in, wherever that is
+    // now, and nothing arrives where the path leads since.
+    for (const bool viaLink : {false, true}) {
+        SCOPED_TRACE(viaLink ? "link re-pointed" : "folder renamed");
+        QTemporaryDir top;
+        const QString first = top.filePath("first"), second = top.filePath("second"), root = top.filePath("root");
+        ASSERT_TRUE(QDir().mkpath(first) && QDir().mkpath(second));
+        if (viaLink)
+            ASSERT_EQ(::symlink(QFile::encodeName(first).constData(), QFile::encodeName(root).constData()), 0);
+        else
+            ASSERT_TRUE(QDir().rename(first, root));
+        graph.waits = {{4096, 0}, {4096, 0}, {0, EC_COMPLETE}};
+        graph.onWait = [&] {
+            if (graph.calls.count("Wait") != 1)
+                return;
+            if (viaLink) {
+                QFile::remove(root);
+                ::symlink(QFile::encodeName(second).constData(), QFile::encodeName(root).constData());
+            } else {
+                QDir().rename(root, top.filePath("moved"));
+            }
+        };
+        graph.calls.clear();
+        graph.ended = false;
+        EXPECT_FALSE(RunMediaGraph(source, root + "/My Song.ogg", root + "/new_song.ogg"));
+        EXPECT_EQ(LastMediaRunFailure(), TransferFailure::FolderMoved);
+        for (const QString& folder : {first, second, top.filePath("moved")})
+            EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+                << folder.toStdString() << ": " << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
+    }
+}

@@ -295,7 +295,8 @@ HRESULT Graph::WaitForCompletion(long, long& eventCode)
             if (!mux || mux->fileName.isEmpty())
                 continue;
             QFile out(mux->fileName);
-            if (out.open(QIODevice::Append))
+            // Like a real sink, which writes through the file it opened: never makes one.
+            if (out.open(QIODevice::Append | QIODevice::ExistingOnly))
                 out.write(QByteArray(step.appendBytes, 'x'));
         }
     }
