@@ -91,8 +91,17 @@ bool entriesOf(const QString& folder, QList<Entry>& entries, FolderIntake& out)
 // Walks one dropped folder depth first with a stack of its own, so no depth can exhaust
 // the thread's stack. Every folder is gone into once at most: one that is on the way
 // down already is a cycle, one seen earlier is the same music reached a second way.
-void walk(const QString& root, FolderId rootId, const QSet<QString>& audio, FolderIntake& out)
+void walk(const QString& root, FolderId rootId, const QSet<QString>& audio, FolderIntake& out,
+          const FolderWalkHooks& hooks)
 {
+    const auto cancelled = [&] { return hooks.cancel && hooks.cancel->load(); };
+    int sinceHandOn = 0;
+    const auto handOn = [&](bool now) {
+        if (hooks.handOn && (now || ++sinceHandOn >= 256)) {
+            sinceHandOn = 0;
+            hooks.handOn(out, now);
+        }
+    };
     struct Frame {
         QString path;
         FolderId id;
@@ -114,17 +123,24 @@ void walk(const QString& root, FolderId rootId, const QSet<QString>& audio, Fold
         stack.push_back({path, id, std::move(entries)});
     };
     enter(root, rootId);
-    while (!stack.empty()) {
+    while (!stack.empty() && !cancelled()) {
         Frame& top = stack.back();
         if (top.next == top.entries.size()) {
             onPath.erase(top.id);
             stack.pop_back();
+            handOn(true);
             continue;
         }
+        handOn(false);
         const Entry entry = top.entries.at(top.next++);
         const QString path = joined(top.path, entry.name);
         if (!entry.folder) {
-            (usable(entry.name, audio) ? out.files : out.skipped).append(path);
+            if (usable(entry.name, audio)) {
+                out.files.append(path);
+                ++out.filesFound;
+            } else {
+                out.skipped.append(path);
+            }
         } else if (onPath.count(entry.id)) {
             out.leftOut.append({path, QStringLiteral("leads back to ") + seen.at(entry.id)});
         } else if (const auto earlier = seen.find(entry.id); earlier != seen.end()) {
@@ -158,10 +174,13 @@ bool NaturalLess(const QString& a, const QString& b)
     return a < b;  // equal but for case or zeros: still one fixed order
 }
 
-FolderIntake ExpandDroppedFolders(const QStringList& paths, const QSet<QString>& audioExtensions)
+FolderIntake ExpandDroppedFolders(const QStringList& paths, const QSet<QString>& audioExtensions,
+                                  const FolderWalkHooks& hooks)
 {
     FolderIntake out;
     for (const QString& path : paths) {
+        if (hooks.cancel && hooks.cancel->load())
+            break;
         if (path.contains(QChar(u'\0'))) {
             // The system would see the path only up to the NUL: another file or folder.
             out.leftOut.append({path, QStringLiteral("the path holds a NUL character")});
@@ -170,12 +189,15 @@ FolderIntake ExpandDroppedFolders(const QStringList& paths, const QSet<QString>&
         struct stat st {};
         if (::stat(NativePath(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             out.files.append(path);
+            ++out.filesFound;
             continue;
         }
-        const qsizetype before = out.files.size();
-        walk(path, {st.st_dev, st.st_ino}, audioExtensions, out);
-        if (out.files.size() == before)
+        const qsizetype before = out.filesFound;
+        walk(path, {st.st_dev, st.st_ino}, audioExtensions, out, hooks);
+        if (out.filesFound == before && !(hooks.cancel && hooks.cancel->load()))
             out.emptyFolders.append(path);
     }
+    if (hooks.handOn)
+        hooks.handOn(out, true);
     return out;
 }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
+
 struct FolderIntake {
     QStringList files;         // what goes to the queue, in order
     QStringList skipped;       // files inside folders that are not music
@@ -17,6 +20,16 @@ struct FolderIntake {
     // back up the tree, a second link or bind mount to the same folder), folders that
     // cannot be read, entries that are neither files nor folders, paths with a NUL.
     QList<LeftOut> leftOut;
+    qsizetype filesFound = 0;  // all files taken so far, also those handed on already
+};
+
+// For a walk that runs on a worker thread: 'handOn' gets what was found so far, after every
+// folder ('folderEnded') and every few hundred entries, and takes out of the intake what it
+// hands on (a long walk then never holds much, and the files found can start meanwhile);
+// the walk ends early once 'cancel' is true.
+struct FolderWalkHooks {
+    std::function<void(FolderIntake& found, bool folderEnded)> handOn;
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Replaces each folder among paths by the usable files inside it; other paths stay as
@@ -24,7 +37,8 @@ struct FolderIntake {
 // in any case. Hidden files and folders are skipped. Links to folders are followed, but no
 // folder is gone into twice within one dropped folder (told apart by device and inode),
 // so link cycles and bind mounts end. A path with a NUL character is never taken.
-FolderIntake ExpandDroppedFolders(const QStringList& paths, const QSet<QString>& audioExtensions);
+FolderIntake ExpandDroppedFolders(const QStringList& paths, const QSet<QString>& audioExtensions,
+                                  const FolderWalkHooks& hooks = {});
 
 // Orders names as a person would: case aside, digits compared as numbers.
 bool NaturalLess(const QString& a, const QString& b);

@@ -13,6 +13,7 @@
 #include "player/UiText.h"
 #include "transfer/CopyJob.h"
 #include "transfer/FolderIntake.h"
+#include "transfer/FolderScan.h"
 #include "transfer/PlayerFileName.h"
 #include "transfer/TransferJobs.h"
 #include "view/DeviceListing.h"
@@ -20,11 +21,13 @@
 #include "view/PlayerView.h"
 
 #include <QEventLoop>
+#include <QMap>
 #include <QThread>
 
 #include <algorithm>
 #include <optional>
 #include <sched.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,6 +86,7 @@ TransferRun::TransferRun(PlayerView& view, QObject* parent)
 
 TransferRun::~TransferRun()
 {
+    m_scans.clear();
     // Anything still under way (the application is quitting) ends here and leaves nothing.
     for (Entry& e : m_entries) {
         e.job.reset();
@@ -161,17 +165,66 @@ void TransferRun::WMDropFiles(const QStringList& paths)
         else
             usable.append(path);
     }
-    const FolderIntake intake = ExpandDroppedFolders(usable, DecodableAudioExtensions());
-    for (const QString& skipped : intake.skipped)
-        DebugLog(QStringLiteral("Skipped, not music: ") + DisplayPath(skipped));
+    if (usable.isEmpty())
+        return;
+    // Folders are walked on a worker thread; plain files go in at once unless a walk is
+    // still under way, which they must not overtake.
+    const bool folders = std::any_of(usable.begin(), usable.end(), [](const QString& path) {
+        struct stat st {};
+        return ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    });
+    if (!folders && m_scans.empty()) {
+        take(ExpandDroppedFolders(usable, DecodableAudioExtensions()));
+        return;
+    }
+    m_scans.push_back(std::make_unique<FolderScan>(
+        usable, DecodableAudioExtensions(), [this](const FolderIntake& found) { take(found); },
+        [this] { scanEnded(); }));
+    if (!m_scans.front()->started())
+        m_scans.front()->start();
+}
+
+// A walk has ended: the next waiting drop is walked, and a pass that waited for the walk
+// may end.
+void TransferRun::scanEnded()
+{
+    // Let go from the event loop: this is called by the scan itself.
+    std::unique_ptr<FolderScan> ended = std::move(m_scans.front());
+    m_scans.pop_front();
+    QTimer::singleShot(0, this, [ended = std::shared_ptr<FolderScan>(std::move(ended))] {});
+    if (!m_scans.empty())
+        m_scans.front()->start();
+    if (m_busy)
+        pump();
+}
+
+// What a drop or a walk found: skipped files are told once per folder, the files join the
+// running pass or start one.
+void TransferRun::take(const FolderIntake& intake)
+{
+    QMap<QString, int> skippedIn;
+    QStringList folderOrder;
+    for (const QString& skipped : intake.skipped) {
+        const QString folder = skipped.left(std::max<qsizetype>(skipped.lastIndexOf(QLatin1Char('/')), 1));
+        if (!skippedIn.contains(folder))
+            folderOrder.append(folder);
+        ++skippedIn[folder];
+    }
+    for (const QString& folder : folderOrder)
+        DebugLog(QStringLiteral("Skipped, not music: %1 file(s) in ").arg(skippedIn.value(folder)) + DisplayPath(folder));
     for (const FolderIntake::LeftOut& left : intake.leftOut)
         DebugLog(QStringLiteral("Left out: ") + DisplayPath(left.path) + QStringLiteral(" (") + left.reason
                  + QStringLiteral(")"));
     // Files that come after a Stop were not meant by it: they wait for the stopped pass to
     // end and then make a pass of their own.
     (m_busy && m_stopRequested ? m_afterStop : m_queue).append(intake.files);
-    for (const QString& folder : intake.emptyFolders)
-        ShowMessage(QStringLiteral("There is no music in the folder ") + IsolatedPath(folder) + QStringLiteral("."));
+    for (const QString& folder : intake.emptyFolders) {
+        const QString text = QStringLiteral("There is no music in the folder ") + IsolatedPath(folder) + QStringLiteral(".");
+        if (m_busy)
+            m_notices.append(text);
+        else
+            ShowMessage(text);
+    }
     if (intake.files.isEmpty())
         return;
     if (m_busy) {
@@ -362,7 +415,7 @@ void TransferRun::pump()
         }
     }
     m_pumping = false;
-    if (!anythingRunning() && m_next >= m_queue.size() && m_loop)
+    if (!anythingRunning() && m_next >= m_queue.size() && m_scans.empty() && m_loop)
         m_loop->quit();
 }
 
@@ -392,6 +445,9 @@ void TransferRun::StopTransfer()
     m_stopRequested = true;
     const DebugLogPrefix runWide{QString()};  // not one entry's line, whoever called
     DebugLog(QStringLiteral("Stop requested"));
+    // What the walks under way have not found yet is not taken.
+    for (const auto& scan : m_scans)
+        scan->cancel();
     // A job still in its decode check never starts its stream.
     for (Entry& e : m_entries) {
         if (e.copy)
@@ -444,7 +500,7 @@ void TransferRun::ProcessTransferQueue()
         // Drops during the pass join it: the queue's length is read afresh whenever an
         // entry may start. Each entry works on its own copy of its path.
         pump();
-        if (anythingRunning() || m_next < m_queue.size()) {
+        if (anythingRunning() || m_next < m_queue.size() || !m_scans.empty()) {
             m_tick.start();
             loop.exec();
         }
@@ -460,6 +516,8 @@ void TransferRun::ProcessTransferQueue()
     // Lists the player again; this also puts back the idle status lines and repaints.
     RefreshDeviceView(m_view, DriveRoot(PlayerDrive));
     emit finished();
+    for (const QString& notice : std::exchange(m_notices, {}))
+        ShowMessage(notice);
     // The rows are gone now, so what did not reach the player is told once, in full.
     if (!failedLines.isEmpty()) {
         ShowMessage(QString::number(failedLines.size()) + QStringLiteral(" of the files did not reach the player:\n")

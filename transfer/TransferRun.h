@@ -22,6 +22,8 @@
 
 class CopyJob;
 class DurationProbe;
+class FolderScan;
+struct FolderIntake;
 class PlayerView;
 class QEventLoop;
 class TransferJobFactory;
@@ -95,12 +97,18 @@ private:
     void tick();
     void refreshProgress();
     std::optional<double> queuedDuration(const QString& path);
+    void take(const FolderIntake& found);
+    void scanEnded();
 
     PlayerView& m_view;
     std::unique_ptr<TransferJobFactory> m_jobs;
 
     QStringList m_queue;
     QStringList m_afterStop;  // dropped after a Stop, for the next pass
+    // Drops that hold folders, walked one after the other on a worker thread; the first
+    // one walks, the rest wait their turn, so the queue keeps the order of the drops.
+    std::deque<std::unique_ptr<FolderScan>> m_scans;
+    QStringList m_notices;  // told once the pass has ended, so no box holds it up
     bool m_busy = false;
     int m_index = 0;
 

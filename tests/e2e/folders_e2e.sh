@@ -46,7 +46,7 @@ want=$(for n in $(seq 1 12); do printf '%s Track.ogg|' "$n"; done)
 order=$(grep -E '^/.* -> ' "$tw_log" | sed 's/ -> .*//; s|.*/||' | tr '\n' '|')
 [ "$order" = "$(for n in $(seq 1 12); do printf '%s Track.wav|' "$n"; done)" ] || e2e_fail "not in path order: $order"
 for n in 1 12; do ogginfo "$player/$n Track.ogg" >/dev/null 2>&1 || e2e_fail "$n Track.ogg is not valid"; done
-grep -q "^Skipped, not music: $album/cover.jpg$" "$tw_log" || e2e_fail "the cover was not logged as skipped"
+grep -qF "Skipped, not music: 2 file(s) in $album" "$tw_log" || e2e_fail "the cover and the playlist were not logged as skipped, once for their folder"
 grep -q "thumbnails" "$tw_log" && e2e_fail "a hidden folder was searched"
 rm -f "$player"/*.ogg
 

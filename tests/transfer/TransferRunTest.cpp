@@ -528,13 +528,18 @@ TEST_F(TransferTest, DroppedFoldersGiveTheirMusicAndSameNamesNeverReplaceEachOth
     WriteFile(music.filePath("Two/song.ogg"), "second");
     WriteFile(music.filePath("Pictures/cover.jpg"), "jpeg");
     LogCapture log;
+    QSignalSpy passes(&form.Run(), &TransferRun::finished);
     emit form.filesDropped({music.filePath("One"), music.filePath("Pictures"), music.filePath("Two")});
-    QCoreApplication::processEvents();
+    // The folders are walked beside the window's thread; the pass waits for the walk.
+    ASSERT_TRUE(passes.wait(10000));
 
+    EXPECT_EQ(passes.size(), 1) << "one pass for the whole drop";
     EXPECT_EQ(rendered, QStringList({music.filePath("One/2 b.mp3"), music.filePath("One/10 a.mp3")}));
     EXPECT_EQ(onPlayer("song.ogg"), "first");
     EXPECT_EQ(outcome(3), TransferFailure::AlreadyOnPlayer);
-    EXPECT_TRUE(log.lines().contains("Skipped, not music: " + music.filePath("One/cover.jpg")));
+    // Skipped files are told once per folder.
+    EXPECT_EQ(log.lines().filter("Skipped"), QStringList({"Skipped, not music: 1 file(s) in " + music.filePath("One"),
+                                                          "Skipped, not music: 1 file(s) in " + music.filePath("Pictures")}));
     ASSERT_EQ(boxes.texts.size(), 2);  // the empty folder, then the run's summary
     EXPECT_EQ(boxes.texts[0], "There is no music in the folder " + Isolated(music.filePath("Pictures")) + ".");
     EXPECT_TRUE(boxes.texts[1].contains(Isolated("song.ogg") + ": Already on the player"));
@@ -753,4 +758,22 @@ TEST_F(TransferTest, RowsShowTheWholePathAsTooltipAndKeepTheFileNameInView)
     EXPECT_EQ(tip, a);
     EXPECT_TRUE(shown.endsWith("the song.mp3")) << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(music.path().left(4))) << shown.toStdString();
+}
+
+TEST_F(TransferTest, AFolderIsWalkedBesideTheWindowAndItsMusicStillArrives)
+{
+    // Thousands of files that are not music around one song: the drop returns before the
+    // walk is done, the window's thread keeps running, and the song arrives.
+    const QString folder = music.filePath("big");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 5000; ++i)
+        QFile(folder + QStringLiteral("/note %1.txt").arg(i)).open(QIODevice::WriteOnly);
+    WriteFile(folder + "/words.lrc", "[00:01]la");
+    QSignalSpy passes(&form.Run(), &TransferRun::finished);
+    LogCapture log;
+    drop({folder});
+    EXPECT_TRUE(form.Run().TransferQueue().isEmpty()) << "the walk runs off the window's thread";
+    ASSERT_TRUE(passes.wait(30000));
+    EXPECT_EQ(onPlayer("words.lrc"), "[00:01]la");
+    EXPECT_EQ(log.lines().filter("Skipped"), QStringList{"Skipped, not music: 5000 file(s) in " + folder});
 }
