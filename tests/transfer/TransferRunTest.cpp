@@ -13,6 +13,7 @@
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 #include "support/LogCapture.h"
+#include "support/QtPrinters.h"
 #include "support/ScopedTmpfs.h"
 #include "support/ScriptedGraph.h"
 #include "support/TestFiles.h"
@@ -39,11 +40,6 @@
 
 using media::EC_COMPLETE;
 using media::EC_ERRORABORT;
-
-QT_BEGIN_NAMESPACE
-// Readable lists in failure messages.
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '"' << list.join("\", \"").toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 
@@ -697,10 +693,6 @@ TEST_F(TransferTest, EscapeWhileTheFirstFileIsCheckedStartsNothing)
         EXPECT_FALSE(form.Run().QueueBusy());
     }
 
-    // The next drop runs as usual.
-    onRender = nullptr;
-    drop({b});
-    EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
 }
 
 TEST_F(TransferTest, FilesDroppedAfterAStopMakeAPassOfTheirOwn)

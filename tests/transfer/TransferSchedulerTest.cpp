@@ -8,6 +8,7 @@
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 #include "support/LogCapture.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedGraph.h"
 #include "support/TestFiles.h"
 #include "transfer/TransferJobs.h"
@@ -25,11 +26,6 @@
 
 using media::EC_COMPLETE;
 using media::EC_ERRORABORT;
-
-QT_BEGIN_NAMESPACE
-// Readable lists in failure messages.
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '"' << list.join("\", \"").toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 
