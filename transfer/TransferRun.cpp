@@ -210,6 +210,7 @@ void TransferRun::take(const FolderIntake& intake)
             folderOrder.append(folder);
         ++skippedIn[folder];
     }
+    m_skipped += intake.skipped.size();
     for (const QString& folder : folderOrder)
         DebugLog(QStringLiteral("Skipped, not music: %1 file(s) in ").arg(skippedIn.value(folder)) + DisplayPath(folder));
     for (const FolderIntake::LeftOut& left : intake.leftOut)
@@ -518,10 +519,16 @@ void TransferRun::ProcessTransferQueue()
     emit finished();
     for (const QString& notice : std::exchange(m_notices, {}))
         ShowMessage(notice);
+    // The folders' skipped files, counted for the whole pass.
+    QString skippedLine;
+    if (const qsizetype skipped = std::exchange(m_skipped, 0); skipped > 0) {
+        skippedLine = QStringLiteral("%1 file(s) in the folders were not music and were skipped.").arg(skipped);
+        DebugLog(skippedLine);
+    }
     // The rows are gone now, so what did not reach the player is told once, in full.
     if (!failedLines.isEmpty()) {
         ShowMessage(QString::number(failedLines.size()) + QStringLiteral(" of the files did not reach the player:\n")
-                    + failedLines.join(QLatin1Char('\n')));
+                    + failedLines.join(QLatin1Char('\n')) + (skippedLine.isEmpty() ? QString() : QLatin1Char('\n') + skippedLine));
     }
     // Entries that arrived while the last box was open start a pass of their own.
     if (!m_queue.isEmpty())

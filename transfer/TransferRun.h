@@ -109,6 +109,7 @@ private:
     // one walks, the rest wait their turn, so the queue keeps the order of the drops.
     std::deque<std::unique_ptr<FolderScan>> m_scans;
     QStringList m_notices;  // told once the pass has ended, so no box holds it up
+    qsizetype m_skipped = 0;  // files left out of this pass's folders as not music
     bool m_busy = false;
     int m_index = 0;
 

@@ -768,4 +768,5 @@ TEST_F(TransferTest, AFolderIsWalkedBesideTheWindowAndItsMusicStillArrives)
     ASSERT_TRUE(passes.wait(30000));
     EXPECT_EQ(onPlayer("words.lrc"), "[00:01]la");
     EXPECT_EQ(log.lines().filter("Skipped"), QStringList{"Skipped, not music: 5000 file(s) in " + folder});
+    EXPECT_TRUE(log.lines().contains("5000 file(s) in the folders were not music and were skipped."));
 }
