@@ -667,10 +667,11 @@ TEST_F(TransferTest, EscapeWhileTheFirstFileIsCheckedStartsNothing)
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     // Whatever the check finds, a file that decodes or one that does not.
+    QStringList graphCalls;  // outlives the loop: the hook below writes to it
     for (const media::HRESULT found : {media::S_OK, media::VFW_E_UNSUPPORTED_STREAM}) {
         SCOPED_TRACE(found);
         rendered.clear();
-        QStringList graphCalls;
+        graphCalls.clear();
         onRender = [&](int, scripted::Graph& g) {
             g.renderResult = found;
             QTest::keyClick(&form, Qt::Key_Escape);  // while the check pumps events
@@ -693,6 +694,11 @@ TEST_F(TransferTest, EscapeWhileTheFirstFileIsCheckedStartsNothing)
         EXPECT_FALSE(form.Run().QueueBusy());
     }
 
+    // The next drop runs as usual.
+    onRender = nullptr;
+    onWait = nullptr;
+    drop({b});
+    EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
 }
 
 TEST_F(TransferTest, FilesDroppedAfterAStopMakeAPassOfTheirOwn)
