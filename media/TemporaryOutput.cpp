@@ -3,10 +3,7 @@
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
 
-#include <QFile>
-
 #include <cerrno>
-#include <sys/sysmacros.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,20 +72,31 @@ void TemporaryOutput::remove()
 }
 
 namespace {
-// Whether a file system of this device is still mounted: one detached (a player pulled
-// out, unmounted lazily) is gone from the mount table although open files keep it alive.
-bool deviceMounted(dev_t device)
+// Whether the folder held open is still part of the tree the program sees: going up from
+// it must end at the root "/". A player pulled out and unmounted lazily is a tree of its
+// own whose top is its own parent, although open files keep it alive.
+bool reachesRoot(int folder)
 {
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
+    struct stat root {};
+    if (::stat("/", &root) != 0)
         return true;
-    const QByteArray id = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 2 && fields.at(2) == id)
-            return true;
+    int current = ::dup(folder);
+    for (int depth = 0; current >= 0 && depth < 4096; ++depth) {
+        struct stat here {}, up {};
+        const int parent = ::openat(current, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool ok = parent >= 0 && ::fstat(current, &here) == 0 && ::fstat(parent, &up) == 0;
+        ::close(current);
+        current = parent;
+        if (!ok)
+            break;
+        if (here.st_dev == up.st_dev && here.st_ino == up.st_ino) {  // the top of its tree
+            ::close(current);
+            return here.st_dev == root.st_dev && here.st_ino == root.st_ino;
+        }
     }
-    return false;
+    if (current >= 0)
+        ::close(current);
+    return true;
 }
 }  // namespace
 
@@ -97,7 +105,7 @@ bool TemporaryOutput::folderMoved() const
     if (m_folder < 0 || m_path.isEmpty())
         return false;
     struct stat held {}, named {};
-    if (::fstat(m_folder, &held) != 0 || held.st_nlink == 0 || !deviceMounted(held.st_dev))
+    if (::fstat(m_folder, &held) != 0 || held.st_nlink == 0 || !reachesRoot(m_folder))
         return false;  // the folder itself is gone: the player went, not the folder
     const QByteArray folder = NativePath(FolderOf(m_path));
     return ::stat(folder.constData(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino;
