@@ -83,8 +83,13 @@ CommandLine ParseCommandLine(const QStringList& args,
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the version and exits."));
+    const QCommandLineOption eject(QStringLiteral("eject"),
+                                   QStringLiteral("Asks the running Tunewell to remove the player "
+                                                  "safely. Exits 0 once the player can be unplugged, "
+                                                  "1 with the reason otherwise."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(eject);
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("Music files to put on the player. Use -- "
                                                 "before a file whose name starts with -."),
@@ -98,6 +103,10 @@ CommandLine ParseCommandLine(const QStringList& args,
     } else if (parser.isSet(version)) {
         result.action = CommandLine::Action::ShowVersion;
         result.text = VersionLine() + QLatin1Char('\n');
+    } else if (parser.isSet(eject)) {
+        if (!result.files.isEmpty())
+            return failure(program, QStringLiteral("'--eject' takes no files."));
+        result.action = CommandLine::Action::Eject;
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line, read before the toolkit sees it. Tunewell's own options are
-// -h/--help and -v/--version; "--" ends the options. Every other argument is a file to
+// -h/--help, -v/--version and --eject (asks the running instance to remove the player
+// safely; it takes no files); "--" ends the options. Every other argument is a file to
 // transfer, except a few of Qt's own options (-platform NAME, -style NAME, -reverse, ...),
 // which are passed on to the toolkit only when the argument does not name an existing
 // file: a file called "-reverse" is a file.
@@ -9,7 +10,7 @@
 #include <functional>
 
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, Error };
+    enum class Action { Run, ShowHelp, ShowVersion, Eject, Error };
     Action action = Action::Run;
     QStringList files;        // in the order given, relative paths as given
     QStringList toolkitArgs;  // the program name, then Qt's options with their values

@@ -55,10 +55,11 @@ private:
 };
 }  // namespace
 
-QByteArray handover::encode(const QStringList& files)
+namespace {
+QByteArray frameOf(quint32 message, const QStringList& files)
 {
     QByteArray body;
-    appendU32(body, Message);
+    appendU32(body, message);
     appendU32(body, quint32(files.size()));
     for (const QString& file : files) {
         appendU32(body, quint32(file.size() * 2));
@@ -71,6 +72,54 @@ QByteArray handover::encode(const QStringList& files)
     appendU32(frame, quint32(body.size()));
     frame.append(body);
     return frame;
+}
+}  // namespace
+
+QByteArray handover::encode(const QStringList& files) { return frameOf(Message, files); }
+QByteArray handover::encodeEject() { return frameOf(EjectMessage, {}); }
+
+QByteArray handover::encodeEjectReply(EjectResult result, const QString& text)
+{
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > MaxEjectText) {
+        qsizetype cut = MaxEjectText;
+        while (cut > 0 && (quint8(utf8.at(cut)) & 0xC0) == 0x80)
+            --cut;  // never inside a character
+        utf8.truncate(cut);
+    }
+    QByteArray reply = EjectReply;
+    reply.append(char(result));
+    appendU32(reply, quint32(utf8.size()));
+    reply.append(utf8);
+    return reply;
+}
+
+handover::DecodedEjectReply handover::DecodeEjectReply(const QByteArray& bytes)
+{
+    DecodedEjectReply out;
+    const qsizetype prefix = qMin<qsizetype>(bytes.size(), EjectReply.size());
+    if (bytes.left(prefix) != EjectReply.left(prefix))
+        return out;
+    constexpr qsizetype Header = 4 + 1 + 4;
+    if (bytes.size() >= 5 && quint8(bytes.at(4)) > quint8(EjectResult::Refused))
+        return out;
+    if (bytes.size() < Header) {
+        out.status = Status::NeedMore;
+        return out;
+    }
+    const quint32 len = qFromBigEndian<quint32>(bytes.constData() + 5);
+    if (len > quint32(MaxEjectText))
+        return out;
+    if (bytes.size() < Header + qsizetype(len)) {
+        out.status = Status::NeedMore;
+        return out;
+    }
+    if (bytes.size() > Header + qsizetype(len))
+        return out;
+    out.status = Status::Frame;
+    out.result = EjectResult(quint8(bytes.at(4)));
+    out.text = QString::fromUtf8(bytes.constData() + Header, qsizetype(len));
+    return out;
 }
 
 QString handover::PathProblem(const QString& path)
@@ -109,8 +158,17 @@ handover::Decoded handover::Decode(const QByteArray& bytes)
 
     BodyReader in(QByteArrayView(bytes).sliced(HeaderSize));
     quint32 message = 0, count = 0;
-    if (!in.u32(message) || message != Message || !in.u32(count) || count > quint64(in.left() / 4))
+    if (!in.u32(message) || (message != Message && message != EjectMessage) || !in.u32(count)
+        || count > quint64(in.left() / 4))
         return out;
+    if (message == EjectMessage) {
+        // A removal request names nothing.
+        if (count != 0 || in.left() != 0)
+            return out;
+        out.status = Status::Frame;
+        out.kind = Kind::Eject;
+        return out;
+    }
     QStringList files;
     files.reserve(qsizetype(count));
     for (quint32 i = 0; i < count; ++i) {
@@ -139,5 +197,5 @@ bool handover::decode(const QByteArray& bytes, QStringList& files, bool& needMor
     Decoded decoded = Decode(bytes);
     needMore = decoded.status == Status::NeedMore;
     files = std::move(decoded.files);
-    return decoded.status == Status::Frame;
+    return decoded.status == Status::Frame && decoded.kind == Kind::Files;
 }

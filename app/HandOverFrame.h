@@ -8,19 +8,27 @@
 // Replies: "TWOK" once the files are taken, "TWBY" when the instance has too many
 // connections open (try again), "TWNO" when the frame is whole but names a path that can
 // never be taken (the sender must not try again).
+//
+// A removal request ("tunewell --eject") is the same frame with message 1025 and no
+// paths. It is answered once the removal has ended: "TWRM", a result byte (0 removed,
+// 1 written but nothing removed, 2 refused), a 32-bit big-endian length and that many
+// bytes of UTF-8 text that says what happened. Any of the replies above may come instead.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace handover {
 constexpr quint32 Message = 1024;
+constexpr quint32 EjectMessage = 1025;
 constexpr qsizetype MaxFrame = 4 * 1024 * 1024;
 inline const QByteArray Reply = QByteArrayLiteral("TWOK");
 inline const QByteArray Busy = QByteArrayLiteral("TWBY");
 inline const QByteArray Refused = QByteArrayLiteral("TWNO");
 
 QByteArray encode(const QStringList& files);
+QByteArray encodeEject();
 
+enum class Kind { Files, Eject };
 enum class Status {
     Frame,     // a whole, valid hand-over: 'files' holds its paths
     NeedMore,  // the bytes so far begin a valid frame
@@ -29,6 +37,7 @@ enum class Status {
 };
 struct Decoded {
     Status status = Status::Invalid;
+    Kind kind = Kind::Files;
     QStringList files;
     QString why;
 };
@@ -48,4 +57,16 @@ bool decode(const QByteArray& bytes, QStringList& files, bool& needMore);
 // folder than the one sent; relative paths are resolved by the sender, which alone knows
 // its working folder.
 QString PathProblem(const QString& path);
+
+// The answer to a removal request.
+enum class EjectResult : quint8 { Removed = 0, Written = 1, Refused = 2 };
+inline const QByteArray EjectReply = QByteArrayLiteral("TWRM");
+constexpr qsizetype MaxEjectText = 64 * 1024;  // longer texts are cut at a character
+QByteArray encodeEjectReply(EjectResult result, const QString& text);
+struct DecodedEjectReply {
+    Status status = Status::Invalid;  // Frame, NeedMore or Invalid
+    EjectResult result = EjectResult::Refused;
+    QString text;
+};
+DecodedEjectReply DecodeEjectReply(const QByteArray& bytes);
 }  // namespace handover

@@ -124,6 +124,26 @@ void HandOverServer::read(QLocalSocket* socket)
     }
     m_buffered -= buffer.size();
     buffer.clear();
+    if (decoded.status == handover::Status::Frame && decoded.kind == handover::Kind::Eject) {
+        if (m_ejects.size() >= MaxConnections) {
+            socket->write(handover::Busy);
+            socket->flush();
+            drop(socket);
+            return;
+        }
+        // Out of the frame-reading connections and their time limit: the answer comes
+        // when the removal has ended, however long that takes.
+        m_peers.remove(socket);
+        socket->disconnect(this);
+        const quint64 ticket = ++m_lastTicket;
+        m_ejects.insert(ticket, socket);
+        connect(socket, &QLocalSocket::disconnected, this, [this, ticket] {
+            if (QLocalSocket* gone = m_ejects.take(ticket))
+                gone->deleteLater();  // the requester gave up; the removal goes on
+        });
+        emit ejectRequested(ticket);
+        return;
+    }
     if (decoded.status == handover::Status::Frame) {
         emit handedOver(decoded.files);
         socket->write(handover::Reply);
@@ -145,4 +165,19 @@ void HandOverServer::drop(QLocalSocket* socket)
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+}
+
+void HandOverServer::answerEject(quint64 ticket, int result, const QString& text)
+{
+    QLocalSocket* socket = m_ejects.take(ticket);
+    if (!socket)
+        return;
+    socket->disconnect(this);
+    socket->write(handover::encodeEjectReply(handover::EjectResult(result), text));
+    socket->flush();
+    // Goes once what was written has left (disconnectFromServer waits for it).
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromServer();
+    if (socket->state() == QLocalSocket::UnconnectedState)
+        socket->deleteLater();
 }

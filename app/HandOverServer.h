@@ -8,6 +8,8 @@
 // told "busy" and closed), a frame must arrive whole within IdleTimeoutMs, the bytes held
 // for unfinished frames are capped, and the server listens again if it stops (a failed
 // accept closes a QLocalServer for good) or its socket file goes away.
+// A removal request is passed on with ejectRequested(); its connection is kept open (no
+// time limit: a removal waits for a transfer to end) until answerEject() answers it.
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -32,12 +34,17 @@ public:
     // thread the server lives on.
     Q_INVOKABLE bool start();
     Q_INVOKABLE int connectionCount() const { return int(m_peers.size()); }
+    // Answers the removal request 'ticket' and closes its connection. Call on the
+    // server's thread (a queued call from elsewhere).
+    Q_INVOKABLE void answerEject(quint64 ticket, int result, const QString& text);
 
 signals:
     // A valid hand-over arrived; emitted on the server's thread before the reply is sent.
     void handedOver(const QStringList& files);
     // A whole hand-over named a path that can never be taken; nothing of it was taken.
     void refused(const QString& why);
+    // A later start asks for the player's safe removal; answer with answerEject(ticket).
+    void ejectRequested(quint64 ticket);
 
 private:
     bool listen();
@@ -51,4 +58,6 @@ private:
     QTimer* m_watch = nullptr;
     QHash<QLocalSocket*, QByteArray> m_peers;  // open connections and their bytes so far
     qsizetype m_buffered = 0;
+    QHash<quint64, QLocalSocket*> m_ejects;  // removal requests waiting for their answer
+    quint64 m_lastTicket = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "app/DriveLink.h"
+#include "app/PlayerRemoval.h"
 #include "core/SharedState.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
@@ -22,15 +23,22 @@ const QString ProgramsMarker = QStringLiteral("programs/convert.dat");
 
 bool isWaiting() { return VornicForm->stateMachineTimer->isActive(); }
 
+// What the status lines say while no player is attached after a safe removal.
+QString g_removedLine1, g_removedLine2;
+
 void showWaitingStatus()
 {
+    if (!g_removedLine1.isEmpty()) {
+        StatusLine1 = g_removedLine1;
+        StatusLine2 = g_removedLine2;
+        return;
+    }
     StatusLine1 = UiText[17];
     StatusLine2 = UiText[18];
 }
 
-void loseThePlayer()
+void enterNoPlayerState()
 {
-    DebugLog(QStringLiteral("Current disk is no longer present."));
     VornicForm->stateMachineTimer->start();
     VornicForm->FileList->hide();
     auto* app = TunewellApplication::instance();
@@ -39,11 +47,33 @@ void loseThePlayer()
     // The hint first, so that the icon comes up with it.
     if (VornicForm->TrayIcon)
         VornicForm->TrayIcon->SetHint(QStringLiteral("Tunewell - Looking for player"));
-    if (app)
-        app->Minimize();
     VornicForm->BringToFrontCount = 0;
 }
+
+void loseThePlayer()
+{
+    DebugLog(QStringLiteral("Current disk is no longer present."));
+    enterNoPlayerState();
+    if (auto* app = TunewellApplication::instance())
+        app->Minimize();
+}
 }  // namespace
+
+void PlayerSafelyRemoved(const QString& line1, const QString& line2)
+{
+    if (!VornicForm)
+        return;
+    DebugLog(QStringLiteral("The player was removed safely."));
+    // Its letter is gone: the same player plugged in again, however soon, is a new drive.
+    if (PlayerDrive >= 'A' && PlayerDrive <= 'Z')
+        VornicForm->LastDriveMask &= ~(1u << (PlayerDrive - 'A'));
+    PlayerDrive = 'Z';
+    g_removedLine1 = line1;
+    g_removedLine2 = line2;
+    enterNoPlayerState();
+    showWaitingStatus();
+    VornicForm->PaintNow();
+}
 
 void LoadPlayerLanguage(char letter)
 {
@@ -117,6 +147,8 @@ void ActivatePlayerDrive(char letter)
         return;
     try {
         PlayerDrive = letter;
+        g_removedLine1.clear();
+        g_removedLine2.clear();
         LoadPlayerLanguage(letter);
         RefreshDeviceView(*VornicForm, DriveRoot(letter));
         auto* app = TunewellApplication::instance();
@@ -175,7 +207,8 @@ void Timer1Timer()
                 app->BringToFront();
             --VornicForm->BringToFrontCount;
         }
-        if (isWaiting())
+        // A removal under way takes the player away itself, and says so when it has.
+        if (isWaiting() || VornicForm->Removal().Active())
             return;
         const quint32 mask = Drives().logicalDrives();
         const int bit = PlayerDrive - 'A';

@@ -4,6 +4,7 @@
 // tick attaches the first drive that was not there last time. Stopped = a player is
 // attached, and Timer1 watches for its letter disappearing.
 class QObject;
+class QString;
 
 void StartupPlayerScan();            // called at the end of FormCreate
 char DetectNewDrive();               // a newly appeared letter, or 'Z'
@@ -11,6 +12,10 @@ void ActivatePlayerDrive(char letter);
 void stateMachineTimerTimer();       // poll tick, 1000 ms while waiting
 void Timer1Timer();                  // housekeeping tick, 900 ms
 void selectDriveClick(QObject* sender);  // a drive link was clicked
+// The player was removed safely: the window goes to its no-player state (without hiding
+// in the tray: the user is looking at it) and, until a player is attached, its status
+// lines read 'line1' and 'line2' instead of asking for one.
+void PlayerSafelyRemoved(const QString& line1, const QString& line2);
 
 // Loads the player's texts: its root "convert.dat", or "programs/convert.dat" when the
 // first cannot be read.

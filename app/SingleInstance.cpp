@@ -253,6 +253,8 @@ bool SingleInstance::listen()
             Qt::QueuedConnection);
     connect(m_server, &HandOverServer::refused, this, &SingleInstance::handOverRefused,
             Qt::QueuedConnection);
+    connect(m_server, &HandOverServer::ejectRequested, this, &SingleInstance::ejectRequested,
+            Qt::QueuedConnection);
     m_thread->start();
     bool listening = false;
     QMetaObject::invokeMethod(m_server, &HandOverServer::start, Qt::BlockingQueuedConnection,
@@ -294,4 +296,78 @@ SingleInstance::Attempt SingleInstance::sendHandOver(const QByteArray& frame, in
     if (reply.startsWith(handover::Refused))
         return Attempt::Refused;
     return Attempt::Lost;
+}
+
+void SingleInstance::AnswerEject(quint64 ticket, handover::EjectResult result, const QString& text)
+{
+    if (!m_server)
+        return;
+    QMetaObject::invokeMethod(m_server, "answerEject", Qt::QueuedConnection, Q_ARG(quint64, ticket),
+                              Q_ARG(int, int(result)), Q_ARG(QString, text));
+}
+
+SingleInstance::EjectOutcome SingleInstance::Eject(handover::EjectResult& result, QString& text)
+{
+    if (!m_lock)
+        return EjectOutcome::NotRunning;  // no safe place for a lock: nobody listens
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (m_lock->tryLock(0)) {
+            m_lock->unlock();
+            return EjectOutcome::NotRunning;
+        }
+        if (m_lock->error() != QLockFile::LockFailedError)
+            return EjectOutcome::NotRunning;
+        const Attempt attempt = sendEject(result, text);
+        if (attempt == Attempt::Answered)
+            return EjectOutcome::Answered;
+        if (attempt == Attempt::Refused) {
+            // An instance that does not know the request (an older version) refuses it.
+            result = handover::EjectResult::Refused;
+            text = QStringLiteral("the running Tunewell does not take removal requests");
+            return EjectOutcome::Answered;
+        }
+        if (!holderAlive())
+            return attempt == Attempt::Lost ? EjectOutcome::Failed : EjectOutcome::NotRunning;
+        QThread::msleep(100);  // starting up, or too many connections: ask again
+    }
+}
+
+SingleInstance::Attempt SingleInstance::sendEject(handover::EjectResult& result, QString& text)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(1000))
+        return Attempt::NotReached;
+    socket.write(handover::encodeEject());
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(500) && (socket.state() != QLocalSocket::ConnectedState || !holderAlive()))
+            return Attempt::Lost;
+    }
+    // The answer comes when the removal has ended: no time limit while the instance lives.
+    QByteArray reply;
+    for (;;) {
+        if (reply.startsWith(handover::Busy))
+            return Attempt::NotReached;
+        if (reply.startsWith(handover::Refused) || reply.startsWith(handover::Reply))
+            return Attempt::Refused;
+        const handover::DecodedEjectReply decoded = handover::DecodeEjectReply(reply);
+        if (decoded.status == handover::Status::Frame) {
+            result = decoded.result;
+            text = decoded.text;
+            return Attempt::Answered;
+        }
+        if (decoded.status == handover::Status::Invalid && reply.size() >= 4)
+            return Attempt::Lost;
+        if (socket.waitForReadyRead(500)) {
+            reply += socket.readAll();
+            continue;
+        }
+        const QByteArray rest = socket.readAll();  // what came with the close
+        if (!rest.isEmpty())
+            reply += rest;
+        else if (socket.state() != QLocalSocket::ConnectedState || !holderAlive())
+            return Attempt::Lost;
+    }
 }

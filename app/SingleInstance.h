@@ -49,7 +49,21 @@ public:
     // seconds); 'patienceMs' >= 0 gives up after that long.
     Outcome Start(const QStringList& files, int patienceMs = -1);
 
+    // A removal request ("tunewell --eject") to the running instance. It waits as long as
+    // that instance lives, since the removal waits for a transfer to end.
+    enum class EjectOutcome {
+        Answered,    // 'result' and 'text' hold the instance's answer
+        NotRunning,  // no instance runs
+        Failed,      // the instance ended without answering
+    };
+    EjectOutcome Eject(handover::EjectResult& result, QString& text);
+    // Sends the running instance's answer to the request 'ticket' (any thread).
+    void AnswerEject(quint64 ticket, handover::EjectResult result, const QString& text);
+
 signals:
+    // A later start asks for the player's safe removal: answer with AnswerEject(ticket).
+    // Delivered on this object's thread.
+    void ejectRequested(quint64 ticket);
     // A later start handed over. Delivered on this object's thread; the reply has been
     // sent by then, so a busy window never keeps a later start waiting.
     void handOver(const QStringList& files);
@@ -61,6 +75,7 @@ private:
     bool listen();
     enum class Attempt { Answered, NotReached, Lost, Refused };
     Attempt sendHandOver(const QByteArray& frame, int patienceMs, const QElapsedTimer& clock);
+    Attempt sendEject(handover::EjectResult& result, QString& text);
     bool holderAlive() const;
     // Tells the user once, on standard error, that this start is waiting.
     void noteWaiting(const QElapsedTimer& clock);

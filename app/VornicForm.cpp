@@ -4,6 +4,8 @@
 #include "app/DriveLink.h"
 #include "app/Images.h"
 #include "app/PlayerDetection.h"
+#include "app/PlayerRemoval.h"
+#include "app/RemovalTexts.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "core/BusyScope.h"
@@ -101,6 +103,7 @@ TVornicForm::TVornicForm(QWidget* parent)
     setAutoFillBackground(true);
 
     m_run = new TransferRun(*this, this);
+    m_removal = new PlayerRemoval(*m_run, this);
     m_commands = std::make_unique<FileCommands>(*this, *m_run, [this](const QString& line) {
         memo1->appendPlainText(line);
     });
@@ -229,7 +232,21 @@ void TVornicForm::createControls()
     ConvertKeep = PopupMenu1->addAction(QStringLiteral("Convert (keep originals)"));
     Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
     Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
+    PopupMenu1->addSeparator();
+    SafelyRemove1 = PopupMenu1->addAction(QString::fromUtf8(removal_text::MenuEntry));
     FileList->setPopupMenu(PopupMenu1);
+    connect(SafelyRemove1, &QAction::triggered, this, [this] { m_removal->Request(); });
+    TrayMenu = new QMenu(this);
+    TraySafelyRemove = TrayMenu->addAction(QString::fromUtf8(removal_text::MenuEntry));
+    connect(TraySafelyRemove, &QAction::triggered, this, [this] { m_removal->Request(); });
+    // Offered while there is a player to remove.
+    const auto offerRemoval = [this] {
+        const bool attached = PlayerDrive >= 'D' && PlayerDrive <= 'Y';
+        SafelyRemove1->setEnabled(attached);
+        TraySafelyRemove->setEnabled(attached);
+    };
+    connect(PopupMenu1, &QMenu::aboutToShow, this, offerRemoval);
+    connect(TrayMenu, &QMenu::aboutToShow, this, offerRemoval);
     connect(ConvertKeep, &QAction::triggered, this, [this] { m_commands->ConvertKeepClick(); });
     connect(Delete1, &QAction::triggered, this, [this] { m_commands->Delete1Click(); });
     connect(Play1, &QAction::triggered, this, [this] { m_commands->Play1Click(); });
@@ -258,6 +275,7 @@ void TVornicForm::FormCreate()
     DeviceFileNames.clear();
     BringToFrontCount = 0;
     TrayIcon = new TSystray(this);
+    TrayIcon->SetPopupMenu(TrayMenu);
     // IgnoreException is the application object's own notify().
     LastDriveMask = 0;
     media::setEncodeQualityPosition(ScrollBar1->value());

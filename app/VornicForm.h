@@ -22,6 +22,7 @@ class QScrollBar;
 class QTimer;
 class TDriveLink;
 class FileCommands;
+class PlayerRemoval;
 class TFileList;
 class TSystray;
 class TransferRun;
@@ -62,6 +63,9 @@ public:
     QAction* ConvertKeep = nullptr;
     QAction* Delete1 = nullptr;
     QAction* Play1 = nullptr;
+    QAction* SafelyRemove1 = nullptr;  // in the list's menu
+    QMenu* TrayMenu = nullptr;         // the tray icon's menu
+    QAction* TraySafelyRemove = nullptr;
 
     // All drive links sorted by letter, C: .. K:, which is also their on-screen order.
     QList<TDriveLink*> DriveLinks() const;
@@ -86,6 +90,8 @@ public:
     // The transfer run the window shows, and the list's menu commands.
     TransferRun& Run() { return *m_run; }
     FileCommands& Commands() { return *m_commands; }
+    // Safe removal of the player (the menus and "tunewell --eject").
+    PlayerRemoval& Removal() { return *m_removal; }
 
     // What the listing, the run and the commands see of the window.
     TFileList* fileList() override { return FileList; }
@@ -122,6 +128,7 @@ private:
 
     TransferRun* m_run = nullptr;  // a child: goes with the window
     std::unique_ptr<FileCommands> m_commands;
+    PlayerRemoval* m_removal = nullptr;  // a child
     bool m_closeRequested = false;
     bool m_shownOnce = false;
 };

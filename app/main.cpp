@@ -1,12 +1,14 @@
 // Tunewell entry point: command-line handling, single-instance hand-off, then the GUI.
 #include "app/CommandLine.h"
 #include "core/DebugLog.h"
+#include "app/PlayerRemoval.h"
 #include "app/SingleInstance.h"
 #include "platform/NativePath.h"
 #include "app/TunewellApplication.h"
 #include "app/Version.h"
 #include "app/VornicForm.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
 #include <sys/stat.h>
@@ -58,6 +60,31 @@ QString currentFolder()
     return PathFromNative(QByteArray(buffer.data()));
 }
 
+// "tunewell --eject": the running instance removes the player and answers; no display
+// is needed here.
+int ejectPlayer(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SingleInstance instance;
+    handover::EjectResult result = handover::EjectResult::Refused;
+    QString text;
+    switch (instance.Eject(result, text)) {
+    case SingleInstance::EjectOutcome::NotRunning:
+        std::fprintf(stderr, "Tunewell is not running: there is no player to remove.\n");
+        return 1;
+    case SingleInstance::EjectOutcome::Failed:
+        std::fprintf(stderr, "Tunewell: the running instance ended before the player was removed.\n");
+        return 1;
+    case SingleInstance::EjectOutcome::Answered:
+        break;
+    }
+    if (result == handover::EjectResult::Refused) {
+        std::fprintf(stderr, "Tunewell: %s\n", text.toLocal8Bit().constData());
+        return 1;
+    }
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -77,6 +104,8 @@ int main(int argc, char** argv)
     case CommandLine::Action::Error:
         std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
         return 2;
+    case CommandLine::Action::Eject:
+        return ejectPlayer(argc, argv);
     case CommandLine::Action::Run:
         break;
     }
@@ -125,6 +154,11 @@ int main(int argc, char** argv)
                      [&form](const QStringList& handed) { form.MyMsgHandler(handed); });
     QObject::connect(&instance, &SingleInstance::handOverRefused, &form, [](const QString& why) {
         DebugLog(QStringLiteral("Hand-over refused, nothing taken: ") + why);
+    });
+    QObject::connect(&instance, &SingleInstance::ejectRequested, &form, [&form, &instance](quint64 ticket) {
+        form.Removal().Request([&instance, ticket](handover::EjectResult result, const QString& text) {
+            instance.AnswerEject(ticket, result, text);
+        });
     });
     form.show();
     if (!files.isEmpty())

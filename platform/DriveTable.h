@@ -10,6 +10,7 @@ struct DriveInfo {
     QString root;        // folder, ending in "/"; empty when the letter is absent
     QString mountPoint;  // the mount point (or pinned folder) behind the letter
     QString label;       // volume name, for tooltips
+    bool pinned = false; // a folder given by TUNEWELL_DRIVE_<L>, not a mounted volume
 };
 
 struct DriveSpace {

@@ -97,6 +97,7 @@ quint32 SystemDriveTable::logicalDrives()
         d.mountPoint = QFileInfo(folder).absoluteFilePath();
         d.root = withSlash(d.mountPoint);
         d.label = QFileInfo(d.mountPoint).fileName();
+        d.pinned = true;
         m_drives.insert(letter, d);
     }
 

@@ -28,6 +28,9 @@ packages=(
   desktop-file-utils appstream
   # the end-to-end test that a file is flushed before it is named traces the program
   strace
+  # the end-to-end test of safe removal runs a system bus, udev and udisks2 of its own and
+  # attaches an ext4 image as a loop device
+  dbus udev udisks2 e2fsprogs
 )
 
 SUDO=""

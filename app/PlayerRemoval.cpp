@@ -1,0 +1,122 @@
+#include "app/PlayerRemoval.h"
+
+#include "app/PlayerDetection.h"
+#include "app/RemovalTexts.h"
+#include "app/VornicForm.h"
+#include "core/DebugLog.h"
+#include "core/SharedState.h"
+#include "platform/DriveTable.h"
+
+#include <QTimer>
+
+namespace {
+QString text(const char* literal) { return QString::fromUtf8(literal); }
+
+void showStatus(const char* line1, const char* line2)
+{
+    StatusLine1 = text(line1);
+    StatusLine2 = text(line2);
+    if (VornicForm)
+        VornicForm->PaintNow();
+}
+}  // namespace
+
+PlayerRemoval::PlayerRemoval(TransferRun& run, QObject* parent)
+    : QObject(parent)
+    , m_run(run)
+    , m_removal(new SafeRemoval(this))
+{
+    connect(m_removal, &SafeRemoval::finished, this, &PlayerRemoval::ended);
+}
+
+void PlayerRemoval::Request(Done done)
+{
+    if (done)
+        m_waiting.push_back(std::move(done));
+    if (Active())
+        return;  // joins the removal that waits or runs
+    if (PlayerDrive < 'D' || PlayerDrive > 'Y') {
+        DebugLog(QStringLiteral("Safe removal asked for, but no player is attached."));
+        finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::NoPlayer));
+        return;
+    }
+    m_letter = PlayerDrive;
+    if (!m_run.QueueBusy()) {
+        begin();
+        return;
+    }
+    DebugLog(QStringLiteral("Safe removal of %1: waiting for the transfer to end").arg(QLatin1Char(m_letter)));
+    showStatus(removal_text::WaitingLine1, removal_text::WaitingLine2);
+    // From the event loop once the pass has ended, so its own end is complete first.
+    m_waitForRun = connect(&m_run, &TransferRun::finished, this, [this] {
+        disconnect(m_waitForRun);
+        QTimer::singleShot(0, this, [this] { begin(); });
+    });
+}
+
+void PlayerRemoval::begin()
+{
+    try {
+        Drives().logicalDrives();  // the table as it is now
+    } catch (...) {
+    }
+    const DriveInfo drive = Drives().info(m_letter);
+    if (drive.mountPoint.isEmpty()) {
+        DebugLog(QStringLiteral("Safe removal of %1: the drive is gone already").arg(QLatin1Char(m_letter)));
+        finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::NoPlayer));
+        return;
+    }
+    DebugLog(QStringLiteral("Safe removal of %1: %2").arg(QString(QLatin1Char(m_letter)), drive.mountPoint));
+    showStatus(removal_text::RemovingLine1, removal_text::RemovingLine2);
+    m_pinned = drive.pinned;
+    m_hold.emplace(m_run);  // drops meanwhile wait
+    m_removal->start(drive.mountPoint, drive.pinned);
+}
+
+void PlayerRemoval::ended(SafeRemoval::Result result, const QString& detail)
+{
+    DebugLog(QStringLiteral("Safe removal of %1: %2").arg(QString(QLatin1Char(m_letter)), detail));
+    const QString refused = text(removal_text::RefusedLine1);
+    switch (result) {
+    case SafeRemoval::Result::Removed:
+        // The volume is gone: no-player state before the held drops are let go, so they are
+        // not written where the volume was.
+        PlayerSafelyRemoved(text(removal_text::RemovedLine1), text(removal_text::RemovedLine2));
+        finish(handover::EjectResult::Removed, text(removal_text::RemovedLine1), text(removal_text::RemovedLine2));
+        return;
+    case SafeRemoval::Result::Written:
+        finish(handover::EjectResult::Written, text(removal_text::WrittenLine1),
+               text(m_pinned ? removal_text::WrittenFolderLine2 : removal_text::WrittenUnmanagedLine2));
+        return;
+    case SafeRemoval::Result::Busy:
+        finish(handover::EjectResult::Refused, refused, text(removal_text::Busy));
+        return;
+    case SafeRemoval::Result::NotAuthorized:
+        finish(handover::EjectResult::Refused, refused, text(removal_text::NotAuthorized));
+        return;
+    case SafeRemoval::Result::NoUdisks:
+        finish(handover::EjectResult::Refused, refused, text(removal_text::NoUdisks));
+        return;
+    case SafeRemoval::Result::NotWritten:
+        finish(handover::EjectResult::Refused, refused, text(removal_text::FlushFailed));
+        return;
+    case SafeRemoval::Result::Failed:
+        finish(handover::EjectResult::Refused, refused, text(removal_text::Failed));
+        return;
+    }
+}
+
+void PlayerRemoval::finish(handover::EjectResult result, const QString& line1, const QString& line2)
+{
+    StatusLine1 = line1;
+    StatusLine2 = line2;
+    if (VornicForm)
+        VornicForm->PaintNow();
+    m_letter = 0;
+    m_hold.reset();
+    std::vector<Done> waiting;
+    waiting.swap(m_waiting);
+    const QString told = line1 + QLatin1Char(' ') + line2;
+    for (const Done& done : waiting)
+        done(result, told);
+}
