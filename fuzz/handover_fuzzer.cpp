@@ -1,5 +1,6 @@
-// libFuzzer target: any bytes as a hand-over frame, decoded whole and in the pieces a
-// socket may deliver, then its paths taken the way a drop takes them. The two decodes
+// libFuzzer target: any bytes as a hand-over frame (files or a removal request), decoded
+// whole and in the pieces a socket may deliver, then its paths taken the way a drop takes
+// them; and the same bytes as the answer to a removal request. The two decodes
 // must agree, a taken frame must encode back to the same bytes, and no taken path may
 // name another file than it says (a NUL, an empty or relative path). The paths are
 // looked up inside a tiny fixture folder (with a link cycle and a second link to one
@@ -86,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     switch (whole.status) {
     case handover::Status::Frame:
+        if (whole.kind == handover::Kind::Eject) {
+            check(whole.files.isEmpty() && handover::encodeEject() == bytes);
+            break;
+        }
         check(handover::encode(whole.files) == bytes);
         takePaths(whole.files);
         break;
@@ -97,5 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(whole.files.isEmpty());
         break;
     }
+
+    // The same bytes as a removal request's answer: a whole one encodes back to them.
+    const handover::DecodedEjectReply answer = handover::DecodeEjectReply(bytes);
+    if (answer.status == handover::Status::Frame && answer.text.toUtf8() == bytes.mid(9))
+        check(handover::encodeEjectReply(answer.result, answer.text) == bytes);
+    check(answer.status != handover::Status::Refused);
     return 0;
 }

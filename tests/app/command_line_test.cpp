@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ToolkitValueMissing", L({"-display"}), Action::Error, {}, {}},
         Case{"UnknownOption", L({"--frobnicate", "a.mp3"}), Action::Error, {}, {}},
         Case{"UnknownShortOption", L({"-x.mp3"}), Action::Error, {}, {}},
+        Case{"Eject", L({"--eject"}), Action::Eject, {}, {}},
+        Case{"EjectWithToolkitOptions", L({"--eject", "-platform", "offscreen"}), Action::Eject, {},
+             L({"-platform", "offscreen"})},
+        Case{"EjectTakesNoFiles", L({"--eject", "a.mp3"}), Action::Error, {}, {}},
         Case{"ToolkitOptionWithEqualsNotTaken", L({"-platform=offscreen"}), Action::Error, {}, {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
@@ -86,7 +90,7 @@ TEST(CommandLine, ErrorsNameTheOptionAndPointToHelp)
 TEST(CommandLine, HelpNamesOptionsAndFiles)
 {
     const CommandLine line = parse(L({"-h"}));
-    for (const char* word : {"--help", "--version", "files", "--"})
+    for (const char* word : {"--help", "--version", "--eject", "files", "--"})
         EXPECT_TRUE(line.text.contains(QLatin1String(word))) << word << "\n" << line.text.toStdString();
 }
 

@@ -265,6 +265,83 @@ TEST(SingleInstance, RefusedHandOverIsAnsweredAndTheInstanceGoesOn)
     EXPECT_EQ(refusals, QStringList({"path 1 of 1 is a path with a NUL character", "path 1 of 1 is an empty path"}));
 }
 
+TEST(SingleInstance, EjectFrameAndItsAnswerDecodeStrictly)
+{
+    const handover::Decoded eject = handover::Decode(handover::encodeEject());
+    EXPECT_EQ(eject.status, handover::Status::Frame);
+    EXPECT_EQ(eject.kind, handover::Kind::Eject);
+    EXPECT_EQ(handover::Decode(handover::encode({"/a"})).kind, handover::Kind::Files);
+    QStringList files;
+    bool needMore = false;
+    EXPECT_FALSE(handover::decode(handover::encodeEject(), files, needMore));  // no files to take
+    // A removal request that names paths, or carries anything after its count, is no frame.
+    QByteArray withPath = handover::encode({"/a"});
+    withPath[12] = char(0x01);  // message 1024 -> 1025
+    EXPECT_EQ(handover::Decode(withPath).status, handover::Status::Invalid);
+
+    // The answer: whole, cut short, or broken.
+    const QByteArray answer = handover::encodeEjectReply(handover::EjectResult::Refused, QStringLiteral("busy \u00e9"));
+    const handover::DecodedEjectReply whole = handover::DecodeEjectReply(answer);
+    EXPECT_EQ(whole.status, handover::Status::Frame);
+    EXPECT_EQ(whole.result, handover::EjectResult::Refused);
+    EXPECT_EQ(whole.text, QStringLiteral("busy \u00e9"));
+    struct Case {
+        QByteArray bytes;
+        handover::Status status;
+    } cases[] = {
+        {answer.left(3), handover::Status::NeedMore},
+        {answer.left(answer.size() - 1), handover::Status::NeedMore},
+        {answer + "x", handover::Status::Invalid},
+        {QByteArray("TWRM\x07", 5), handover::Status::Invalid},                      // no such result
+        {QByteArray("TWRM\x00\x7f\xff\xff\xff", 9), handover::Status::Invalid},  // longer than allowed
+        {handover::Reply, handover::Status::Invalid},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(handover::DecodeEjectReply(c.bytes).status, c.status) << c.bytes.toHex().constData();
+    // A text over the limit is cut between characters.
+    const QString longText(handover::MaxEjectText, QChar(0x00e9));
+    const QString cut = handover::DecodeEjectReply(handover::encodeEjectReply(handover::EjectResult::Removed, longText)).text;
+    EXPECT_EQ(cut, QString(handover::MaxEjectText / 2, QChar(0x00e9)));
+}
+
+TEST(SingleInstance, EjectWaitsForTheAnswerBeyondTheFrameTimeLimit)
+{
+    const QString key = uniqueKey();
+    SingleInstance first(key);
+    ASSERT_EQ(first.Start({}), SingleInstance::Outcome::Primary);
+    // The instance answers both requests together, later than a frame may take to arrive.
+    std::vector<quint64> tickets;
+    QObject::connect(&first, &SingleInstance::ejectRequested, [&](quint64 ticket) {
+        tickets.push_back(ticket);
+        if (tickets.size() == 2)
+            QTimer::singleShot(HandOverServer::IdleTimeoutMs + 500, [&] {
+                for (quint64 t : tickets)
+                    first.AnswerEject(t, handover::EjectResult::Removed, QStringLiteral("gone"));
+            });
+    });
+    struct Asked {
+        SingleInstance::EjectOutcome outcome = SingleInstance::EjectOutcome::Failed;
+        handover::EjectResult result = handover::EjectResult::Refused;
+        QString text;
+    } asked[2];
+    whilePumping([&] {
+        std::thread other([&] { asked[1].outcome = SingleInstance(key).Eject(asked[1].result, asked[1].text); });
+        asked[0].outcome = SingleInstance(key).Eject(asked[0].result, asked[0].text);
+        other.join();
+    });
+    for (const Asked& a : asked) {
+        EXPECT_EQ(a.outcome, SingleInstance::EjectOutcome::Answered);
+        EXPECT_EQ(a.result, handover::EjectResult::Removed);
+        EXPECT_EQ(a.text, QStringLiteral("gone"));
+    }
+    EXPECT_EQ(tickets.size(), 2u);
+
+    // Nobody to ask.
+    handover::EjectResult result = handover::EjectResult::Removed;
+    QString text;
+    EXPECT_EQ(SingleInstance(uniqueKey()).Eject(result, text), SingleInstance::EjectOutcome::NotRunning);
+}
+
 TEST(SingleInstance, KeyIsPerUserAndDisplay)
 {
     const QString key = SingleInstance::DefaultKey();
