@@ -584,6 +584,39 @@ TEST_F(TransferTest, EscapeStopsTheRunAndTheEntriesNotStartedReadStopped)
     EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
 }
 
+TEST_F(TransferTest, AFailureThatEndsAfterTheStopKeepsItsOwnReason)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3"), c = source("c.mp3");
+    // b's stream runs out of space just as the user picks Stop: the graph has stopped on
+    // its own error, which the job hears of only after the Stop.
+    onRender = [&](int index, scripted::Graph& g) {
+        if (index == 1)
+            g.waits = {{1024, 0}, {1024, 0}, {1024, 0}};
+    };
+    onWait = [&](int index, scripted::Graph& g) {
+        if (index != 1 || g.calls.count("Wait") != 1)
+            return;
+        g.waits.clear();
+        g.codeAfterScript = EC_ERRORABORT;
+        g.abortResult = media::STG_E_MEDIUMFULL;
+        emit form.PopupMenu1->aboutToShow();
+        form.Stop1->trigger();
+    };
+    LogCapture log;
+    drop({a, b, c});
+    EXPECT_EQ(rendered, QStringList({a, b}));
+    EXPECT_EQ(outcome(0), TransferFailure::None);
+    EXPECT_EQ(outcome(1), TransferFailure::PlayerFull);
+    EXPECT_EQ(outcome(2), TransferFailure::Stopped);
+    EXPECT_FALSE(log.lines().contains("Stopped: " + b));
+    EXPECT_TRUE(log.lines().contains("Stopped: " + c));
+    // The end-of-run message tells b's own reason and nothing of the stopped entry.
+    ASSERT_EQ(boxes.texts.size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Player is full"))) << boxes.texts[0].toStdString();
+    EXPECT_FALSE(boxes.texts[0].contains(QStringLiteral("c.mp3"))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ogg"}) << "nothing of b is left";
+}
+
 TEST_F(TransferTest, StopDuringACopyLeavesNothingOfIt)
 {
     const QString big = music.filePath("big.ogg");
