@@ -17,6 +17,7 @@
 #include "batch_bench.h"
 
 #include "BenchSignal.h"
+#include "FsyncMeter.h"
 #include "core/MessageBox.h"
 #include "core/SharedState.h"
 #include "app/TunewellApplication.h"
@@ -112,8 +113,15 @@ int RunningTranscodes(const QByteArray& player)
 
 int RunBatchChild(int argc, char** argv)
 {
+    // "--no-flush" first: the program's fsync calls do nothing (the flush-cost comparison).
+    if (argc > 2 && std::strcmp(argv[2], "--no-flush") == 0) {
+        SkipFsync();
+        for (int i = 2; i + 1 < argc; ++i)
+            argv[i] = argv[i + 1];
+        --argc;
+    }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s --batch-child JOBS PLAYER FILE...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --batch-child [--no-flush] JOBS PLAYER FILE...\n", argv[0]);
         return 2;
     }
     const QByteArray jobs = argv[2];
@@ -181,7 +189,9 @@ int RunBatchChild(int argc, char** argv)
     });
     // The drop comes from the event loop, as a real one does; the sequential queue works
     // inside WMDropFiles, a scheduling one returns and works from the loop.
+    FsyncStats flushesBefore;
     QTimer::singleShot(0, &form, [&] {
+        flushesBefore = ReadFsyncStats();
         start = Clock::now();
         dropped = true;
         form.Run().WMDropFiles(files);
@@ -204,10 +214,13 @@ int RunBatchChild(int argc, char** argv)
     int failed = 0;
     for (int i = 0; i < files.size(); ++i)
         failed += form.Run().QueueEntryFailure(i) == TransferFailure::None ? 0 : 1;
+    const FsyncStats flushes = ReadFsyncStats();
     std::printf("%sseconds=%.3f gap_ms=%.1f own_gap_ms=%.1f baseline_kib=%ld failed=%d messages=%d most_at_once=%d "
-                "quality=%d\n",
+                "quality=%d fsync_ms=%.3f fsyncs=%lld\n",
                 ResultTag, seconds, longestNs / 1e6, lastWaitNs >= 0 ? longestOwnNs / 1e6 : -1.0, baselineKiB, failed,
-                messages, mostAtOnce, form.ScrollBar1->value());
+                messages, mostAtOnce, form.ScrollBar1->value(),
+                (flushes.nanoseconds - flushesBefore.nanoseconds) / 1e6,
+                static_cast<long long>(flushes.calls - flushesBefore.calls));
     std::fflush(stdout);
     return failed == 0 && messages == 0 ? 0 : 1;
 }
@@ -225,13 +238,17 @@ struct Batch {
     double gapMs = -1;       // ours: the window thread's longest gap between two 10 ms ticks
     double ownGapMs = -1;    // ours: the same less its time waiting for a CPU (-1: not known)
     int mostAtOnce = 0;      // ours: most transcodes seen running side by side
+    double fsyncMs = -1;     // ours: time inside fsync during the batch (all threads)
+    long long fsyncs = 0;    // ours: how many fsync calls the batch made
     QStringList problems;
 };
 
 class BatchRunner {
 public:
-    BatchRunner(const char* self, const BatchBenchTools& tools, QString work)
-        : m_self(self), m_tools(tools), m_work(std::move(work))
+    BatchRunner(const char* self, const BatchBenchTools& tools, QString work, int filesPerKind = FilesPerKind,
+                double trackSeconds = TrackSeconds)
+        : m_self(self), m_tools(tools), m_work(std::move(work)), m_filesPerKind(filesPerKind),
+          m_trackSeconds(trackSeconds)
     {
     }
 
@@ -251,10 +268,10 @@ public:
         // One signal of each kind, copied: distinct names, the same content.
         const QString mp3 = m_work + QStringLiteral("/signal.mp3");
         const QString wav = m_work + QStringLiteral("/signal.wav");
-        if (!Generate(mp3, TrackSeconds, true) || !Generate(wav, TrackSeconds, false))
+        if (!Generate(mp3, m_trackSeconds, true) || !Generate(wav, m_trackSeconds, false))
             return false;
         for (const char* kind : {"mp3", "wav"}) {
-            for (int i = 1; i <= FilesPerKind; ++i) {
+            for (int i = 1; i <= m_filesPerKind; ++i) {
                 const QString name = QString::asprintf("%s-%02d.%s", kind, i, kind);
                 if (!QFile::copy(std::strcmp(kind, "mp3") == 0 ? mp3 : wav, m_sources + QLatin1Char('/') + name))
                     return false;
@@ -271,11 +288,14 @@ public:
     QString SourceFile(const QString& name) const { return m_sources + QLatin1Char('/') + name; }
 
     // One of our batches in a child process; then the player is checked and cleared.
-    Batch Ours(int jobs, const QStringList& names, const std::string& what)
+    Batch Ours(int jobs, const QStringList& names, const std::string& what, bool flush = true)
     {
         Batch b;
-        b.name = "tunewell, TUNEWELL_JOBS=" + std::to_string(jobs) + ", " + what;
-        std::vector<std::string> args{m_self, "--batch-child", std::to_string(jobs), m_player.toStdString()};
+        b.name = "tunewell, TUNEWELL_JOBS=" + std::to_string(jobs) + ", " + what + (flush ? "" : ", no fsync");
+        std::vector<std::string> args{m_self, "--batch-child"};
+        if (!flush)
+            args.push_back("--no-flush");
+        args.insert(args.end(), {std::to_string(jobs), m_player.toStdString()});
         for (const QString& name : names)
             args.push_back(SourceFile(name).toStdString());
         const ChildRun r = m_tools.run(args);
@@ -285,10 +305,10 @@ public:
         if (at == std::string::npos
             || std::sscanf(r.output.c_str() + at + std::strlen(ResultTag),
                            "seconds=%lf gap_ms=%lf own_gap_ms=%lf baseline_kib=%ld failed=%d messages=%d "
-                           "most_at_once=%d quality=%d",
+                           "most_at_once=%d quality=%d fsync_ms=%lf fsyncs=%lld",
                            &b.seconds, &b.gapMs, &b.ownGapMs, &b.baselineKiB, &failed, &messages, &b.mostAtOnce,
-                           &quality)
-                   != 8) {
+                           &quality, &b.fsyncMs, &b.fsyncs)
+                   != 10) {
             b.problems.append(QStringLiteral("the batch did not report (run the child alone to see why)"));
         } else {
             b.ran = true;
@@ -372,6 +392,8 @@ private:
     const char* m_self;
     const BatchBenchTools& m_tools;
     QString m_work, m_sources, m_player, m_peerOut;
+    int m_filesPerKind;
+    double m_trackSeconds;
     QStringList m_all, m_wavs;
 };
 
@@ -387,6 +409,8 @@ void PrintBatch(const Batch& b)
     if (b.gapMs >= 0)
         std::printf(" (%ld before the drop)  longest gap %5.1f ms (%5.1f ms not waiting for a CPU)  at once %d",
                     b.baselineKiB, b.gapMs, b.ownGapMs, b.mostAtOnce);
+    if (b.fsyncMs >= 0)
+        std::printf("  %lld fsync, %.1f ms", b.fsyncs, b.fsyncMs);
     std::printf("  %s\n", b.problems.isEmpty() ? "outputs valid (ogginfo), none left behind" : "PROBLEMS:");
     for (const QString& p : b.problems)
         std::printf("      %s\n", qPrintable(p));
@@ -481,10 +505,64 @@ int RunBatchBench(const char* self, const BatchBenchTools& tools)
     std::printf("  longest gap between two ticks of a 10 ms timer on the window's thread: %.1f ms (target <= 25);\n"
                 "    less the time the thread waited for a CPU (other work on the machine): %.1f ms\n",
                 worstGap, worstOwnGap);
+    std::printf("  time inside fsync (each file, then its folder) against the wall time, TUNEWELL_JOBS=2, 24 files: "
+                "%.2f %% (target <= 2 %%; --flush-cost compares batches with and without)\n",
+                100.0 * Ratio(two.fsyncMs / 1000.0, two.seconds));
     if (two.mostAtOnce <= 1)
         std::printf("  (with TUNEWELL_JOBS=2 no two transcodes were seen running at once: this queue works "
                     "sequentially)\n");
     std::printf("\nWhole batch benchmark: %.0f s, load average at the end %s%s\n", SecondsSince(begin),
+                LoadText(LoadAverage()).c_str(), clean ? "" : "; SOME BATCHES HAD PROBLEMS");
+    return clean ? 0 : 1;
+}
+
+int RunFlushCostBench(const char* self, const BatchBenchTools& tools)
+{
+    const auto begin = Clock::now();
+    for (const char* tool : {"gst-launch-1.0", "ogginfo"}) {
+        if (!HaveProgram(tool)) {
+            std::printf("%s is missing (scripts/install-deps.sh installs it)\n", tool);
+            return 1;
+        }
+    }
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 1;
+    constexpr int Files = 6, Rounds = 3;
+    constexpr double Seconds = 60;
+    BatchRunner runner(self, tools, work.path(), Files, Seconds);
+    std::printf("Flush cost: %d one-minute MP3s and %d one-minute WAVs through the real queue, TUNEWELL_JOBS=2, "
+                "on a player folder on %s;\nbatches with the flushes (each file, then its folder) and without "
+                "(the bench's fsync does nothing), alternating, %d of each; load average %s.\n",
+                Files, Files, qPrintable(QDir::tempPath()), Rounds, LoadText(LoadAverage()).c_str());
+    std::fflush(stdout);
+    if (!runner.Prepare()) {
+        std::printf("could not generate the batch in %s\n", qPrintable(work.path()));
+        return 1;
+    }
+    std::vector<double> with, without, flushShare;
+    bool clean = true;
+    for (int round = 0; round < Rounds; ++round) {
+        for (const bool flush : {true, false}) {
+            const Batch b = runner.Ours(2, runner.All(), "12 files", flush);
+            PrintBatch(b);
+            std::fflush(stdout);
+            clean = clean && b.ran && b.problems.isEmpty();
+            (flush ? with : without).push_back(b.seconds);
+            if (flush)
+                flushShare.push_back(Ratio(b.fsyncMs / 1000.0, b.seconds));
+        }
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    std::printf("\nMedian wall time with the flushes %.3f s, without %.3f s: ratio %.3f (target <= 1.02)\n",
+                median(with), median(without), Ratio(median(with), median(without)));
+    std::printf("Time inside fsync against the wall time of the batches with the flushes: median %.2f %%, "
+                "worst %.2f %%\n",
+                100.0 * median(flushShare), 100.0 * *std::max_element(flushShare.begin(), flushShare.end()));
+    std::printf("Whole flush-cost benchmark: %.0f s, load average at the end %s%s\n", SecondsSince(begin),
                 LoadText(LoadAverage()).c_str(), clean ? "" : "; SOME BATCHES HAD PROBLEMS");
     return clean ? 0 : 1;
 }

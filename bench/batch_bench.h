@@ -22,7 +22,11 @@ struct BatchBenchTools {
 // non-zero when a batch could not be made or an output is missing or invalid.
 int RunBatchBench(const char* self, const BatchBenchTools& tools);
 
-// The child: `--batch-child JOBS PLAYER FILE...`. Pins the player folder to E:, makes the
+// The cost of the durable "OK": a short batch run alternately with the program's flushes
+// (file, then folder) and without them, and the time spent inside fsync. Prints figures.
+int RunFlushCostBench(const char* self, const BatchBenchTools& tools);
+
+// The child: `--batch-child [--no-flush] JOBS PLAYER FILE...`. Pins the player folder to E:, makes the
 // application and the window, drops the files through WMDropFiles with TUNEWELL_JOBS=JOBS
 // and waits until the queue is idle, a 10 ms timer ticking on the window's thread all the
 // while. Prints one "batch-result" line for RunBatchBench. Must be called before any Qt

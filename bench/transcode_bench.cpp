@@ -6,6 +6,7 @@
 //
 //   tunewell_transcode_bench [--runs N] [--graph] [--progress] [FILE... --out DIR]
 //   tunewell_transcode_bench --batch     (a batch through the queue: see batch_bench.cpp)
+//   tunewell_transcode_bench --flush-cost  (the same batch with and without its flushes)
 //
 // --progress measures only what showing progress costs: the 3-minute MP3 converted with
 // the run's 250 ms progress tick and position/duration queries and without them.
@@ -610,6 +611,7 @@ int main(int argc, char** argv)
     int runs = 5;
     bool progressOnly = false;
     bool batch = false;
+    bool flushCost = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--out") && i + 1 < argc)
@@ -622,6 +624,8 @@ int main(int argc, char** argv)
             progressOnly = true;
         else if (a == QLatin1String("--batch"))
             batch = true;
+        else if (a == QLatin1String("--flush-cost"))
+            flushCost = true;
         else if (a == QLatin1String("--child") && i + 2 < argc) {
             childIn = QString::fromLocal8Bit(argv[++i]);
             childOut = QString::fromLocal8Bit(argv[++i]);
@@ -645,12 +649,14 @@ int main(int argc, char** argv)
     gst_init(nullptr, nullptr);
     if (batch)
         return RunBatchBench(argv[0], {RunChild, GstLaunch});
+    if (flushCost)
+        return RunFlushCostBench(argv[0], {RunChild, GstLaunch});
     if (progressOnly)
         return ProgressOnly(runs);
     if (files.isEmpty())
         return Compare(argv[0], runs);
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [--progress] [FILE... --out DIR] | --batch\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [--progress] [FILE... --out DIR] | --batch | --flush-cost\n", argv[0]);
         return 2;
     }
     QDir().mkpath(outDir);
