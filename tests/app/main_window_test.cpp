@@ -143,13 +143,23 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     EXPECT_TRUE(form.Timer1->isActive());
 
     const QList<QAction*> items = form.PopupMenu1->actions();
-    ASSERT_EQ(items.size(), 5);
+    ASSERT_EQ(items.size(), 7);
     EXPECT_EQ(items[0], form.Stop1);  // offered greyed while no transfer runs
     EXPECT_FALSE(items[0]->isEnabled());
     EXPECT_TRUE(items[1]->isSeparator());
     EXPECT_EQ(items[2]->text(), "Convert (keep originals)");
     EXPECT_EQ(items[3]->text(), "Delete");
     EXPECT_EQ(items[4]->text(), "Play");
+    EXPECT_TRUE(items[5]->isSeparator());
+    EXPECT_EQ(items[6], form.SafelyRemove1);
+    EXPECT_EQ(items[6]->text(), "Safely remove");
+    // Both menus offer removal only while a player is attached (none is).
+    emit form.PopupMenu1->aboutToShow();
+    EXPECT_FALSE(form.SafelyRemove1->isEnabled());
+    ASSERT_TRUE(form.TrayIcon);
+    EXPECT_EQ(form.TrayIcon->PopupMenu(), form.TrayMenu);
+    EXPECT_EQ(form.TrayMenu->actions(), QList<QAction*>{form.TraySafelyRemove});
+    EXPECT_EQ(form.TraySafelyRemove->text(), "Safely remove");
 
     // Tab order: console, list, check box, memo, scroll bar.
     const QList<QWidget*> order = {form.FileList, form.cbShowDebugInfo, form.memo1, form.ScrollBar1};
