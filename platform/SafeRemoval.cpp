@@ -142,6 +142,7 @@ bool SafeRemoval::start(const QString& mountPoint, bool pinned)
     m_loop.clear();
     m_drive.clear();
     m_log.clear();
+    m_device = 0;
     if (m_flush.joinable())
         m_flush.join();
     const QByteArray path = NativePath(m_mountPoint);

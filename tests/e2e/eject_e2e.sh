@@ -22,6 +22,11 @@ udevd=/lib/systemd/systemd-udevd
 # udev needs the kernel's device tree and its events: a chroot without them cannot run it.
 [ "$(stat -f -c %T /sys 2>/dev/null)" = sysfs ] || e2e_skip "/sys is not a sysfs here: udev cannot run"
 [ -e /dev/loop-control ] || e2e_skip "no /dev/loop-control: loop devices cannot be made here"
+# Inside a chroot (such as the fresh Debian the README's test command is tried on) the
+# root is a folder, not a mount, so no mount shows as "/": udev there would serve the
+# system's devices from another root and cannot run.
+awk '$5 == "/"' /proc/self/mountinfo | grep -q . \
+  || e2e_skip "inside a chroot (no mount at /): udev cannot run for the system's devices here"
 
 xvfb_start
 wm_start
