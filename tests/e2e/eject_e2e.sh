@@ -200,9 +200,26 @@ n=$(count "$removed")
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool mousemove "$((X + 262))" "$((Y + 80))" click 1
 sleep 0.3
-xdotool click 3
-sleep 0.7
-xdotool key Up Return  # the last entry: "Safely remove"
+# A right-click on the row opens the menu: a new window of the program's.
+before=$(xdotool search --onlyvisible --pid "$tw_pid" 2>/dev/null | sort)
+menu=""
+for attempt in 1 2 3; do
+  xdotool click 3
+  deadline=$((SECONDS + 3))
+  while [ -z "$menu" ] && [ $SECONDS -lt $deadline ]; do
+    menu=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$tw_pid" 2>/dev/null | sort) | head -n 1)
+    sleep 0.1
+  done
+  [ -n "$menu" ] && break
+  xdotool key Escape
+done
+[ -n "$menu" ] || e2e_fail "no menu opened on a right-click on the list"
+sleep 0.3
+# "Safely remove" is its last entry, at the bottom.
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT - 10))"
+sleep 0.2
+xdotool click 1
 expect_removed "the menu"
 wait_count "$removed" "$n" 10 || e2e_fail "the menu's removal was not told"
 
