@@ -204,7 +204,11 @@ sleep 0.3
 before=$(xdotool search --onlyvisible --pid "$tw_pid" 2>/dev/null | sort)
 menu=""
 for attempt in 1 2 3; do
-  xdotool click 3
+  # Pressed and let go like a hand does: a release in the same instant as the press can
+  # reach the menu as it opens and close it again.
+  xdotool mousedown 3
+  sleep 0.15
+  xdotool mouseup 3
   deadline=$((SECONDS + 3))
   while [ -z "$menu" ] && [ $SECONDS -lt $deadline ]; do
     menu=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$tw_pid" 2>/dev/null | sort) | head -n 1)
@@ -233,9 +237,9 @@ out=$(timeout 60 "$TUNEWELL" --eject 2>&1); rc=$?
 grep -q 'another program is using the player' <<<"$out" || e2e_fail "--eject on a busy volume said: $out"
 mounted || e2e_fail "the busy volume was unmounted"
 rm -f "$mnt/short.ogg"
-timeout 10 "$TUNEWELL" "$music/short.wav" || e2e_fail "handing a file over after the refusal failed"
 n=$(count "^Rename to new file name $mnt/short\.ogg\$")
-wait_count "^Rename to new file name $mnt/short\.ogg\$" $((n - 1)) 30 || e2e_fail "no transfer after the refusal"
+timeout 10 "$TUNEWELL" "$music/short.wav" || e2e_fail "handing a file over after the refusal failed"
+wait_count "^Rename to new file name $mnt/short\.ogg\$" "$n" 30 || e2e_fail "no transfer after the refusal"
 ogginfo "$mnt/short.ogg" >/dev/null || e2e_fail "the file after the refusal is not whole"
 kill "$holder"; wait "$holder" 2>/dev/null
 
