@@ -30,7 +30,7 @@ QByteArray encodeEject();
 
 enum class Kind { Files, Eject };
 enum class Status {
-    Frame,     // a whole, valid hand-over: 'files' holds its paths
+    Frame,     // a whole, valid frame: 'kind' says which; 'files' holds a hand-over's paths
     NeedMore,  // the bytes so far begin a valid frame
     Invalid,   // not a hand-over at all (ignored without a reply)
     Refused,   // a whole hand-over with a path that cannot be taken; 'why' says which
@@ -48,7 +48,7 @@ struct Decoded {
 // would act on something the user did not ask for. The sender is told so ("TWNO").
 Decoded Decode(const QByteArray& bytes);
 
-// Shorthand for the above: true only for a valid frame; 'needMore' set when the bytes so
+// Shorthand for the above: true only for a valid hand-over of files; 'needMore' set when the bytes so
 // far begin one.
 bool decode(const QByteArray& bytes, QStringList& files, bool& needMore);
 
