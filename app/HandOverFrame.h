@@ -48,8 +48,8 @@ struct Decoded {
 // would act on something the user did not ask for. The sender is told so ("TWNO").
 Decoded Decode(const QByteArray& bytes);
 
-// Shorthand for the above: true only for a valid hand-over of files; 'needMore' set when the bytes so
-// far begin one.
+// Shorthand for the above: true only for a valid hand-over of files; 'needMore' set when
+// the bytes so far begin a frame.
 bool decode(const QByteArray& bytes, QStringList& files, bool& needMore);
 
 // Why 'path' can never be taken from a hand-over, or an empty text when it can. A NUL
