@@ -1,6 +1,10 @@
 #pragma once
-// Reads how long audio files play, one at a time on a worker thread of its own, so the
-// window never waits for it. Used to tell how long the rest of a transfer will take.
+// Reads how long audio files play, and the tags that tell songs apart, one at a time on a
+// worker thread of its own, so the window never waits for it. Used to tell how long the
+// rest of a transfer will take, whether a file is already on the player and whether it
+// fits there.
+#include "media/SongInfo.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -21,15 +25,17 @@ public:
     void request(const QString& path);
     // Seconds, once known; 0 for a file whose duration cannot be read.
     std::optional<double> duration(const QString& path) const;
+    // Duration and tags, once known (a duration of 0 when they cannot be read).
+    std::optional<media::SongInfo> song(const QString& path) const;
 
 signals:
     void durationKnown(const QString& path, double seconds);
 
 private:
     void work();
-    void deliver(const QString& path, double seconds);
+    void deliver(const QString& path, const media::SongInfo& song);
 
-    QHash<QString, double> m_known;  // window thread only
+    QHash<QString, media::SongInfo> m_known;  // window thread only
     QHash<QString, bool> m_asked;    // window thread only
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -7,6 +7,10 @@
 #include "media/DecodableTypes.h"
 #include "media/DurationProbe.h"
 #include "media/MediaJob.h"
+#include "media/MediaRun.h"
+#include "media/NominalBitrate.h"
+#include "media/SongInfo.h"
+#include "platform/FileOps.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
@@ -14,13 +18,17 @@
 #include "transfer/CopyJob.h"
 #include "transfer/FolderIntake.h"
 #include "transfer/FolderScan.h"
+#include "transfer/NumberedName.h"
 #include "transfer/PlayerFileName.h"
 #include "transfer/TransferJobs.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 #include "view/PlayerView.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QThread>
 
@@ -43,20 +51,74 @@ bool driveInMask(quint32 mask, char letter)
 
 bool driveAttached(char letter) { return driveInMask(Drives().logicalDrives(), letter); }
 
+bool isLyrics(const QString& source) { return IsCopiedUnchanged(source) && source.endsWith(QStringLiteral(".lrc"), Qt::CaseInsensitive); }
+
+QString folderPart(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 0)); }
+
+// FAT compares names without regard to case: so does the run, on any file system.
+QString nameKey(const QString& name) { return name.toCaseFolded(); }
+
+// How a file already at a name compares with the entry that wants it.
+enum class Verdict { Different, Same, Replace };
+
+// What a transcode at quality 'position' of 'seconds' of audio may take on the player, with
+// room for a bit rate above the nominal one and for the headers and the cover.
+std::uint64_t predictedTranscodeBytes(double seconds, int position)
+{
+    if (!(seconds > 0))
+        return 0;
+    return std::uint64_t(seconds * media::NominalBitrate(position) / 8.0 * 1.25) + 64 * 1024;
+}
+
+QString countText(qsizetype n, const char* one, const char* many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
 }  // namespace
+
+QString RunSummaryText(qsizetype written, qsizetype skipped, qsizetype failed, qsizetype stopped)
+{
+    // The first part names the files; the rest only counts them.
+    QStringList parts;
+    auto add = [&](qsizetype n, const char* tail) {
+        if (n <= 0)
+            return;
+        parts << (parts.isEmpty() ? countText(n, "file ", "files ") + QLatin1String(tail)
+                                  : QString::number(n) + QLatin1Char(' ') + QLatin1String(tail));
+    };
+    if (written > 0)
+        parts << countText(written, "file", "files") + QStringLiteral(" on the player");
+    add(skipped, "already there");
+    add(failed, "failed");
+    add(stopped, "stopped");
+    if (parts.isEmpty())
+        return QStringLiteral("Nothing was transferred");
+    return parts.join(QStringLiteral(", "));
+}
+
+// Where an entry goes, decided in queue order before it starts: a new name, an update of
+// the same song's file, nothing (already there), or nowhere (it does not fit).
+enum class Plan { Undecided, NoPlayer, Write, Replace, Skip, Full };
 
 struct TransferRun::Entry {
     EntryState state = EntryState::Waiting;
     TransferFailure failure = TransferFailure::None;
+    Plan plan = Plan::Undecided;
+    char planLetter = 'Z';                  // the player the plan is for
+    QString target;                         // the file it writes, or the one that holds its song
+    std::uint64_t predicted = 0;            // what it may write, in bytes (0: not known)
+    std::optional<media::SongInfo> song;    // of its source (a transcode or an Ogg copy)
+    bool skipped = false;                   // already on the player: no failure
     bool started = true;                    // false: the player was gone before it could start
     char letter = 'Z';                      // the player it writes to
     bool driveLost = false;                 // ended because that drive went away
-    QByteArray copyTarget;                  // a copy's destination
     std::unique_ptr<media::MediaJob> job;   // a transcode under way
     std::unique_ptr<CopyJob> copy;          // a copy under way
 
     bool stopped() const { return failure == TransferFailure::Stopped; }
-    bool failed() const { return failure != TransferFailure::None || !started; }
+    bool failed() const { return (failure != TransferFailure::None && !skipped) || !started; }
+    bool reserves() const { return (plan == Plan::Write || plan == Plan::Replace) && state != EntryState::Done; }
     QString reason() const
     {
         return TransferFailureText(started ? failure : TransferFailure::PlayerRemoved);
@@ -138,12 +200,23 @@ void TransferRun::startWaitingEntries()
     ProcessTransferQueue();
 }
 
+DurationProbe& TransferRun::probe()
+{
+    if (!m_probe) {
+        m_probe = new DurationProbe(this);
+        // An entry waiting for what its source holds may now be decided.
+        connect(m_probe, &DurationProbe::durationKnown, this, [this] {
+            if (m_busy)
+                pump();
+        });
+    }
+    return *m_probe;
+}
+
 std::optional<double> TransferRun::queuedDuration(const QString& path)
 {
-    if (!m_probe)
-        m_probe = new DurationProbe(this);
-    m_probe->request(path);
-    return m_probe->duration(path);
+    probe().request(path);
+    return probe().duration(path);
 }
 
 void TransferRun::Enqueue(const QStringList& paths) { m_queue.append(paths); }
@@ -219,6 +292,10 @@ void TransferRun::take(const FolderIntake& intake)
     // Files that come after a Stop were not meant by it: they wait for the stopped pass to
     // end and then make a pass of their own.
     (m_busy && m_stopRequested ? m_afterStop : m_queue).append(intake.files);
+    // What the sources hold is read ahead, so an entry's turn seldom waits for it.
+    for (const QString& file : intake.files)
+        if (!IsCopiedUnchanged(file))
+            probe().request(file);
     for (const QString& folder : intake.emptyFolders) {
         const QString text = QStringLiteral("There is no music in the folder ") + IsolatedPath(folder) + QStringLiteral(".");
         if (m_busy)
@@ -262,6 +339,9 @@ void TransferRun::ShowQueueProgress()
                 figure = e->job->figure();
             list->setSubItem(row, 0, figure);
             list->setSubItem(row, 1, QStringLiteral("Transcoding..."));
+        } else if (e->skipped) {
+            list->setSubItem(row, 0, QStringLiteral("Skipped"));
+            list->setSubItem(row, 1, e->reason());
         } else if (e->stopped()) {
             list->setSubItem(row, 0, QStringLiteral("Stopped"));
             list->setSubItem(row, 1, QStringLiteral("Stopped"));
@@ -307,8 +387,6 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     if (failure != TransferFailure::None && started
         && (e.driveLost || (failure != TransferFailure::Stopped && !driveAttached(e.letter))))
         failure = TransferFailure::PlayerRemoved;
-    if (failure == TransferFailure::None && !e.copyTarget.isEmpty())
-        m_copiedThisRun.insert(e.copyTarget);
     e.state = EntryState::Done;
     e.failure = failure;
     e.started = started;
@@ -320,7 +398,9 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     const QString source = m_queue.value(index);
     {
         const DebugLogPrefix prefix(logPrefix(index));
-        if (e.stopped())
+        if (e.skipped)
+            ;  // told when it was decided
+        else if (e.stopped())
             DebugLog(QStringLiteral("Stopped: ") + DisplayPath(source));
         else if (e.failed())
             DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + e.reason());
@@ -334,36 +414,31 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     pump();
 }
 
-// Starts entry 'index': a copy on its worker thread, or a transcode as a media job.
+// Starts entry 'index' as its plan says: a copy on its worker thread, or a transcode as a
+// media job.
 void TransferRun::startEntry(int index)
 {
     const QString source = m_queue.value(index);
     Entry& e = entryAt(index);
     e.state = EntryState::Running;
     m_index = index;
-    const char letter = PlayerDrive;
-    e.letter = letter;
+    e.letter = e.planLetter;
     ShowQueueProgress();
-    const QString root = DriveRoot(letter);
-    if (letter == 'Z' || root.isEmpty())
+    const QString root = DriveRoot(e.letter);
+    if (e.plan == Plan::NoPlayer || e.letter == 'Z' || root.isEmpty())
         return finishEntry(index, TransferFailure::PlayerRemoved, false);  // nothing is written anywhere else
     const QString temporary = root + QStringLiteral("new_song.ogg");
     const bool copy = IsCopiedUnchanged(source);
-    // A copy keeps its name; a transcode gets the Ogg name.
-    const QString destination = copy ? root + PlayerSafeName(FileNamePart(source)) : TranscodeName(root, source);
     m_timeLeft.startEntry(index, !copy);
 
     StatusLine1 = UiText[15] + IsolatedPath(FileNamePart(source));
     StatusLine2 = RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]);
     m_view.paintNow();
     const DebugLogPrefix prefix(logPrefix(index));
-    DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(destination));
+    DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(e.target));
 
     if (copy) {
-        e.copyTarget = NativePath(destination);
-        if (m_copiedThisRun.contains(e.copyTarget))
-            return finishEntry(index, TransferFailure::AlreadyOnPlayer, true);
-        e.copy = m_jobs->copy(NativePath(source), e.copyTarget);
+        e.copy = m_jobs->copy(NativePath(source), NativePath(e.target), e.plan == Plan::Replace);
         if (m_stopRequested)
             e.copy->cancel();
         ShowQueueProgress();
@@ -371,7 +446,7 @@ void TransferRun::startEntry(int index)
         e.copy->start([this, index](TransferFailure failure) { finishEntry(index, failure, true); });
         return;
     }
-    e.job = m_jobs->transcode(source, destination, temporary, logPrefix(index));
+    e.job = m_jobs->transcode(source, e.target, temporary, logPrefix(index));
     // A box would hold up every other entry until someone answers it: in a run of several
     // files a file no decoder takes is told in its row and in the summary instead.
     e.job->setDecoderBox(m_queue.size() == 1);
@@ -382,6 +457,176 @@ void TransferRun::startEntry(int index)
     e.job->start([this, index](bool ok, TransferFailure failure) {
         finishEntry(index, ok ? TransferFailure::None : failure, true);
     });
+}
+
+// The entry of this pass, other than 'index', that will write the name with key 'key' on
+// drive 'letter'; -1 when none.
+int TransferRun::reservedBy(int index, char letter, const QString& key) const
+{
+    for (std::size_t j = 0; j < m_entries.size(); ++j) {
+        const Entry& other = m_entries[j];
+        if (int(j) != index && other.reserves() && other.planLetter == letter
+            && nameKey(FileNamePart(other.target)) == key)
+            return int(j);
+    }
+    return -1;
+}
+
+// The first other entry of the pass with the same folder and stem that is a song: the
+// one a lyrics file belongs to. -1 when the lyrics came alone.
+int TransferRun::lyricsPartner(int index) const
+{
+    const QString source = m_queue.value(index);
+    const QString folder = folderPart(source);
+    const QString stem = NameStem(FileNamePart(source));
+    for (int j = 0; j < m_queue.size(); ++j) {
+        const QString other = m_queue.at(j);
+        if (j != index && !isLyrics(other) && folderPart(other) == folder && NameStem(FileNamePart(other)) == stem)
+            return j;
+    }
+    return -1;
+}
+
+// Whether entries 'index' and 'other' of this pass carry the same song (or, for lyrics,
+// the same bytes).
+bool TransferRun::sameAsEntry(int index, int other)
+{
+    const Entry& a = entryAt(index);
+    const Entry& b = entryAt(other);
+    const QString sa = m_queue.value(index), sb = m_queue.value(other);
+    if (isLyrics(sa) || isLyrics(sb))
+        return isLyrics(sa) && isLyrics(sb) && SameFileContents(NativePath(sa), NativePath(sb));
+    if (IsCopiedUnchanged(sa) && IsCopiedUnchanged(sb) && SameFileContents(NativePath(sa), NativePath(sb)))
+        return true;
+    return a.song && b.song && media::SameSong(*a.song, *b.song);
+}
+
+// Decides where entry 'index' goes, before anything of it is written: the name it would
+// get or the first of its numbered variants that is free, unless one of them already
+// holds its song (then it is skipped, or an older copy of it is replaced), and whether it
+// fits on the player. False while what its source holds is still being read; the probe's
+// answer brings the pass back here.
+bool TransferRun::decide(int index)
+{
+    Entry& e = entryAt(index);
+    if (e.plan != Plan::Undecided)
+        return true;
+    const QString source = m_queue.value(index);
+    const bool copy = IsCopiedUnchanged(source);
+    const bool lyrics = isLyrics(source);
+    if (!copy) {
+        probe().request(source);
+        const std::optional<media::SongInfo> song = probe().song(source);
+        if (!song)
+            return false;
+        e.song = song;
+    } else if (!lyrics && !e.song) {
+        e.song = media::ReadOggSongInfo(source);
+    }
+    // Lyrics take the name their song gets, so the song is decided first.
+    int partner = lyrics ? lyricsPartner(index) : -1;
+    if (partner >= 0) {
+        if (!decide(partner))
+            return false;
+        const Plan p = entryAt(partner).plan;
+        if (p != Plan::Write && p != Plan::Replace && p != Plan::Skip)
+            partner = -1;
+    }
+    const char letter = PlayerDrive;
+    const QString root = DriveRoot(letter);
+    e.planLetter = letter;
+    if (letter == 'Z' || root.isEmpty()) {
+        e.plan = Plan::NoPlayer;
+        return true;
+    }
+    QString base;
+    if (partner >= 0)
+        base = PlayerSafeName(NameStem(FileNamePart(entryAt(partner).target)) + source.mid(source.lastIndexOf(QLatin1Char('.'))));
+    else
+        base = copy ? PlayerSafeName(FileNamePart(source)) : FileNamePart(TranscodeName(root, source));
+
+    // The player's names by key, as FAT sees them.
+    QHash<QString, QString> onPlayer;
+    const QStringList names = QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        onPlayer.insert(nameKey(name), name);
+
+    const QFileInfo sourceInfo(source);
+    auto verdict = [&](const QString& path, int n) {
+        const QByteArray native = NativePath(path);
+        if (lyrics) {
+            if (SameFileContents(NativePath(source), native))
+                return Verdict::Same;
+            // Lyrics at their own name are the same song's: they are brought up to date.
+            return n == 1 ? Verdict::Replace : Verdict::Different;
+        }
+        if (copy && SameFileContents(NativePath(source), native))
+            return Verdict::Same;
+        const std::optional<media::SongInfo> there = media::ReadOggSongInfo(path);
+        if (!e.song || !there || !media::SameSong(*e.song, *there))
+            return Verdict::Different;
+        // The same song: a newer copy replaces the older one; a transcode is not repeated.
+        if (copy && sourceInfo.lastModified() > QFileInfo(path).lastModified())
+            return Verdict::Replace;
+        return Verdict::Same;
+    };
+
+    constexpr int MostVariants = 9999;
+    for (int n = 1; n <= MostVariants && e.plan == Plan::Undecided; ++n) {
+        const QString name = NumberedName(base, n);
+        const QString key = nameKey(name);
+        if (const int other = reservedBy(index, letter, key); other >= 0) {
+            if (sameAsEntry(index, other)) {
+                e.plan = Plan::Skip;
+                e.target = root + name;
+            }
+            continue;
+        }
+        const auto there = onPlayer.constFind(key);
+        if (there == onPlayer.constEnd()) {
+            e.plan = Plan::Write;
+            e.target = root + name;
+            break;
+        }
+        switch (verdict(root + *there, n)) {
+        case Verdict::Same:
+            e.plan = Plan::Skip;
+            e.target = root + *there;
+            break;
+        case Verdict::Replace:
+            e.plan = Plan::Replace;
+            e.target = root + *there;
+            break;
+        case Verdict::Different:
+            break;
+        }
+    }
+    if (e.plan == Plan::Undecided) {
+        e.plan = Plan::Full;  // ten thousand songs of one name: no name is left
+        return true;
+    }
+    if (e.plan == Plan::Skip)
+        return true;
+
+    // Whether it fits: what is free now, less what the entries under way or decided are
+    // still to write.
+    e.predicted = copy ? FileSizeOf(source) : predictedTranscodeBytes(e.song ? e.song->seconds : 0, media::EncodeQualityPosition());
+    if (e.predicted > 0) {
+        if (const std::optional<std::uint64_t> free = FreeSpaceOf(NativePath(root))) {
+            std::uint64_t committed = 0;
+            for (std::size_t j = 0; j < m_entries.size(); ++j) {
+                const Entry& other = m_entries[j];
+                if (int(j) == index || !other.reserves() || other.planLetter != letter)
+                    continue;
+                const std::uint64_t written = other.job ? other.job->lastProgress().bytes
+                                              : other.copy ? other.copy->bytesCopied() : 0;
+                committed += other.predicted > written ? other.predicted - written : 0;
+            }
+            if (e.predicted + committed > *free)
+                e.plan = Plan::Full;
+        }
+    }
+    return true;
 }
 
 // Starts what may start: entries in queue order, up to the limit of transcodes at once
@@ -398,6 +643,28 @@ void TransferRun::pump()
             ++m_next;
             entryAt(index).state = EntryState::Running;
             finishEntry(index, TransferFailure::Stopped, false);
+            continue;
+        }
+        if (!decide(index))
+            break;  // what its source holds is still being read
+        if (const Plan plan = entryAt(index).plan; plan == Plan::Skip || plan == Plan::Full) {
+            // Nothing is decoded, encoded or written for it.
+            ++m_next;
+            Entry& e = entryAt(index);
+            e.state = EntryState::Running;
+            e.letter = e.planLetter;
+            e.skipped = plan == Plan::Skip;
+            m_index = index;
+            {
+                const DebugLogPrefix prefix(logPrefix(index));
+                if (e.skipped)
+                    DebugLog(QStringLiteral("Already on the player: ") + DisplayPath(m_queue.at(index))
+                             + QStringLiteral(" as ") + DisplayPath(e.target));
+                else
+                    DebugLog(QStringLiteral("Does not fit on the player: ") + DisplayPath(m_queue.at(index))
+                             + QStringLiteral(" (about %1 KiB)").arg(e.predicted / 1024));
+            }
+            finishEntry(index, e.skipped ? TransferFailure::AlreadyOnPlayer : TransferFailure::PlayerFull, true);
             continue;
         }
         int transcodes = 0, copies = 0;
@@ -456,6 +723,7 @@ void TransferRun::StopTransfer()
         if (e.job)
             e.job->stop();
     }
+    pump();  // entries still waiting to be decided end now
 }
 
 void TransferRun::ProcessTransferQueue()
@@ -463,11 +731,11 @@ void TransferRun::ProcessTransferQueue()
     if (m_busy)
         return;
     QStringList failedLines;
+    QString summary;
     {
         const BusyScope busy;
         m_busy = true;
         m_entries.clear();
-        m_copiedThisRun.clear();
         m_stopRequested = false;
         m_jobLimit = TransferJobLimit();
         m_next = 0;
@@ -506,17 +774,29 @@ void TransferRun::ProcessTransferQueue()
             loop.exec();
         }
         m_tick.stop();
+        qsizetype written = 0, skipped = 0, stopped = 0;
         for (int i = 0; i < int(m_entries.size()) && i < m_queue.size(); ++i) {
             const Entry& e = m_entries[std::size_t(i)];
-            if (e.failed() && !e.stopped())
+            if (e.skipped)
+                ++skipped;
+            else if (e.stopped())
+                ++stopped;
+            else if (e.failed())
                 failedLines.append(IsolatedPath(FileNamePart(m_queue.at(i))) + QStringLiteral(": ") + e.reason());
+            else if (e.state == EntryState::Done)
+                ++written;
         }
+        summary = RunSummaryText(written, skipped, failedLines.size(), stopped);
+        // Each pass reads its sources afresh: a file may have been changed in between.
+        delete m_probe.data();
         ShowQueueProgress();
     }
     m_queue.append(std::exchange(m_afterStop, {}));
     // Lists the player again; this also puts back the idle status lines and repaints.
     RefreshDeviceView(m_view, DriveRoot(PlayerDrive));
+    DebugLog(summary);
     emit finished();
+    emit ended(summary);
     for (const QString& notice : std::exchange(m_notices, {}))
         ShowMessage(notice);
     // The folders' skipped files, counted for the whole pass.

@@ -40,6 +40,10 @@ public:
         m_record->icons << icon.pixmap(32).toImage();
     }
     void remove() override { m_record->calls << QStringLiteral("remove"); }
+    void notify(const QIcon&, const QString& title, const QString& text) override
+    {
+        m_record->calls << QStringLiteral("notify ") + title + QStringLiteral(": ") + text;
+    }
     void popup(QMenu* menu) override
     {
         m_record->calls << QStringLiteral("popup");

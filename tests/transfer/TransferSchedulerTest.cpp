@@ -30,9 +30,13 @@ using media::EC_ERRORABORT;
 namespace {
 
 struct Script {
-    int steps = 1;          // waits of 1 KiB each before the end
-    long end = EC_COMPLETE; // 0: the stream runs until it is stopped
-    bool renders = true;
+    Script(int s = 1, long e = EC_COMPLETE, bool r = true) : steps(s), end(e), renders(r) {}
+    int steps;     // waits of 1 KiB each before the end
+    long end;      // 0: the stream runs until it is stopped
+    bool renders;
+    // The stream keeps going until every file of this list has been checked (the run
+    // reads what each source holds before it starts it, which takes its own time).
+    QStringList holdUntilChecked;
 };
 
 class SchedulerTest : public testing::TestWithParam<int> {
@@ -50,7 +54,10 @@ protected:
         runtime.newGraph = [this] {
             auto graph = std::make_shared<scripted::Graph>();
             graph->onRender = [this](scripted::Graph& g, const QString& path) { script(g, path); };
-            graph->onWait = [this] { onWait(); };
+            graph->onWait = [this, g = graph.get()] {
+                hold(*g);
+                onWait();
+            };
             return graph;
         };
     }
@@ -61,11 +68,20 @@ protected:
         media::ReleaseMediaRunState();
     }
 
+    void hold(scripted::Graph& g)
+    {
+        const QStringList& wanted = held[&g];
+        const bool waiting = std::any_of(wanted.begin(), wanted.end(), [this](const QString& name) { return !checked.contains(name); });
+        if (waiting && g.waits.size() == 1 && ++heldSteps[&g] < 100000)
+            g.waits.push_front({0, 0});
+    }
     void script(scripted::Graph& g, const QString& path)
     {
         if (checkPumps)
             checkPumps();
+        checked << path.mid(path.lastIndexOf('/') + 1);
         const Script s = scripts[path.mid(path.lastIndexOf('/') + 1)];
+        held[&g] = s.holdUntilChecked;
         if (!s.renders)
             g.renderResult = media::VFW_E_UNSUPPORTED_STREAM;
         g.waits.clear();
@@ -124,6 +140,9 @@ protected:
     TVornicForm form;
     scripted::ScriptedRuntime runtime;
     std::map<QString, Script> scripts;
+    QStringList checked;
+    std::map<scripted::Graph*, QStringList> held;
+    std::map<scripted::Graph*, int> heldSteps;
     QStringList messages;
     MessageHandler previousHandler;
     int peak = 0, peakRows = 0, waits = 0;
@@ -135,7 +154,12 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
 {
     const int jobs = GetParam();
     LogCapture log;
-    const QStringList files{source("long.mp3", {8}),           source("short.wav", {1}),
+    Script longOne{8};
+    longOne.holdUntilChecked = QStringList{"short.wav", "bad.mp3", "broken.flac", "tail.mp3"};
+    Script shortOne{1};
+    if (jobs >= 3)  // three streams at once: the short one waits for the third to start
+        shortOne.holdUntilChecked = QStringList{"broken.flac"};
+    const QStringList files{source("long.mp3", longOne),           source("short.wav", shortOne),
                             source("bad.mp3", {1, EC_COMPLETE, false}), source("words.lrc"),
                             source("broken.flac", {2, EC_ERRORABORT}), source("tail.mp3", {2})};
     form.Run().WMDropFiles(files);
@@ -148,7 +172,9 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     const QStringList lines = log.lines();
     EXPECT_GT(doneLine(lines, 1), doneLine(lines, 2)) << "the short file ends before the long one";
     EXPECT_GE(doneLine(lines, 6), 0);
-    for (const QString& line : lines)
+    // Every line but the pass's summary belongs to an entry.
+    EXPECT_EQ(lines.last(), "4 files on the player, 2 failed");
+    for (const QString& line : lines.mid(0, lines.size() - 1))
         EXPECT_TRUE(line.startsWith('[')) << line.toStdString();
     // One summary for the two failures; no box held up the run for the file that does not
     // decode.
