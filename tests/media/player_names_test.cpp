@@ -242,6 +242,52 @@ TEST_P(PlayerNamesTest, AFileTooBigForThePlayerReadsPlayerIsFull)
     EXPECT_EQ(playerFiles(), QStringList{});
 }
 
+// The player's side of the same-song rule reads an Ogg file's headers and its last page:
+// tags (also behind a cover that spans several pages) and length, without decoding;
+// anything else, or a file cut inside its headers, gives nothing.
+TEST(OggSongInfo, ReadsTagsAndLengthWithoutDecodingAndRefusesDamage)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("tagged.mp3"), ogg = dir.filePath("tagged.ogg");
+    fixtures::ToneSpec spec{fixtures::Format::Mp3, 2.5};
+    spec.title = QStringLiteral("Mädchen");
+    spec.artist = QStringLiteral("Band A");
+    spec.gstTags = QStringList{"album=Album A"};
+    spec.pictures = {{fixtures::NoisyJpeg(600, 600), "image/jpeg", 3}};
+    ASSERT_TRUE(fixtures::MakeTone(source, spec));
+    ASSERT_TRUE(RunMediaGraph(source, ogg, dir.filePath("new_song.ogg")));
+
+    const auto song = media::ReadOggSongInfo(ogg);
+    ASSERT_TRUE(song.has_value());
+    EXPECT_NEAR(song->seconds, 2.5, 0.1);
+    EXPECT_EQ(song->title, "Mädchen");
+    EXPECT_EQ(song->artist, "Band A");
+    EXPECT_EQ(song->album, "Album A");
+
+    const QByteArray whole = ReadFile(ogg);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"empty", QByteArray(), false},
+        {"not Ogg", QByteArray(4096, 'x'), false},
+        {"cut inside the headers", whole.left(200), false},
+        {"MP3", ReadFile(source), false},
+        {"cut in the audio", whole.left(whole.size() - 2000), true},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        WriteFile(path, c.bytes);
+        const auto got = media::ReadOggSongInfo(path);
+        EXPECT_EQ(got.has_value(), c.read) << c.name;
+        if (got) {
+            EXPECT_EQ(got->title, "Mädchen") << c.name;
+        }
+    }
+    EXPECT_FALSE(media::ReadOggSongInfo(dir.path()).has_value()) << "a folder";
+}
+
 INSTANTIATE_TEST_SUITE_P(Jobs, PlayerNamesTest, testing::Values(1, 2));
 
 }  // namespace
