@@ -565,8 +565,6 @@ void TransferRun::ProcessTransferQueue()
                 ++written;
         }
         summary = RunSummaryText(written, skipped, failedLines.size(), stopped);
-        // Each pass reads its sources afresh: a file may have been changed in between.
-        delete m_probe.data();
         ShowQueueProgress();
     }
     m_queue.append(std::exchange(m_afterStop, {}));

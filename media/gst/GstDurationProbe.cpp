@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <gst/pbutils/pbutils.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,7 +74,9 @@ media::SongInfo readSong(GstDiscoverer* discoverer, const QString& path)
 DurationProbe::DurationProbe(QObject* parent) : QObject(parent)
 {
     media::gst::EnsureGstInit();
-    m_worker = std::thread([this] { work(); });
+    // Two files at a time: reading one mostly waits for its decoder's first output.
+    for (int i = 0; i < 2; ++i)
+        m_workers.emplace_back([this] { work(); });
 }
 
 DurationProbe::~DurationProbe()
@@ -84,14 +87,30 @@ DurationProbe::~DurationProbe()
         m_pending.clear();
     }
     m_wake.notify_all();
-    m_worker.join();
+    for (std::thread& worker : m_workers)
+        worker.join();
+}
+
+DurationProbe::Stamp DurationProbe::stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(NativePath(path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, true};
 }
 
 void DurationProbe::request(const QString& path)
 {
     if (m_asked.contains(path))
         return;
-    m_asked.insert(path, true);
+    // An answer stays good while the file keeps its size and modification time.
+    const Stamp stamp = stampOf(path);
+    if (const auto known = m_known.constFind(path); known != m_known.constEnd()) {
+        if (known->stamp == stamp)
+            return;
+        m_known.erase(known);
+    }
+    m_asked.insert(path, stamp);
     {
         std::lock_guard lock(m_mutex);
         m_pending.push_back(path);
@@ -104,7 +123,7 @@ std::optional<double> DurationProbe::duration(const QString& path) const
     const auto it = m_known.constFind(path);
     if (it == m_known.constEnd())
         return std::nullopt;
-    return it->seconds;
+    return it->song.seconds;
 }
 
 std::optional<media::SongInfo> DurationProbe::song(const QString& path) const
@@ -112,12 +131,12 @@ std::optional<media::SongInfo> DurationProbe::song(const QString& path) const
     const auto it = m_known.constFind(path);
     if (it == m_known.constEnd())
         return std::nullopt;
-    return *it;
+    return it->song;
 }
 
 void DurationProbe::deliver(const QString& path, const media::SongInfo& song)
 {
-    m_known.insert(path, song);
+    m_known.insert(path, Known{song, m_asked.take(path)});
     emit durationKnown(path, song.seconds);
 }
 
