@@ -206,7 +206,9 @@ bool SameSong(const SongInfo& a, const SongInfo& b)
 {
     if (!(a.seconds > 0) || !(b.seconds > 0))
         return false;
-    const double tolerance = std::max(1.0, 0.005 * std::max(a.seconds, b.seconds));
+    // A source's length is often only estimated (a VBR MP3 without an index of its frames
+    // reads about 2 % short), while an Ogg file's is exact.
+    const double tolerance = std::max(1.0, 0.03 * std::max(a.seconds, b.seconds));
     if (std::fabs(a.seconds - b.seconds) > tolerance)
         return false;
     return normalized(a.title) == normalized(b.title) && normalized(a.artist) == normalized(b.artist)

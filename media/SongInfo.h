@@ -17,8 +17,8 @@ struct SongInfo {
     QString album;
 };
 
-// Same song: both durations known and within a second of each other (half a percent for
-// long files, whose duration a source may only estimate), and title, artist and album
+// Same song: both durations known and within a second of each other (3 % for files over
+// half a minute, whose length a source may only estimate), and title, artist and album
 // each equal, a tag absent on both sides counting as equal.
 bool SameSong(const SongInfo& a, const SongInfo& b);
 
