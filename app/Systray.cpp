@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QMenu>
+#include <QTimer>
 
 // ---- QtTrayBackend ---------------------------------------------------------------
 
@@ -16,7 +17,7 @@ QtTrayBackend::~QtTrayBackend() = default;
 
 bool QtTrayBackend::available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-void QtTrayBackend::add(const QIcon& icon, const QString& tip)
+void QtTrayBackend::makeIcon()
 {
     // Made on first use: a program that is never minimised never talks to the tray.
     if (!m_icon) {
@@ -27,9 +28,34 @@ void QtTrayBackend::add(const QIcon& icon, const QString& tip)
                                  activated(reason);
                          });
     }
+}
+
+void QtTrayBackend::add(const QIcon& icon, const QString& tip)
+{
+    makeIcon();
+    m_shownForNotice = false;
     m_icon->setIcon(icon);
     m_icon->setToolTip(tip);
     m_icon->show();
+}
+
+void QtTrayBackend::notify(const QIcon& icon, const QString& title, const QString& text)
+{
+    constexpr int ShownMs = 8000;
+    makeIcon();
+    if (!m_icon->isVisible()) {
+        m_icon->setIcon(icon);
+        m_icon->show();
+        m_shownForNotice = true;
+    }
+    m_icon->showMessage(title, text, QSystemTrayIcon::Information, ShownMs);
+    if (m_shownForNotice)
+        QTimer::singleShot(ShownMs + 1000, m_icon.get(), [this] {
+            if (m_shownForNotice) {
+                m_shownForNotice = false;
+                m_icon->hide();
+            }
+        });
 }
 
 void QtTrayBackend::modify(const QIcon& icon, const QString& tip)
@@ -42,6 +68,7 @@ void QtTrayBackend::modify(const QIcon& icon, const QString& tip)
 
 void QtTrayBackend::remove()
 {
+    m_shownForNotice = false;
     if (m_icon)
         m_icon->hide();
 }
@@ -138,6 +165,14 @@ void TSystray::SetPopupMenu(QMenu* value)
 {
     // QPointer forgets the menu when it is destroyed.
     m_popupMenu = value;
+}
+
+bool TSystray::Notify(const QString& text)
+{
+    if (!m_backend->available())
+        return false;
+    m_backend->notify(IconHandle(), QStringLiteral("Tunewell"), text);
+    return true;
 }
 
 QIcon TSystray::IconHandle() const { return m_icon.isNull() ? MainIcon() : m_icon; }

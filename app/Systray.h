@@ -25,6 +25,9 @@ public:
     virtual void modify(const QIcon& icon, const QString& tip) = 0;
     virtual void remove() = 0;
     virtual void popup(QMenu* menu) = 0;  // shows the menu at the mouse position
+    // A short message from the icon's place; the icon shows for as long as the message
+    // needs it when it was not shown already.
+    virtual void notify(const QIcon& icon, const QString& title, const QString& text) = 0;
 
     // Installed by TSystray; the backend calls it for every activation of the icon.
     std::function<void(QSystemTrayIcon::ActivationReason)> activated;
@@ -40,9 +43,13 @@ public:
     void modify(const QIcon& icon, const QString& tip) override;
     void remove() override;
     void popup(QMenu* menu) override;
+    void notify(const QIcon& icon, const QString& title, const QString& text) override;
 
 private:
+    void makeIcon();
+
     std::unique_ptr<QSystemTrayIcon> m_icon;
+    bool m_shownForNotice = false;  // shown only to carry a message: hidden again after it
 };
 
 class TSystray : public QObject {
@@ -76,6 +83,10 @@ public:
     virtual void DoDblClick();
     virtual void DoLeftClick();
     virtual void DoRightClick();
+
+    // Shows a short message from the notification area; false where the desktop has
+    // none, so the caller can show it elsewhere.
+    bool Notify(const QString& text);
 
     // The default click handlers.
     void RestoreApp();

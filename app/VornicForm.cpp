@@ -251,6 +251,14 @@ void TVornicForm::createControls()
     connect(Delete1, &QAction::triggered, this, [this] { m_commands->Delete1Click(); });
     connect(Play1, &QAction::triggered, this, [this] { m_commands->Play1Click(); });
     connect(this, &TVornicForm::filesDropped, m_run, &TransferRun::WMDropFiles);
+    // What a pass did, also when all went well: from the tray where there is one, else in
+    // the status panel.
+    connect(m_run, &TransferRun::ended, this, [this](const QString& summary) {
+        if (TrayIcon && TrayIcon->Notify(summary))
+            return;
+        StatusLine1 = summary;
+        paintNow();
+    });
 
     stateMachineTimer = new QTimer(this);
     stateMachineTimer->setInterval(1000);

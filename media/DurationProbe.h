@@ -1,6 +1,10 @@
 #pragma once
-// Reads how long audio files play, one at a time on a worker thread of its own, so the
-// window never waits for it. Used to tell how long the rest of a transfer will take.
+// Reads how long audio files play, and the tags that tell songs apart, one at a time on a
+// worker thread of its own, so the window never waits for it. Used to tell how long the
+// rest of a transfer will take, whether a file is already on the player and whether it
+// fits there.
+#include "media/SongInfo.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -10,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class DurationProbe : public QObject {
     Q_OBJECT
@@ -17,23 +22,38 @@ public:
     explicit DurationProbe(QObject* parent = nullptr);
     ~DurationProbe() override;  // waits for the file being read, drops the rest
 
-    // Asks for a file's duration; an answer already known or asked for is not asked again.
+    // Asks for a file's duration; an answer already known or asked for is not asked again,
+    // unless the file's size or modification time has changed since.
     void request(const QString& path);
     // Seconds, once known; 0 for a file whose duration cannot be read.
     std::optional<double> duration(const QString& path) const;
+    // Duration and tags, once known (a duration of 0 when they cannot be read).
+    std::optional<media::SongInfo> song(const QString& path) const;
 
 signals:
     void durationKnown(const QString& path, double seconds);
 
 private:
     void work();
-    void deliver(const QString& path, double seconds);
+    void deliver(const QString& path, const media::SongInfo& song);
 
-    QHash<QString, double> m_known;  // window thread only
-    QHash<QString, bool> m_asked;    // window thread only
+    struct Stamp {
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool valid = false;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const QString& path);
+    struct Known {
+        media::SongInfo song;
+        Stamp stamp;  // of the file when it was asked for
+    };
+
+    QHash<QString, Known> m_known;  // window thread only
+    QHash<QString, Stamp> m_asked;  // window thread only: asked, not yet answered
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<QString> m_pending;
     bool m_stopping = false;
-    std::thread m_worker;
+    std::vector<std::thread> m_workers;
 };

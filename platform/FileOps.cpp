@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -154,7 +156,7 @@ bool MoveFileNoReplace(const QString& from, const QString& to)
     return MoveFileNoReplace(NativePath(from), NativePath(to));
 }
 
-TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress)
+TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress, bool replace)
 {
     if (from.isEmpty())
         return TransferFailure::CouldNotRead;
@@ -200,7 +202,8 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
     }
     if (!out.close() && failure == TransferFailure::None)
         failure = FailureFromWriteError(errno);
-    if (failure == TransferFailure::None && ::rename(temporary.constData(), to.constData()) != 0)
+    if (failure == TransferFailure::None
+        && !(replace ? ::rename(temporary.constData(), to.constData()) == 0 : MoveFileNoReplace(temporary, to)))
         failure = RenameFailureInFolder(PathFromNative(folderOf(to)), errno);
     // The new name is on the device only once its folder is flushed too.
     if (failure == TransferFailure::None && !SyncFolder(folderOf(to)))
@@ -211,6 +214,43 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
         errno = saved;
     }
     return failure;
+}
+
+bool SameFileContents(const QByteArray& a, const QByteArray& b)
+{
+    Fd first(::open(a.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Fd second(::open(b.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat sa {}, sb {};
+    if (!first.valid() || !second.valid() || ::fstat(first.get(), &sa) != 0 || ::fstat(second.get(), &sb) != 0
+        || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+        return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
+        return true;
+    std::vector<char> bufferA(256 * 1024), bufferB(256 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(first.get(), bufferA.data(), bufferA.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return ::read(second.get(), bufferB.data(), 1) == 0;
+        ssize_t got = 0;
+        while (got < n) {
+            const ssize_t m = ::read(second.get(), bufferB.data() + got, std::size_t(n - got));
+            if (m <= 0)
+                return false;
+            got += m;
+        }
+        if (std::memcmp(bufferA.data(), bufferB.data(), std::size_t(n)) != 0)
+            return false;
+    }
+}
+
+std::optional<std::uint64_t> FreeSpaceOf(const QByteArray& path)
+{
+    struct statvfs fs {};
+    if (path.isEmpty() || ::statvfs(path.constData(), &fs) != 0)
+        return std::nullopt;
+    return std::uint64_t(fs.f_bavail) * std::uint64_t(fs.f_frsize);
 }
 
 bool CopyFileAtomic(const QByteArray& from, const QByteArray& to)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 // Size in bytes of the file at path; 0 when nothing is there or it is a directory.
 std::uint64_t FileSizeOf(const QString& path);
@@ -38,7 +39,18 @@ struct CopyProgress {
 // SourceChanged (nothing of it is left); a destination that cannot be written gives the
 // write error's failure; a cancelled copy gives Stopped. Success means the data and the
 // new name are flushed to the device. Safe to call from any thread; progress may be null.
-TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress = nullptr);
+// With 'replace' false a file that has meanwhile taken the name 'to' is never replaced:
+// the copy then fails as AlreadyOnPlayer and leaves nothing.
+TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress = nullptr,
+                             bool replace = true);
+
+// True when both are regular files with the same bytes: sizes are compared first, so
+// files of different sizes are told apart without reading them.
+bool SameFileContents(const QByteArray& a, const QByteArray& b);
+
+// Bytes an ordinary user may still write in the file system of 'path'; nothing when it
+// cannot be told.
+std::optional<std::uint64_t> FreeSpaceOf(const QByteArray& path);
 
 // Flush a file's data, or a folder's entries (a rename into it), to the device. False with
 // errno set when the device refused.

@@ -1,7 +1,7 @@
 #include "transfer/CopyJob.h"
 
-CopyJob::CopyJob(QByteArray from, QByteArray to)
-    : m_from(std::move(from)), m_to(std::move(to)), m_context(std::make_unique<QObject>())
+CopyJob::CopyJob(QByteArray from, QByteArray to, bool replace)
+    : m_from(std::move(from)), m_to(std::move(to)), m_replace(replace), m_context(std::make_unique<QObject>())
 {
 }
 
@@ -18,7 +18,7 @@ CopyJob::~CopyJob()
 
 void CopyJob::start(Done done)
 {
-    m_worker.reset(QThread::create([this] { m_failure = CopyToPlayer(m_from, m_to, &m_progress); }));
+    m_worker.reset(QThread::create([this] { m_failure = CopyToPlayer(m_from, m_to, &m_progress, m_replace); }));
     QObject::connect(m_worker.get(), &QThread::finished, m_context.get(),
                      [this, done = std::move(done)] {
                          m_worker->wait();

@@ -15,7 +15,8 @@ class CopyJob {
 public:
     using Done = std::function<void(TransferFailure failure)>;
 
-    CopyJob(QByteArray from, QByteArray to);
+    // With 'replace' false the copy never replaces a file at 'to' (see CopyToPlayer).
+    CopyJob(QByteArray from, QByteArray to, bool replace = true);
     // Cancels a copy still running and waits for its thread; 'done' is not called then.
     ~CopyJob();
     CopyJob(const CopyJob&) = delete;
@@ -28,6 +29,7 @@ public:
 private:
     const QByteArray m_from;
     const QByteArray m_to;
+    const bool m_replace;
     CopyProgress m_progress;
     TransferFailure m_failure = TransferFailure::Other;
     std::unique_ptr<QObject> m_context;  // receives the end; gone with the job

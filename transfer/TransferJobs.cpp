@@ -8,7 +8,7 @@ std::unique_ptr<media::MediaJob> MediaJobFactory::transcode(const QString& sourc
     return std::make_unique<media::MediaJob>(source, final, temporary, logPrefix, m_runtime);
 }
 
-std::unique_ptr<CopyJob> MediaJobFactory::copy(const QByteArray& from, const QByteArray& to)
+std::unique_ptr<CopyJob> MediaJobFactory::copy(const QByteArray& from, const QByteArray& to, bool replace)
 {
-    return std::make_unique<CopyJob>(from, to);
+    return std::make_unique<CopyJob>(from, to, replace);
 }

@@ -18,7 +18,8 @@ public:
     virtual ~TransferJobFactory() = default;
     virtual std::unique_ptr<media::MediaJob> transcode(const QString& source, const QString& final,
                                                        const QString& temporary, const QString& logPrefix) = 0;
-    virtual std::unique_ptr<CopyJob> copy(const QByteArray& from, const QByteArray& to) = 0;
+    // 'replace': whether the copy may replace a file of its name (an update the run decided).
+    virtual std::unique_ptr<CopyJob> copy(const QByteArray& from, const QByteArray& to, bool replace) = 0;
 };
 
 // Media jobs whose graphs come from 'runtime' (the program's GStreamer runtime when null),
@@ -28,7 +29,7 @@ public:
     explicit MediaJobFactory(media::IMediaRuntime* runtime = nullptr) : m_runtime(runtime) {}
     std::unique_ptr<media::MediaJob> transcode(const QString& source, const QString& final,
                                                const QString& temporary, const QString& logPrefix) override;
-    std::unique_ptr<CopyJob> copy(const QByteArray& from, const QByteArray& to) override;
+    std::unique_ptr<CopyJob> copy(const QByteArray& from, const QByteArray& to, bool replace) override;
 
 private:
     media::IMediaRuntime* m_runtime;

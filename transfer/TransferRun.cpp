@@ -1,4 +1,5 @@
 #include "transfer/TransferRun.h"
+#include "transfer/TransferEntry.h"
 
 #include "core/BusyScope.h"
 #include "core/DebugLog.h"
@@ -7,6 +8,8 @@
 #include "media/DecodableTypes.h"
 #include "media/DurationProbe.h"
 #include "media/MediaJob.h"
+#include "media/MediaRun.h"
+#include "platform/FileOps.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
@@ -31,8 +34,6 @@
 
 namespace {
 
-enum class EntryState { Waiting, Running, Done };
-
 QString kibText(std::uint64_t bytes) { return QString::number(bytes / 1024) + QStringLiteral("K"); }
 
 bool driveInMask(quint32 mask, char letter)
@@ -43,25 +44,33 @@ bool driveInMask(quint32 mask, char letter)
 
 bool driveAttached(char letter) { return driveInMask(Drives().logicalDrives(), letter); }
 
+QString countText(qsizetype n, const char* one, const char* many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
 }  // namespace
 
-struct TransferRun::Entry {
-    EntryState state = EntryState::Waiting;
-    TransferFailure failure = TransferFailure::None;
-    bool started = true;                    // false: the player was gone before it could start
-    char letter = 'Z';                      // the player it writes to
-    bool driveLost = false;                 // ended because that drive went away
-    QByteArray copyTarget;                  // a copy's destination
-    std::unique_ptr<media::MediaJob> job;   // a transcode under way
-    std::unique_ptr<CopyJob> copy;          // a copy under way
+QString RunSummaryText(qsizetype written, qsizetype skipped, qsizetype failed, qsizetype stopped)
+{
+    // The first part names the files; the rest only counts them.
+    QStringList parts;
+    auto add = [&](qsizetype n, const char* tail) {
+        if (n <= 0)
+            return;
+        parts << (parts.isEmpty() ? countText(n, "file ", "files ") + QLatin1String(tail)
+                                  : QString::number(n) + QLatin1Char(' ') + QLatin1String(tail));
+    };
+    if (written > 0)
+        parts << countText(written, "file", "files") + QStringLiteral(" on the player");
+    add(skipped, "already there");
+    add(failed, "failed");
+    add(stopped, "stopped");
+    if (parts.isEmpty())
+        return QStringLiteral("Nothing was transferred");
+    return parts.join(QStringLiteral(", "));
+}
 
-    bool stopped() const { return failure == TransferFailure::Stopped; }
-    bool failed() const { return failure != TransferFailure::None || !started; }
-    QString reason() const
-    {
-        return TransferFailureText(started ? failure : TransferFailure::PlayerRemoved);
-    }
-};
 
 int TransferJobLimit()
 {
@@ -138,12 +147,23 @@ void TransferRun::startWaitingEntries()
     ProcessTransferQueue();
 }
 
+DurationProbe& TransferRun::probe()
+{
+    if (!m_probe) {
+        m_probe = new DurationProbe(this);
+        // An entry waiting for what its source holds may now be decided.
+        connect(m_probe, &DurationProbe::durationKnown, this, [this] {
+            if (m_busy)
+                pump();
+        });
+    }
+    return *m_probe;
+}
+
 std::optional<double> TransferRun::queuedDuration(const QString& path)
 {
-    if (!m_probe)
-        m_probe = new DurationProbe(this);
-    m_probe->request(path);
-    return m_probe->duration(path);
+    probe().request(path);
+    return probe().duration(path);
 }
 
 void TransferRun::Enqueue(const QStringList& paths) { m_queue.append(paths); }
@@ -219,6 +239,10 @@ void TransferRun::take(const FolderIntake& intake)
     // Files that come after a Stop were not meant by it: they wait for the stopped pass to
     // end and then make a pass of their own.
     (m_busy && m_stopRequested ? m_afterStop : m_queue).append(intake.files);
+    // What the sources hold is read ahead, so an entry's turn seldom waits for it.
+    for (const QString& file : intake.files)
+        if (!IsCopiedUnchanged(file))
+            probe().request(file);
     for (const QString& folder : intake.emptyFolders) {
         const QString text = QStringLiteral("There is no music in the folder ") + IsolatedPath(folder) + QStringLiteral(".");
         if (m_busy)
@@ -262,6 +286,9 @@ void TransferRun::ShowQueueProgress()
                 figure = e->job->figure();
             list->setSubItem(row, 0, figure);
             list->setSubItem(row, 1, QStringLiteral("Transcoding..."));
+        } else if (e->skipped) {
+            list->setSubItem(row, 0, QStringLiteral("Skipped"));
+            list->setSubItem(row, 1, e->reason());
         } else if (e->stopped()) {
             list->setSubItem(row, 0, QStringLiteral("Stopped"));
             list->setSubItem(row, 1, QStringLiteral("Stopped"));
@@ -307,8 +334,6 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     if (failure != TransferFailure::None && started
         && (e.driveLost || (failure != TransferFailure::Stopped && !driveAttached(e.letter))))
         failure = TransferFailure::PlayerRemoved;
-    if (failure == TransferFailure::None && !e.copyTarget.isEmpty())
-        m_copiedThisRun.insert(e.copyTarget);
     e.state = EntryState::Done;
     e.failure = failure;
     e.started = started;
@@ -320,7 +345,9 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     const QString source = m_queue.value(index);
     {
         const DebugLogPrefix prefix(logPrefix(index));
-        if (e.stopped())
+        if (e.skipped)
+            ;  // told when it was decided
+        else if (e.stopped())
             DebugLog(QStringLiteral("Stopped: ") + DisplayPath(source));
         else if (e.failed())
             DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + e.reason());
@@ -334,36 +361,31 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     pump();
 }
 
-// Starts entry 'index': a copy on its worker thread, or a transcode as a media job.
+// Starts entry 'index' as its plan says: a copy on its worker thread, or a transcode as a
+// media job.
 void TransferRun::startEntry(int index)
 {
     const QString source = m_queue.value(index);
     Entry& e = entryAt(index);
     e.state = EntryState::Running;
     m_index = index;
-    const char letter = PlayerDrive;
-    e.letter = letter;
+    e.letter = e.planLetter;
     ShowQueueProgress();
-    const QString root = DriveRoot(letter);
-    if (letter == 'Z' || root.isEmpty())
+    const QString root = DriveRoot(e.letter);
+    if (e.plan == Plan::NoPlayer || e.letter == 'Z' || root.isEmpty())
         return finishEntry(index, TransferFailure::PlayerRemoved, false);  // nothing is written anywhere else
     const QString temporary = root + QStringLiteral("new_song.ogg");
     const bool copy = IsCopiedUnchanged(source);
-    // A copy keeps its name; a transcode gets the Ogg name.
-    const QString destination = copy ? root + PlayerSafeName(FileNamePart(source)) : TranscodeName(root, source);
     m_timeLeft.startEntry(index, !copy);
 
     StatusLine1 = UiText[15] + IsolatedPath(FileNamePart(source));
     StatusLine2 = RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]);
     m_view.paintNow();
     const DebugLogPrefix prefix(logPrefix(index));
-    DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(destination));
+    DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(e.target));
 
     if (copy) {
-        e.copyTarget = NativePath(destination);
-        if (m_copiedThisRun.contains(e.copyTarget))
-            return finishEntry(index, TransferFailure::AlreadyOnPlayer, true);
-        e.copy = m_jobs->copy(NativePath(source), e.copyTarget);
+        e.copy = m_jobs->copy(NativePath(source), NativePath(e.target), e.plan == Plan::Replace);
         if (m_stopRequested)
             e.copy->cancel();
         ShowQueueProgress();
@@ -371,7 +393,7 @@ void TransferRun::startEntry(int index)
         e.copy->start([this, index](TransferFailure failure) { finishEntry(index, failure, true); });
         return;
     }
-    e.job = m_jobs->transcode(source, destination, temporary, logPrefix(index));
+    e.job = m_jobs->transcode(source, e.target, temporary, logPrefix(index));
     // A box would hold up every other entry until someone answers it: in a run of several
     // files a file no decoder takes is told in its row and in the summary instead.
     e.job->setDecoderBox(m_queue.size() == 1);
@@ -383,6 +405,7 @@ void TransferRun::startEntry(int index)
         finishEntry(index, ok ? TransferFailure::None : failure, true);
     });
 }
+
 
 // Starts what may start: entries in queue order, up to the limit of transcodes at once
 // and one copy at a time; with a limit of one, one entry of any kind at a time. Ends the
@@ -398,6 +421,28 @@ void TransferRun::pump()
             ++m_next;
             entryAt(index).state = EntryState::Running;
             finishEntry(index, TransferFailure::Stopped, false);
+            continue;
+        }
+        if (!decide(index))
+            break;  // what its source holds is still being read
+        if (const Plan plan = entryAt(index).plan; plan == Plan::Skip || plan == Plan::Full) {
+            // Nothing is decoded, encoded or written for it.
+            ++m_next;
+            Entry& e = entryAt(index);
+            e.state = EntryState::Running;
+            e.letter = e.planLetter;
+            e.skipped = plan == Plan::Skip;
+            m_index = index;
+            {
+                const DebugLogPrefix prefix(logPrefix(index));
+                if (e.skipped)
+                    DebugLog(QStringLiteral("Already on the player: ") + DisplayPath(m_queue.at(index))
+                             + QStringLiteral(" as ") + DisplayPath(e.target));
+                else
+                    DebugLog(QStringLiteral("Does not fit on the player: ") + DisplayPath(m_queue.at(index))
+                             + QStringLiteral(" (about %1 KiB)").arg(e.predicted / 1024));
+            }
+            finishEntry(index, e.skipped ? TransferFailure::AlreadyOnPlayer : TransferFailure::PlayerFull, true);
             continue;
         }
         int transcodes = 0, copies = 0;
@@ -456,6 +501,7 @@ void TransferRun::StopTransfer()
         if (e.job)
             e.job->stop();
     }
+    pump();  // entries still waiting to be decided end now
 }
 
 void TransferRun::ProcessTransferQueue()
@@ -463,11 +509,11 @@ void TransferRun::ProcessTransferQueue()
     if (m_busy)
         return;
     QStringList failedLines;
+    QString summary;
     {
         const BusyScope busy;
         m_busy = true;
         m_entries.clear();
-        m_copiedThisRun.clear();
         m_stopRequested = false;
         m_jobLimit = TransferJobLimit();
         m_next = 0;
@@ -506,17 +552,27 @@ void TransferRun::ProcessTransferQueue()
             loop.exec();
         }
         m_tick.stop();
+        qsizetype written = 0, skipped = 0, stopped = 0;
         for (int i = 0; i < int(m_entries.size()) && i < m_queue.size(); ++i) {
             const Entry& e = m_entries[std::size_t(i)];
-            if (e.failed() && !e.stopped())
+            if (e.skipped)
+                ++skipped;
+            else if (e.stopped())
+                ++stopped;
+            else if (e.failed())
                 failedLines.append(IsolatedPath(FileNamePart(m_queue.at(i))) + QStringLiteral(": ") + e.reason());
+            else if (e.state == EntryState::Done)
+                ++written;
         }
+        summary = RunSummaryText(written, skipped, failedLines.size(), stopped);
         ShowQueueProgress();
     }
     m_queue.append(std::exchange(m_afterStop, {}));
     // Lists the player again; this also puts back the idle status lines and repaints.
     RefreshDeviceView(m_view, DriveRoot(PlayerDrive));
+    DebugLog(summary);
     emit finished();
+    emit ended(summary);
     for (const QString& notice : std::exchange(m_notices, {}))
         ShowMessage(notice);
     // The folders' skipped files, counted for the whole pass.

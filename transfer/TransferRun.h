@@ -36,6 +36,10 @@ class MediaJob;
 // other; with more, each entry's log lines start "[k] ".
 int TransferJobLimit();
 
+// What a pass did, in a few words: "12 files on the player, 3 already there, 1 failed";
+// parts that count nothing are left out.
+QString RunSummaryText(qsizetype written, qsizetype skipped, qsizetype failed, qsizetype stopped);
+
 class TransferRun : public QObject {
     Q_OBJECT
 public:
@@ -84,6 +88,9 @@ public:
 signals:
     // A pass has ended and the player is listed again (before the failure box, if any).
     void finished();
+    // Right after finished(): what the pass did, as RunSummaryText tells it, also when all
+    // went well. The window shows it.
+    void ended(const QString& summary);
 
 private:
     struct Entry;
@@ -97,6 +104,11 @@ private:
     void tick();
     void refreshProgress();
     std::optional<double> queuedDuration(const QString& path);
+    DurationProbe& probe();
+    bool decide(int index);
+    int reservedBy(int index, char letter, const QString& key) const;
+    int lyricsPartner(int index) const;
+    bool sameAsEntry(int index, int other);
     void take(const FolderIntake& found);
     void scanEnded();
 
@@ -114,7 +126,6 @@ private:
     int m_index = 0;
 
     std::deque<Entry> m_entries;  // a deque: entries keep their place while more are added
-    QSet<QByteArray> m_copiedThisRun;  // a second file of a name copied in this pass never replaces the first
     int m_jobLimit = 1;
     int m_next = 0;  // the first entry not started
     bool m_pumping = false;

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <gst/pbutils/pbutils.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,21 +31,42 @@ struct ErrorFree {
     }
 };
 
-// Seconds of audio in the file, 0 when it cannot be told within the time limit.
-double readDuration(GstDiscoverer* discoverer, const QString& path)
+QString tagText(const GstTagList* tags, const char* name)
+{
+    gchar* value = nullptr;
+    // Several values come merged, joined by ", ".
+    if (!tags || !gst_tag_list_get_string(tags, name, &value))
+        return {};
+    const std::unique_ptr<gchar, GFreeChars> owned(value);
+    return QString::fromUtf8(value);
+}
+
+// Seconds of audio in the file (0 when it cannot be told within the time limit) and the
+// tags that tell songs apart, as GStreamer reads them from its audio stream.
+media::SongInfo readSong(GstDiscoverer* discoverer, const QString& path)
 {
     GError* rawError = nullptr;
     const std::unique_ptr<gchar, GFreeChars> uri(gst_filename_to_uri(NativePath(path).constData(), &rawError));
     std::unique_ptr<GError, ErrorFree> error(rawError);
     if (!uri)
-        return 0;
+        return {};
     rawError = nullptr;
     const InfoPtr info(gst_discoverer_discover_uri(discoverer, uri.get(), &rawError));
     error.reset(rawError);
     if (!info)
-        return 0;
+        return {};
+    media::SongInfo song;
     const GstClockTime duration = gst_discoverer_info_get_duration(info.get());
-    return GST_CLOCK_TIME_IS_VALID(duration) ? double(duration) / GST_SECOND : 0;
+    song.seconds = GST_CLOCK_TIME_IS_VALID(duration) ? double(duration) / GST_SECOND : 0;
+    GList* streams = gst_discoverer_info_get_audio_streams(info.get());
+    if (streams) {
+        const GstTagList* tags = gst_discoverer_stream_info_get_tags(GST_DISCOVERER_STREAM_INFO(streams->data));
+        song.title = tagText(tags, GST_TAG_TITLE);
+        song.artist = tagText(tags, GST_TAG_ARTIST);
+        song.album = tagText(tags, GST_TAG_ALBUM);
+    }
+    gst_discoverer_stream_info_list_free(streams);
+    return song;
 }
 
 }  // namespace
@@ -52,7 +74,9 @@ double readDuration(GstDiscoverer* discoverer, const QString& path)
 DurationProbe::DurationProbe(QObject* parent) : QObject(parent)
 {
     media::gst::EnsureGstInit();
-    m_worker = std::thread([this] { work(); });
+    // Two files at a time: reading one mostly waits for its decoder's first output.
+    for (int i = 0; i < 2; ++i)
+        m_workers.emplace_back([this] { work(); });
 }
 
 DurationProbe::~DurationProbe()
@@ -63,14 +87,30 @@ DurationProbe::~DurationProbe()
         m_pending.clear();
     }
     m_wake.notify_all();
-    m_worker.join();
+    for (std::thread& worker : m_workers)
+        worker.join();
+}
+
+DurationProbe::Stamp DurationProbe::stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(NativePath(path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, true};
 }
 
 void DurationProbe::request(const QString& path)
 {
     if (m_asked.contains(path))
         return;
-    m_asked.insert(path, true);
+    // An answer stays good while the file keeps its size and modification time.
+    const Stamp stamp = stampOf(path);
+    if (const auto known = m_known.constFind(path); known != m_known.constEnd()) {
+        if (known->stamp == stamp)
+            return;
+        m_known.erase(known);
+    }
+    m_asked.insert(path, stamp);
     {
         std::lock_guard lock(m_mutex);
         m_pending.push_back(path);
@@ -83,13 +123,21 @@ std::optional<double> DurationProbe::duration(const QString& path) const
     const auto it = m_known.constFind(path);
     if (it == m_known.constEnd())
         return std::nullopt;
-    return *it;
+    return it->song.seconds;
 }
 
-void DurationProbe::deliver(const QString& path, double seconds)
+std::optional<media::SongInfo> DurationProbe::song(const QString& path) const
 {
-    m_known.insert(path, seconds);
-    emit durationKnown(path, seconds);
+    const auto it = m_known.constFind(path);
+    if (it == m_known.constEnd())
+        return std::nullopt;
+    return it->song;
+}
+
+void DurationProbe::deliver(const QString& path, const media::SongInfo& song)
+{
+    m_known.insert(path, Known{song, m_asked.take(path)});
+    emit durationKnown(path, song.seconds);
 }
 
 void DurationProbe::work()
@@ -108,8 +156,8 @@ void DurationProbe::work()
             path = m_pending.front();
             m_pending.pop_front();
         }
-        const double seconds = discoverer ? readDuration(discoverer.get(), path) : 0;
+        const media::SongInfo song = discoverer ? readSong(discoverer.get(), path) : media::SongInfo{};
         // Handed to the window's thread; dropped there if the probe is gone by then.
-        QMetaObject::invokeMethod(this, [this, path, seconds] { deliver(path, seconds); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, path, song] { deliver(path, song); }, Qt::QueuedConnection);
     }
 }

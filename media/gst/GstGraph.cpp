@@ -13,6 +13,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include <algorithm>
 #include <climits>
@@ -136,6 +138,25 @@ HRESULT AbortResultOf(GstMessage* message, const GError* error, GstElement* sour
 int g_transcodesRunning = 0;
 
 HRESULT WriteFailureOf(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT; }
+
+// The sink tells only a full disk apart from other write errors; a quota that is used up
+// or a file grown to the largest size the file system takes reach it as a plain write
+// error. The output itself is asked why: one more block written at its end fails again
+// with the error the sink met. The output is cut back to its size after, and is never
+// kept anyway, since its stream failed.
+HRESULT OutputWriteFailure(int fd)
+{
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return STG_E_WRITEFAULT;
+    static const std::vector<char> block(64 * 1024, 0);
+    const ssize_t written = ::pwrite(fd, block.data(), block.size(), st.st_size);
+    const int err = errno;
+    (void)::ftruncate(fd, st.st_size);
+    if (written < 0)
+        return WriteFailureOf(err);
+    return written < ssize_t(block.size()) ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT;
+}
 
 }  // namespace
 
@@ -526,7 +547,10 @@ void GstGraph::OnBusMessage(unsigned generation, GstMessage* message)
             GError* raw = nullptr;
             DebugLog(QStringLiteral("Stream error: %1").arg(MessageText(message, false, &raw)));
             const ErrorPtr error(raw);
-            Fail(AbortResultOf(message, error.get(), m_fileSource, m_fileSink));
+            HRESULT why = AbortResultOf(message, error.get(), m_fileSource, m_fileSink);
+            if (why == STG_E_WRITEFAULT && m_output)
+                why = OutputWriteFailure(m_output.get());
+            Fail(why);
         }
         Finish(EC_ERRORABORT);
         break;

@@ -5,6 +5,8 @@
 #include "app/TunewellApplication.h"
 #include "app/Version.h"
 #include "app/VornicForm.h"
+#include "core/SharedState.h"
+#include "transfer/TransferRun.h"
 
 #include <QImage>
 #include <QMenu>
@@ -40,6 +42,10 @@ public:
         m_record->icons << icon.pixmap(32).toImage();
     }
     void remove() override { m_record->calls << QStringLiteral("remove"); }
+    void notify(const QIcon&, const QString& title, const QString& text) override
+    {
+        m_record->calls << QStringLiteral("notify ") + title + QStringLiteral(": ") + text;
+    }
     void popup(QMenu* menu) override
     {
         m_record->calls << QStringLiteral("popup");
@@ -247,6 +253,26 @@ TEST_F(SystrayTest, DestroyingTheComponentRemovesAShownIcon)
     app->Restore();  // the events no longer reach the destroyed component
     app->Minimize();
     EXPECT_EQ(record->calls.size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// What a transfer pass did reaches the user from the tray where there is one, else in the
+// status panel.
+TEST_F(SystrayTest, APassSummaryIsATrayMessageOrElseAStatusLine)
+{
+    form->TrayIcon = tray;
+    StatusLine1.clear();
+    emit form->Run().ended(QStringLiteral("12 files on the player, 3 already there"));
+    EXPECT_EQ(record->calls, QStringList{QStringLiteral("notify Tunewell: 12 files on the player, 3 already there")});
+    EXPECT_TRUE(StatusLine1.isEmpty());
+
+    record->available = false;
+    emit form->Run().ended(QStringLiteral("1 file on the player"));
+    EXPECT_EQ(record->calls.size(), 1);
+    EXPECT_EQ(StatusLine1, QStringLiteral("1 file on the player"));
 }
 
 }  // namespace

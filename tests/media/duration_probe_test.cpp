@@ -50,3 +50,41 @@ TEST(DurationProbe, GoesAwayWhileFilesAreStillWaiting)
     }  // must neither hang nor deliver to a probe that is gone
     QCoreApplication::processEvents();
 }
+
+// An answer is kept for a drop again, and read anew once the file has changed; the tags
+// that tell songs apart come with it.
+TEST(DurationProbe, KeepsAnAnswerUntilTheFileChanges)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.mp3");
+    fixtures::ToneSpec spec{fixtures::Format::Mp3, 1.0};
+    spec.title = QStringLiteral("First");
+    spec.artist = QStringLiteral("Band A");
+    ASSERT_TRUE(fixtures::MakeTone(path, spec));
+
+    DurationProbe probe;
+    int answers = 0;
+    QObject::connect(&probe, &DurationProbe::durationKnown, [&] { ++answers; });
+    auto waitFor = [&](int count) {
+        QElapsedTimer waited;
+        waited.start();
+        while (answers < count && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return answers == count;
+    };
+    probe.request(path);
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(probe.song(path)->title, "First");
+    EXPECT_EQ(probe.song(path)->artist, "Band A");
+    probe.request(path);
+    EXPECT_TRUE(probe.song(path).has_value()) << "unchanged: the answer stands, nothing is read";
+
+    spec.seconds = 2.0;
+    spec.title = QStringLiteral("Second");
+    ASSERT_TRUE(fixtures::MakeTone(path, spec));
+    probe.request(path);
+    EXPECT_FALSE(probe.song(path).has_value()) << "changed: asked again";
+    ASSERT_TRUE(waitFor(2));
+    EXPECT_EQ(probe.song(path)->title, "Second");
+    EXPECT_NEAR(probe.song(path)->seconds, 2.0, 0.1);
+}

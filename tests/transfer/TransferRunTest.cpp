@@ -25,6 +25,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -196,7 +198,8 @@ TEST_F(TransferTest, DroppedFilesAreTranscodedOrCopiedInOrderWithProgressRows)
                                                        c + " -> " + root + "c.flac.ogg"}));
     EXPECT_FALSE(form.Run().QueueBusy());
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
-    EXPECT_EQ(StatusLine1, UiText[2]);
+    // Without a tray the pass's summary takes the first status line.
+    EXPECT_EQ(StatusLine1, "3 files on the player");
     EXPECT_EQ(StatusLine2, UiText[3]);
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
@@ -234,6 +237,7 @@ TEST_F(TransferTest, AMixedRunWritesExactlyTheseLines)
         "Release COM interface objects",
         "Done.",
         song + " -> " + root + "song.ogg",
+        "2 files on the player",
     };
     EXPECT_EQ(lines, expected);
 }
@@ -258,15 +262,28 @@ TEST_F(TransferTest, DropsDuringATranscodeJoinTheRunningPass)
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
 }
 
-TEST_F(TransferTest, ACopyReplacesTheFileOnThePlayerAndNeverTruncatesOnFailure)
+TEST_F(TransferTest, ACopyKeepsADifferentFileOfItsNameAndSkipsTheSameOne)
 {
     WriteFile(root + "song.ogg", "old contents");
-    drop({source("song.ogg", "new contents")});
-    EXPECT_EQ(onPlayer("song.ogg"), "new contents");
+    const QString song = source("song.ogg", "new contents");
+    drop({song});
+    EXPECT_EQ(onPlayer("song.ogg"), "old contents") << "a different file of the name is kept";
+    EXPECT_EQ(onPlayer("song (2).ogg"), "new contents");
 
-    // A source that cannot be read leaves the earlier file whole.
+    // Dropped again it is found at its numbered name and nothing is written.
+    const QDateTime before = QFileInfo(root + "song (2).ogg").lastModified();
+    LogCapture log;
+    drop({song});
+    EXPECT_EQ(outcome(0), TransferFailure::AlreadyOnPlayer);
+    EXPECT_EQ(log.lines().filter("Already on the player"), QStringList{"Already on the player: " + song + " as " + root + "song (2).ogg"});
+    EXPECT_EQ(QFileInfo(root + "song (2).ogg").lastModified(), before);
+    EXPECT_EQ(StatusLine1, "1 file already there");
+    EXPECT_TRUE(boxes.texts.isEmpty()) << "a skip is no failure";
+
+    // A source that cannot be read leaves the player as it was.
     drop({music.filePath("song.ogg") + ".missing.ogg"});
-    EXPECT_EQ(onPlayer("song.ogg"), "new contents");
+    EXPECT_EQ(onPlayer("song.ogg"), "old contents");
+    EXPECT_EQ(onPlayer("song (2).ogg"), "new contents");
 }
 
 TEST_F(TransferTest, AFailingEntryDoesNotStopTheRunOrLeaveItBusy)
@@ -532,13 +549,13 @@ TEST_F(TransferTest, DroppedFoldersGiveTheirMusicAndSameNamesNeverReplaceEachOth
     EXPECT_EQ(passes.size(), 1) << "one pass for the whole drop";
     EXPECT_EQ(rendered, QStringList({music.filePath("One/2 b.mp3"), music.filePath("One/10 a.mp3")}));
     EXPECT_EQ(onPlayer("song.ogg"), "first");
-    EXPECT_EQ(outcome(3), TransferFailure::AlreadyOnPlayer);
+    EXPECT_EQ(onPlayer("song (2).ogg"), "second") << "another song of the same name is kept beside it";
+    EXPECT_EQ(outcome(3), TransferFailure::None);
     // Skipped files are told once per folder.
     EXPECT_EQ(log.lines().filter("Skipped"), QStringList({"Skipped, not music: 1 file(s) in " + music.filePath("One"),
                                                           "Skipped, not music: 1 file(s) in " + music.filePath("Pictures")}));
-    ASSERT_EQ(boxes.texts.size(), 2);  // the empty folder, then the run's summary
+    ASSERT_EQ(boxes.texts.size(), 1);  // the empty folder; nothing failed
     EXPECT_EQ(boxes.texts[0], "There is no music in the folder " + Isolated(music.filePath("Pictures")) + ".");
-    EXPECT_TRUE(boxes.texts[1].contains(Isolated("song.ogg") + ": Already on the player"));
 }
 
 TEST_F(TransferTest, EscapeStopsTheRunAndTheEntriesNotStartedReadStopped)

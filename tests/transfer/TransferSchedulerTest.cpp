@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,9 +31,14 @@ using media::EC_ERRORABORT;
 namespace {
 
 struct Script {
-    int steps = 1;          // waits of 1 KiB each before the end
-    long end = EC_COMPLETE; // 0: the stream runs until it is stopped
-    bool renders = true;
+    Script(int s = 1, long e = EC_COMPLETE, bool r = true) : steps(s), end(e), renders(r) {}
+    int steps;     // waits of 1 KiB each before the end
+    long end;      // 0: the stream runs until it is stopped
+    bool renders;
+    // The stream keeps going until every file of this list has been checked and has ended
+    // (the run reads what each source holds before it starts it, which takes its own
+    // time, so a stream's steps alone do not fix which ends first).
+    QStringList holdUntilEnded;
 };
 
 class SchedulerTest : public testing::TestWithParam<int> {
@@ -50,7 +56,10 @@ protected:
         runtime.newGraph = [this] {
             auto graph = std::make_shared<scripted::Graph>();
             graph->onRender = [this](scripted::Graph& g, const QString& path) { script(g, path); };
-            graph->onWait = [this] { onWait(); };
+            graph->onWait = [this, g = graph.get()] {
+                hold(*g);
+                onWait();
+            };
             return graph;
         };
     }
@@ -61,11 +70,25 @@ protected:
         media::ReleaseMediaRunState();
     }
 
+    void hold(scripted::Graph& g)
+    {
+        const QStringList& wanted = held[&g];
+        const bool waiting = std::any_of(wanted.begin(), wanted.end(), [this](const QString& name) {
+            const auto& running = media::RunningMediaJobs();
+            return !checked.contains(name) || std::any_of(running.begin(), running.end(), [&](media::MediaJob* job) {
+                       return job->source().endsWith('/' + name);
+                   });
+        });
+        if (waiting && g.waits.size() == 1 && ++heldSteps[&g] < 100000)
+            g.waits.push_front({0, 0});
+    }
     void script(scripted::Graph& g, const QString& path)
     {
         if (checkPumps)
             checkPumps();
+        checked << path.mid(path.lastIndexOf('/') + 1);
         const Script s = scripts[path.mid(path.lastIndexOf('/') + 1)];
+        held[&g] = s.holdUntilEnded;
         if (!s.renders)
             g.renderResult = media::VFW_E_UNSUPPORTED_STREAM;
         g.waits.clear();
@@ -124,6 +147,9 @@ protected:
     TVornicForm form;
     scripted::ScriptedRuntime runtime;
     std::map<QString, Script> scripts;
+    QStringList checked;
+    std::map<scripted::Graph*, QStringList> held;
+    std::map<scripted::Graph*, int> heldSteps;
     QStringList messages;
     MessageHandler previousHandler;
     int peak = 0, peakRows = 0, waits = 0;
@@ -135,7 +161,12 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
 {
     const int jobs = GetParam();
     LogCapture log;
-    const QStringList files{source("long.mp3", {8}),           source("short.wav", {1}),
+    Script longOne{8};
+    longOne.holdUntilEnded = QStringList{"short.wav", "bad.mp3", "broken.flac", "tail.mp3"};
+    Script shortOne{1};
+    if (jobs >= 3)  // three streams at once: the short one waits for the third to start
+        shortOne.holdUntilEnded = QStringList{"broken.flac"};
+    const QStringList files{source("long.mp3", longOne),           source("short.wav", shortOne),
                             source("bad.mp3", {1, EC_COMPLETE, false}), source("words.lrc"),
                             source("broken.flac", {2, EC_ERRORABORT}), source("tail.mp3", {2})};
     form.Run().WMDropFiles(files);
@@ -148,7 +179,9 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     const QStringList lines = log.lines();
     EXPECT_GT(doneLine(lines, 1), doneLine(lines, 2)) << "the short file ends before the long one";
     EXPECT_GE(doneLine(lines, 6), 0);
-    for (const QString& line : lines)
+    // Every line but the pass's summary belongs to an entry.
+    EXPECT_EQ(lines.last(), "4 files on the player, 2 failed");
+    for (const QString& line : lines.mid(0, lines.size() - 1))
         EXPECT_TRUE(line.startsWith('[')) << line.toStdString();
     // One summary for the two failures; no box held up the run for the file that does not
     // decode.
@@ -209,6 +242,59 @@ TEST_P(SchedulerTest, ADropDuringTheRunJoinsIt)
     EXPECT_EQ(outcomes(3), (QStringList{"OK", "OK", "OK"}));
     EXPECT_EQ(playerFiles(), (QStringList{"a.ogg", "b.ogg", "late.ogg"}));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Two sources that want one name, the long one queued first and ending last: at any job
+// count the first in the queue gets the plain name and the other the numbered one, with
+// each lyrics file beside its song; nothing is replaced or thrown away.
+TEST_P(SchedulerTest, NamesFollowTheQueueNotWhichFileEndsFirst)
+{
+    QDir().mkpath(music.filePath("d1"));
+    QDir().mkpath(music.filePath("d2"));
+    const QString lyrics1 = music.filePath("d1/a.lrc"), lyrics2 = music.filePath("d2/a.lrc");
+    WriteFile(lyrics1, "first's words");
+    WriteFile(lyrics2, "second's words");
+    struct Outcome {
+        QStringList files;
+        QList<qint64> sizes;
+        QByteArray lyrics, lyrics2;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto runWith = [&](int jobs) {
+        qputenv("TUNEWELL_JOBS", QByteArray::number(jobs));
+        for (const QString& name : playerFiles())
+            QFile::remove(player.filePath(name));
+        // The long file's stream goes on until the short one has ended.
+        Script longOne{40};
+        if (jobs > 1)
+            longOne.holdUntilEnded = QStringList{"a.wav"};
+        scripts["a.mp3"] = longOne;
+        scripts["a.wav"] = Script{3};
+        WriteFile(music.filePath("d1/a.mp3"), "long");
+        WriteFile(music.filePath("d2/a.wav"), "short");
+        checked.clear();
+        LogCapture log;
+        form.Run().WMDropFiles({music.filePath("d1/a.mp3"), music.filePath("d2/a.wav"), lyrics2, lyrics1});
+        const QStringList lines = log.lines();
+        if (jobs > 1) {
+            EXPECT_GT(doneLine(lines, 1), doneLine(lines, 2)) << "the short file ended first";
+        }
+        Outcome out;
+        out.files = playerFiles();
+        for (const QString& name : out.files)
+            out.sizes << QFileInfo(player.filePath(name)).size();
+        out.lyrics = ReadFile(player.filePath("a.lrc"));
+        out.lyrics2 = ReadFile(player.filePath("a (2).lrc"));
+        EXPECT_EQ(outcomes(4), QStringList(4, "OK"));
+        return out;
+    };
+    const Outcome one = runWith(1);
+    EXPECT_EQ(one.files, (QStringList{"a (2).lrc", "a (2).ogg", "a.lrc", "a.ogg"}));
+    EXPECT_EQ(one.sizes, (QList<qint64>{14, 3 * 1024, 13, 40 * 1024}));
+    EXPECT_EQ(one.lyrics, "first's words");
+    EXPECT_EQ(one.lyrics2, "second's words");
+    const Outcome many = runWith(GetParam());
+    EXPECT_TRUE(many == one) << many.files.join(" | ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, SchedulerTest, testing::Values(2, 3));

@@ -1,0 +1,216 @@
+// Where an entry of a transfer pass lands on the player: a new name, a numbered one, an
+// update of its own older copy, a skip when the player already holds its song, or "Player
+// is full" when it would not fit. Decided in queue order before the entry starts.
+#include "transfer/TransferRun.h"
+#include "transfer/TransferEntry.h"
+
+#include "core/SharedState.h"
+#include "media/DurationProbe.h"
+#include "media/MediaRun.h"
+#include "media/NominalBitrate.h"
+#include "media/SongInfo.h"
+#include "platform/DriveTable.h"
+#include "platform/FileOps.h"
+#include "platform/NativePath.h"
+#include "player/FileHelpers.h"
+#include "transfer/NumberedName.h"
+#include "transfer/PlayerFileName.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+bool isLyrics(const QString& source) { return IsCopiedUnchanged(source) && source.endsWith(QStringLiteral(".lrc"), Qt::CaseInsensitive); }
+
+QString folderPart(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 0)); }
+
+// FAT compares names without regard to case: so does the run, on any file system.
+QString nameKey(const QString& name) { return name.toCaseFolded(); }
+
+// How a file already at a name compares with the entry that wants it.
+enum class Verdict { Different, Same, Replace };
+
+// What a transcode at quality 'position' of 'seconds' of audio may take on the player, with
+// room for a bit rate above the nominal one and for the headers and the cover.
+std::uint64_t predictedTranscodeBytes(double seconds, int position)
+{
+    if (!(seconds > 0))
+        return 0;
+    return std::uint64_t(seconds * media::NominalBitrate(position) / 8.0 * 1.25) + 64 * 1024;
+}
+
+}  // namespace
+
+// The entry of this pass, other than 'index', that will write the name with key 'key' on
+// drive 'letter'; -1 when none.
+int TransferRun::reservedBy(int index, char letter, const QString& key) const
+{
+    for (std::size_t j = 0; j < m_entries.size(); ++j) {
+        const Entry& other = m_entries[j];
+        if (int(j) != index && other.reserves() && other.planLetter == letter
+            && nameKey(FileNamePart(other.target)) == key)
+            return int(j);
+    }
+    return -1;
+}
+
+// The first other entry of the pass with the same folder and stem that is a song: the
+// one a lyrics file belongs to. -1 when the lyrics came alone.
+int TransferRun::lyricsPartner(int index) const
+{
+    const QString source = m_queue.value(index);
+    const QString folder = folderPart(source);
+    const QString stem = NameStem(FileNamePart(source));
+    for (int j = 0; j < m_queue.size(); ++j) {
+        const QString other = m_queue.at(j);
+        if (j != index && !isLyrics(other) && folderPart(other) == folder && NameStem(FileNamePart(other)) == stem)
+            return j;
+    }
+    return -1;
+}
+
+// Whether entries 'index' and 'other' of this pass carry the same song (or, for lyrics,
+// the same bytes).
+bool TransferRun::sameAsEntry(int index, int other)
+{
+    const Entry& a = entryAt(index);
+    const Entry& b = entryAt(other);
+    const QString sa = m_queue.value(index), sb = m_queue.value(other);
+    if (isLyrics(sa) || isLyrics(sb))
+        return isLyrics(sa) && isLyrics(sb) && SameFileContents(NativePath(sa), NativePath(sb));
+    if (IsCopiedUnchanged(sa) && IsCopiedUnchanged(sb) && SameFileContents(NativePath(sa), NativePath(sb)))
+        return true;
+    return a.song && b.song && media::SameSong(*a.song, *b.song);
+}
+
+// Decides where entry 'index' goes, before anything of it is written: the name it would
+// get or the first of its numbered variants that is free, unless one of them already
+// holds its song (then it is skipped, or an older copy of it is replaced), and whether it
+// fits on the player. False while what its source holds is still being read; the probe's
+// answer brings the pass back here.
+bool TransferRun::decide(int index)
+{
+    Entry& e = entryAt(index);
+    if (e.plan != Plan::Undecided)
+        return true;
+    const QString source = m_queue.value(index);
+    const bool copy = IsCopiedUnchanged(source);
+    const bool lyrics = isLyrics(source);
+    if (!copy) {
+        probe().request(source);
+        const std::optional<media::SongInfo> song = probe().song(source);
+        if (!song)
+            return false;
+        e.song = song;
+    } else if (!lyrics && !e.song) {
+        e.song = media::ReadOggSongInfo(source);
+    }
+    // Lyrics take the name their song gets, so the song is decided first.
+    int partner = lyrics ? lyricsPartner(index) : -1;
+    if (partner >= 0) {
+        if (!decide(partner))
+            return false;
+        const Plan p = entryAt(partner).plan;
+        if (p != Plan::Write && p != Plan::Replace && p != Plan::Skip)
+            partner = -1;
+    }
+    const char letter = PlayerDrive;
+    const QString root = DriveRoot(letter);
+    e.planLetter = letter;
+    if (letter == 'Z' || root.isEmpty()) {
+        e.plan = Plan::NoPlayer;
+        return true;
+    }
+    QString base;
+    if (partner >= 0)
+        base = PlayerSafeName(NameStem(FileNamePart(entryAt(partner).target)) + source.mid(source.lastIndexOf(QLatin1Char('.'))));
+    else
+        base = copy ? PlayerSafeName(FileNamePart(source)) : FileNamePart(TranscodeName(root, source));
+
+    // The player's names by key, as FAT sees them.
+    QHash<QString, QString> onPlayer;
+    const QStringList names = QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        onPlayer.insert(nameKey(name), name);
+
+    const QFileInfo sourceInfo(source);
+    auto verdict = [&](const QString& path, int n) {
+        const QByteArray native = NativePath(path);
+        if (lyrics) {
+            if (SameFileContents(NativePath(source), native))
+                return Verdict::Same;
+            // Lyrics at their own name are the same song's: they are brought up to date.
+            return n == 1 ? Verdict::Replace : Verdict::Different;
+        }
+        if (copy && SameFileContents(NativePath(source), native))
+            return Verdict::Same;
+        const std::optional<media::SongInfo> there = media::ReadOggSongInfo(path);
+        if (!e.song || !there || !media::SameSong(*e.song, *there))
+            return Verdict::Different;
+        // The same song: a newer copy replaces the older one; a transcode is not repeated.
+        if (copy && sourceInfo.lastModified() > QFileInfo(path).lastModified())
+            return Verdict::Replace;
+        return Verdict::Same;
+    };
+
+    constexpr int MostVariants = 9999;
+    for (int n = 1; n <= MostVariants && e.plan == Plan::Undecided; ++n) {
+        const QString name = NumberedName(base, n);
+        const QString key = nameKey(name);
+        if (const int other = reservedBy(index, letter, key); other >= 0) {
+            if (sameAsEntry(index, other)) {
+                e.plan = Plan::Skip;
+                e.target = root + name;
+            }
+            continue;
+        }
+        const auto there = onPlayer.constFind(key);
+        if (there == onPlayer.constEnd()) {
+            e.plan = Plan::Write;
+            e.target = root + name;
+            break;
+        }
+        switch (verdict(root + *there, n)) {
+        case Verdict::Same:
+            e.plan = Plan::Skip;
+            e.target = root + *there;
+            break;
+        case Verdict::Replace:
+            e.plan = Plan::Replace;
+            e.target = root + *there;
+            break;
+        case Verdict::Different:
+            break;
+        }
+    }
+    if (e.plan == Plan::Undecided) {
+        e.plan = Plan::Full;  // ten thousand songs of one name: no name is left
+        return true;
+    }
+    if (e.plan == Plan::Skip)
+        return true;
+
+    // Whether it fits: what is free now, less what the entries under way or decided are
+    // still to write.
+    e.predicted = copy ? FileSizeOf(source) : predictedTranscodeBytes(e.song ? e.song->seconds : 0, media::EncodeQualityPosition());
+    if (e.predicted > 0) {
+        if (const std::optional<std::uint64_t> free = FreeSpaceOf(NativePath(root))) {
+            std::uint64_t committed = 0;
+            for (std::size_t j = 0; j < m_entries.size(); ++j) {
+                const Entry& other = m_entries[j];
+                if (int(j) == index || !other.reserves() || other.planLetter != letter)
+                    continue;
+                const std::uint64_t written = other.job ? other.job->lastProgress().bytes
+                                              : other.copy ? other.copy->bytesCopied() : 0;
+                committed += other.predicted > written ? other.predicted - written : 0;
+            }
+            if (e.predicted + committed > *free)
+                e.plan = Plan::Full;
+        }
+    }
+    return true;
+}
