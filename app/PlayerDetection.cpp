@@ -7,6 +7,8 @@
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "platform/DriveTable.h"
+#include "platform/NativePath.h"
+#include "platform/PlayerTemporaries.h"
 #include "player/FileHelpers.h"
 #include "player/LanguageFile.h"
 #include "player/UiText.h"
@@ -45,6 +47,13 @@ void loseThePlayer()
 }
 }  // namespace
 
+void RemovePlayerLeftovers(char letter)
+{
+    const QString root = DriveRoot(letter);
+    for (const QByteArray& name : RemoveLeftoverTemporaries(root))
+        DebugLog(QStringLiteral("Removed an unfinished file of an interrupted transfer: ") + DisplayPath(root + PathFromNative(name)));
+}
+
 void LoadPlayerLanguage(char letter)
 {
     // An absent letter gives empty paths, which are never present (and so never resolve
@@ -79,6 +88,7 @@ void StartupPlayerScan()
     }
     const char letter = PlayerDrive;
     try {
+        RemovePlayerLeftovers(letter);
         LoadPlayerLanguage(letter);
         RefreshDeviceView(*VornicForm, DriveRoot(letter));
     } catch (...) {
@@ -117,6 +127,7 @@ void ActivatePlayerDrive(char letter)
         return;
     try {
         PlayerDrive = letter;
+        RemovePlayerLeftovers(letter);
         LoadPlayerLanguage(letter);
         RefreshDeviceView(*VornicForm, DriveRoot(letter));
         auto* app = TunewellApplication::instance();

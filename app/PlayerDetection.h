@@ -12,6 +12,10 @@ void stateMachineTimerTimer();       // poll tick, 1000 ms while waiting
 void Timer1Timer();                  // housekeeping tick, 900 ms
 void selectDriveClick(QObject* sender);  // a drive link was clicked
 
+// Removes what transfers that ended without finishing (a kill, a crash, an unplug) left
+// at the player's root; a file a live transfer is writing stays. Logs each one removed.
+void RemovePlayerLeftovers(char letter);
+
 // Loads the player's texts: its root "convert.dat", or "programs/convert.dat" when the
 // first cannot be read.
 void LoadPlayerLanguage(char letter);
