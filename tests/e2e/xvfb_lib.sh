@@ -62,6 +62,8 @@ xvfb_start() {
   e2e_tmp=$(mktemp -d)
   export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # Settings the program keeps (the quality) start afresh and never reach the user's own.
+  export XDG_CONFIG_HOME="$e2e_tmp/config"
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   local ready="$e2e_tmp/xvfb.display"
   xvfb_log="$e2e_tmp/xvfb.log"
