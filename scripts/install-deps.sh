@@ -28,6 +28,8 @@ packages=(
   desktop-file-utils appstream
   # the end-to-end test that a file is flushed before it is named traces the program
   strace
+  # the library test tags its fixtures and reads the tags back
+  python3-mutagen
 )
 
 SUDO=""
