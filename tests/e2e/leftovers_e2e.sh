@@ -87,15 +87,17 @@ done
 [ -e "$player/$live" ] || e2e_fail "the file of a live transfer was removed"
 [ "$(grep -c "Removed an unfinished file" "$tw_log")" = 1 ] || e2e_fail "more than the leftover was removed: $(grep "Removed" "$tw_log")"
 
-# Once that other transfer has gone too, its file is a leftover at the next attach.
+# Once that other transfer has gone too, its file is a leftover at the next attach: here
+# a start with the player plugged in.
 pkill -P "$locker" sleep
 kill "$locker" 2>/dev/null
 wait "$locker" 2>/dev/null
-rm "$player"
-sleep 3.5
-ln -s "$mount_point" "$player"
+kill "$tw_pid"
+wait "$tw_pid" 2>/dev/null
+tw_start
 wait_log "$tw_log" "Removed an unfinished file of an interrupted transfer: .*/\\$live\$" 20 \
-  || e2e_fail "the file of the transfer that has ended was not removed on the next attach"
+  || e2e_fail "the file of the transfer that has ended was not removed at the next start"
+wait_window '^Leftover test player$' 30 >/dev/null || e2e_fail "the player was not found at the next start"
 
 # The program goes on as usual: the same file now arrives whole.
 timeout 20 "$TUNEWELL" "$music/long.wav" >/dev/null 2>&1 || e2e_fail "handing the file over again failed"
