@@ -111,23 +111,17 @@ TEST_F(PlayerTemporariesTest, CleanUpRemovesOnlyAbandonedFilesOfTheExactPattern)
     QByteArray liveHere, liveThere;
     const int here = CreateLockedUniqueFile(folder, TranscodeTemporaryPrefix("new_song"), TranscodeTemporarySuffix, &liveHere);
     ASSERT_GE(here, 0);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    // The other process inherits the open file, and with it the lock, which then lives
+    // only there; it does nothing but wait (no allocation after the fork).
+    const int there = CreateLockedUniqueFile(folder, CopyTemporaryPrefix, {}, &liveThere);
+    ASSERT_GE(there, 0);
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
-        QByteArray name;
-        const int fd = CreateLockedUniqueFile(folder, CopyTemporaryPrefix, {}, &name);
-        (void)!::write(ready[1], name.constData(), size_t(name.size()));
-        ::close(ready[1]);
         ::pause();
-        ::_exit(fd < 0);
+        ::_exit(0);
     }
-    ::close(ready[1]);
-    char buffer[64] = {};
-    ASSERT_GT(::read(ready[0], buffer, sizeof buffer - 1), 0);
-    ::close(ready[0]);
-    liveThere = buffer;
+    ::close(there);
     // The user's files with names alike, a link and a folder of the pattern.
     const QList<QByteArray> users{"new_song-AAAAAA.ogg", ".new_song-AAAAAA.part.ogg", "new_song.ogg", ".new_song-AAAA.part"};
     for (const QByteArray& name : users)
