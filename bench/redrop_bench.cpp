@@ -169,7 +169,11 @@ int main(int argc, char** argv)
         ++problems;
     }
     if (afterSecond != afterFirst) {
-        std::printf("  PROBLEM: the second drop changed the player's files\n");
+        std::printf("  PROBLEM: the second drop changed the player's files:\n");
+        for (auto it = afterSecond.begin(); it != afterSecond.end(); ++it) {
+            if (afterFirst.value(it.key()) != it.value())
+                std::printf("    %s %s\n", afterFirst.contains(it.key()) ? "changed" : "new    ", qPrintable(it.key()));
+        }
         ++problems;
     }
     std::printf("  boxes shown: %d\n", messages);
