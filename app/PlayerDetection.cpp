@@ -8,6 +8,8 @@
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "platform/DriveTable.h"
+#include "platform/NativePath.h"
+#include "platform/PlayerTemporaries.h"
 #include "player/FileHelpers.h"
 #include "player/LanguageFile.h"
 #include "player/UiText.h"
@@ -75,6 +77,13 @@ void PlayerSafelyRemoved(const QString& line1, const QString& line2)
     VornicForm->PaintNow();
 }
 
+void RemovePlayerLeftovers(char letter)
+{
+    const QString root = DriveRoot(letter);
+    for (const QByteArray& name : RemoveLeftoverTemporaries(root))
+        DebugLog(QStringLiteral("Removed an unfinished file of an interrupted transfer: ") + DisplayPath(root + PathFromNative(name)));
+}
+
 void LoadPlayerLanguage(char letter)
 {
     // An absent letter gives empty paths, which are never present (and so never resolve
@@ -109,6 +118,7 @@ void StartupPlayerScan()
     }
     const char letter = PlayerDrive;
     try {
+        RemovePlayerLeftovers(letter);
         LoadPlayerLanguage(letter);
         RefreshDeviceView(*VornicForm, DriveRoot(letter));
     } catch (...) {
@@ -149,6 +159,7 @@ void ActivatePlayerDrive(char letter)
         PlayerDrive = letter;
         g_removedLine1.clear();
         g_removedLine2.clear();
+        RemovePlayerLeftovers(letter);
         LoadPlayerLanguage(letter);
         RefreshDeviceView(*VornicForm, DriveRoot(letter));
         auto* app = TunewellApplication::instance();

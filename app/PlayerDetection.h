@@ -17,6 +17,10 @@ void selectDriveClick(QObject* sender);  // a drive link was clicked
 // lines read 'line1' and 'line2' instead of asking for one.
 void PlayerSafelyRemoved(const QString& line1, const QString& line2);
 
+// Removes what transfers that ended without finishing (a kill, a crash, an unplug) left
+// at the player's root; a file a live transfer is writing stays. Logs each one removed.
+void RemovePlayerLeftovers(char letter);
+
 // Loads the player's texts: its root "convert.dat", or "programs/convert.dat" when the
 // first cannot be read.
 void LoadPlayerLanguage(char letter);

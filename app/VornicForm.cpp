@@ -14,6 +14,7 @@
 #include "core/SharedState.h"
 #include "media/EncoderCheck.h"
 #include "media/MediaRun.h"
+#include "media/NominalBitrate.h"
 #include "platform/DriveTable.h"
 #include "platform/UriList.h"
 #include "player/FileHelpers.h"
@@ -40,6 +41,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
@@ -81,6 +83,34 @@ QString FormatQuality(int position)
 {
     return QLocale().toString(position * 0.1, 'f', 1);
 }
+
+QString QualityToolTip(int position)
+{
+    const int kbps = (media::NominalBitrate(position) + 500) / 1000;
+    return QStringLiteral("Quality ") + FormatQuality(position) + QStringLiteral(" \u2014 about ") + QString::number(kbps)
+        + QStringLiteral(" kbit/s");
+}
+
+namespace {
+// The user's own settings file (~/.config/tunewell/tunewell.conf).
+const QString SettingsName = QStringLiteral("tunewell");
+const QString QualityKey = QStringLiteral("transfer/qualityPosition");
+constexpr int DefaultQualityPosition = 10;
+
+int RememberedQualityPosition()
+{
+    const QSettings settings(SettingsName, SettingsName);
+    bool ok = false;
+    const int position = settings.value(QualityKey, DefaultQualityPosition).toInt(&ok);
+    return ok ? position : DefaultQualityPosition;  // out of range: the slider clamps it
+}
+
+void RememberQualityPosition(int position)
+{
+    QSettings settings(SettingsName, SettingsName);
+    settings.setValue(QualityKey, position);
+}
+}  // namespace
 
 TVornicForm::TVornicForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -205,11 +235,16 @@ void TVornicForm::createControls()
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     ScrollBar1->setGeometry(312, 405, 121, 14);
     ScrollBar1->setRange(-10, 100);
-    ScrollBar1->setValue(10);
+    ScrollBar1->setValue(RememberedQualityPosition());
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(10);
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);  // the quality can be set from the keyboard
+    // A scroll bar's keys run against its value (Right lowers it); for a quality, Right and
+    // Up raise it, as on a slider.
+    ScrollBar1->setInvertedControls(false);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+    // Kept for the next start once the slider rests: at each key or click, at the release of a drag.
+    connect(ScrollBar1, &QScrollBar::sliderReleased, this, [this] { RememberQualityPosition(ScrollBar1->value()); });
 
     // The list's two views (only one shows at a time) take its place in the tab order.
     setTabOrder(DebugConsole, FileList->listView());
@@ -278,8 +313,7 @@ QList<TDriveLink*> TVornicForm::DriveLinks() const
 
 void TVornicForm::FormCreate()
 {
-    EncodeQuality->setText(FormatQuality(ScrollBar1->value()));
-    EncodeQuality->adjustSize();
+    ShowQuality();
     DeviceFileNames.clear();
     BringToFrontCount = 0;
     TrayIcon = new TSystray(this);
@@ -322,8 +356,18 @@ void TVornicForm::cbShowDebugInfoClick() { DebugConsole->setVisible(cbShowDebugI
 void TVornicForm::ScrollBar1Change()
 {
     media::setEncodeQualityPosition(ScrollBar1->value());
+    ShowQuality();
+    if (!ScrollBar1->isSliderDown())
+        RememberQualityPosition(ScrollBar1->value());
+}
+
+void TVornicForm::ShowQuality()
+{
     EncodeQuality->setText(FormatQuality(ScrollBar1->value()));
     EncodeQuality->adjustSize();
+    const QString tip = QualityToolTip(ScrollBar1->value());
+    ScrollBar1->setToolTip(tip);
+    EncodeQuality->setToolTip(tip);
 }
 
 void TVornicForm::PaintNow() { repaint(); }

@@ -83,6 +83,7 @@ public:
     void Label1DblClick();
     void cbShowDebugInfoClick();
     void ScrollBar1Change();
+    void ShowQuality();  // the figure beside the slider and the tooltips of both
 
     // Paints the whole window at once, outside the normal paint cycle.
     void PaintNow();
@@ -139,3 +140,5 @@ extern TVornicForm* VornicForm;
 // Text for the EncodeQuality label: the slider position divided by ten, one decimal,
 // using the locale's decimal point (position 10 -> "1.0" or "1,0").
 QString FormatQuality(int position);
+// "Quality 1.0 — about 80 kbit/s": the slider's tooltip, with the quality's nominal bit rate.
+QString QualityToolTip(int position);

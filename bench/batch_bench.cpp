@@ -12,7 +12,7 @@
 // at once through WMDropFiles, timed from the drop until the queue is idle, with a 10 ms
 // timer on the window's thread recording its longest gap (BENCH_TRACE_GAPS=1 prints each
 // new longest one and when it ended, on standard error of `--batch-child`). Every output
-// must be valid by ogginfo and no "new_song-*" file may stay; the player is cleared
+// must be valid by ogginfo and no ".new_song-*" file may stay; the player is cleared
 // between batches.
 #include "batch_bench.h"
 
@@ -91,7 +91,7 @@ qint64 RunQueueWaitNs()
     return n > 0 && std::sscanf(text, "%lld %lld", &running, &waiting) == 2 ? qint64(waiting) : -1;
 }
 
-// Transcodes under way on the player: each writes a file of its own, "new_song-XXXXXX.ogg".
+// Transcodes under way on the player: each writes a file of its own, ".new_song-XXXXXX.part".
 // Read with readdir and a prefix test: a name filter would use a regular expression,
 // whose first use on a thread waits for the dynamic loader, busy for a few hundred
 // milliseconds while a decoder plugin loads, and the probe itself would stall the window.
@@ -102,7 +102,7 @@ int RunningTranscodes(const QByteArray& player)
         return 0;
     int running = 0;
     while (const dirent* entry = ::readdir(dir))
-        running += std::strncmp(entry->d_name, "new_song-", 9) == 0 ? 1 : 0;
+        running += std::strncmp(entry->d_name, ".new_song-", 10) == 0 ? 1 : 0;
     ::closedir(dir);
     return running;
 }
@@ -374,7 +374,7 @@ private:
             b.problems.append(QString::number(invalid) + QStringLiteral(" outputs not valid by ogginfo"));
         const QStringList present = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& name : present) {
-            if (name.startsWith(QLatin1String("new_song")))
+            if (name.startsWith(QLatin1String(".new_song")))
                 b.problems.append(QStringLiteral("left behind: ") + name);
             else if (name != Marker && !expected.contains(name))
                 b.problems.append(QStringLiteral("unexpected: ") + name);

@@ -11,7 +11,7 @@
 
 // Transcodes source and renames the result to final; temporary == "Play" plays the
 // source instead until the user presses OK. A transcode writes a file of its own made
-// exclusively beside temporary ("<root>/new_song.ogg" gives "<root>/new_song-XXXXXX.ogg"),
+// exclusively beside temporary ("<root>/new_song.ogg" gives "<root>/.new_song-XXXXXX.part"),
 // so no file or link already there is touched. True only for a transcode that completed,
 // produced a non-empty file and was moved to final without replacing anything, or for a
 // play that ran. A run that fails leaves final untouched and removes its own file. The

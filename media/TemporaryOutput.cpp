@@ -2,6 +2,7 @@
 
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
+#include "platform/PlayerTemporaries.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -29,6 +30,13 @@ void TemporaryOutput::closeFolder()
     m_folder = -1;
 }
 
+void TemporaryOutput::unlock()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
+}
+
 bool TemporaryOutput::create(const QString& pattern)
 {
     remove();
@@ -41,20 +49,22 @@ bool TemporaryOutput::create(const QString& pattern)
     qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0)
         dot = name.size();
-    m_path = CreateUniqueFile(folder, name.left(dot) + QLatin1Char('-'), name.mid(dot));
-    if (m_path.isEmpty()) {
+    m_lock = CreateLockedUniqueFile(m_folder, TranscodeTemporaryPrefix(NativePath(name.left(dot))),
+                                    TranscodeTemporarySuffix, &m_name);
+    if (m_lock < 0) {
         const int saved = errno;
         closeFolder();
         errno = saved;
         return false;
     }
-    m_name = NativePath(m_path.mid(m_path.lastIndexOf(QLatin1Char('/')) + 1));
+    m_path = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + PathFromNative(m_name);
     return true;
 }
 
 void TemporaryOutput::handedOver()
 {
     m_path.clear();
+    unlock();
     closeFolder();
 }
 
@@ -69,6 +79,7 @@ void TemporaryOutput::remove()
         errno = saved;
     }
     m_path.clear();
+    unlock();  // only once the file is gone, so no clean-up can take it meanwhile
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
+#include "platform/PlayerTemporaries.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -178,10 +178,23 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
     if (::stat(to.constData(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino)
         return TransferFailure::None;  // onto itself: nothing to do, and nothing may be truncated
 
-    QByteArray temporary = folderOf(to) + "/.tunewell-copy-XXXXXX";
-    Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
+    // The copy's own file is locked from its creation until it has its final name or is
+    // gone, so a clean-up of leftovers (PlayerTemporaries) leaves it alone; the lock is a
+    // second descriptor, which outlives the close that reports late write errors.
+    Fd folder(::open(folderOf(to).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        return FailureFromWriteError(errno);
+    QByteArray name;
+    Fd out(CreateLockedUniqueFile(folder.get(), CopyTemporaryPrefix, QByteArray(), &name));
     if (!out.valid())
         return FailureFromWriteError(errno);
+    const QByteArray temporary = folderOf(to) + '/' + name;
+    const Fd lock(::dup(out.get()));
+    if (!lock.valid()) {
+        const int saved = errno;
+        ::unlinkat(folder.get(), name.constData(), 0);
+        return FailureFromWriteError(saved);
+    }
     TransferFailure failure = TransferFailure::None;
     switch (copyContents(in.get(), out.get(), progress)) {
     case CopyStep::Done: break;
@@ -265,38 +278,6 @@ bool CopyFileAtomic(const QByteArray& from, const QByteArray& to)
 bool CopyFileAtomic(const QString& from, const QString& to)
 {
     return CopyFileAtomic(NativePath(from), NativePath(to));
-}
-
-QString CreateUniqueFile(const QString& folder, const QString& prefix, const QString& suffix)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString base = folder;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    base += prefix;
-    // A name that is taken is tried again with other letters; 62^6 names make a run of
-    // a hundred clashes a sign that something else is wrong.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = base;
-        for (int i = 0; i < 6; ++i)
-            name += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
-        name += suffix;
-        const QByteArray native = NativePath(name);
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            if (::close(fd) != 0) {
-                const int saved = errno;
-                ::unlink(native.constData());
-                errno = saved;
-                return {};
-            }
-            return name;
-        }
-        if (errno != EEXIST)
-            return {};
-    }
-    errno = EEXIST;
-    return {};
 }
 
 int FolderWriteProblem(const QString& folder)

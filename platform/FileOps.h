@@ -58,13 +58,6 @@ bool SyncFile(const QByteArray& path);
 bool SyncFolder(const QByteArray& folder);
 bool SyncFolderOf(const QByteArray& path);  // the folder the path is in
 
-// Creates a new, empty file in 'folder' named prefix + six random letters or digits +
-// suffix, exclusively (O_CREAT | O_EXCL | O_NOFOLLOW): it never opens a file that exists
-// and never follows a link, so nothing already there can be overwritten or written
-// through. Returns the new file's path, or an empty string with errno set when nothing
-// could be created (ENOSPC, EROFS, ENOENT, ...).
-QString CreateUniqueFile(const QString& folder, const QString& prefix, const QString& suffix);
-
 // What a folder on the player says about a write that failed there without a precise
 // error: ENOENT when the folder is gone, EROFS when it is mounted read-only, ENOSPC when
 // no block is free; 0 when none of these holds.

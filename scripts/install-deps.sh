@@ -31,6 +31,8 @@ packages=(
   # the end-to-end test of safe removal runs a system bus, udev and udisks2 of its own and
   # attaches an ext4 image as a loop device
   dbus udev udisks2 e2fsprogs
+  # the library test tags its fixtures and reads the tags back
+  python3-mutagen
 )
 
 SUDO=""

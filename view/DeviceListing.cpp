@@ -1,5 +1,6 @@
 #include "view/DeviceListing.h"
 #include "platform/NativePath.h"
+#include "platform/PlayerTemporaries.h"
 
 #include "core/SharedState.h"
 #include "player/UiText.h"
@@ -92,7 +93,8 @@ void ListDeviceFiles(PlayerView& view, const QString& folder)
             const QByteArray name(entry->d_name);
             // Skipped names go before any stat: file or folder, they are never listed.
             const QByteArray ext = LowerExtension(name);
-            if (isSkippedExtension(ext))
+            // A transfer's unfinished file is not a file of the player's yet.
+            if (isSkippedExtension(ext) || IsOwnTemporaryName(name))
                 continue;
             qint64 size = 0;
             if (!fileSize(fd, entry, &size))

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -28,10 +29,19 @@
 namespace {
 
 // Runs a test inside a fresh current folder, so the picture files of FormCreate are ours.
+// A fresh start: its own current folder, and settings of its own (none kept yet).
 class InFolder {
 public:
-    InFolder() : m_old(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
-    ~InFolder() { QDir::setCurrent(m_old); }
+    InFolder() : m_old(QDir::currentPath())
+    {
+        QDir::setCurrent(m_dir.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+    }
+    ~InFolder()
+    {
+        QDir::setCurrent(m_old);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
+    }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
 private:
@@ -272,6 +282,43 @@ TEST(MainWindow, QualityLabelFollowsTheLocaleAndTheScrollBar)
         EXPECT_EQ(form.EncodeQuality->text(), c.text);
     }
     QLocale::setDefault(saved);
+}
+
+TEST(MainWindow, TheQualityIsKeptForTheNextStartAndItsToolTipGivesTheRate)
+{
+    InFolder folder;
+    {
+        TVornicForm form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.ScrollBar1->toolTip(), QStringLiteral("Quality 1.0 \u2014 about 80 kbit/s"));
+        EXPECT_EQ(form.EncodeQuality->toolTip(), form.ScrollBar1->toolTip());
+        // A click in the groove right of the handle moves a page, each arrow key a step.
+        QTest::mouseClick(form.ScrollBar1, Qt::LeftButton, {}, QPoint(form.ScrollBar1->width() - 24, 7));
+        EXPECT_EQ(form.ScrollBar1->value(), 20);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(form.ScrollBar1, Qt::Key_Right);
+        ASSERT_EQ(form.ScrollBar1->value(), 25);
+        EXPECT_EQ(form.ScrollBar1->toolTip(), QStringLiteral("Quality 2.5 \u2014 about 104 kbit/s"));
+    }
+    {
+        TVornicForm form;  // the next start
+        EXPECT_EQ(form.ScrollBar1->value(), 25);
+        EXPECT_EQ(form.EncodeQuality->text(), QLocale().toString(2.5, 'f', 1));
+        EXPECT_EQ(form.ScrollBar1->toolTip(), QStringLiteral("Quality 2.5 \u2014 about 104 kbit/s"));
+        // Dragging the handle to the far left: kept once it is let go.
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QScrollBar* bar = form.ScrollBar1;
+        const int handle = 14 + (bar->width() - 28) * 35 / 110;
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(handle, 7));
+        QTest::mouseMove(bar, QPoint(-200, 7));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(-200, 7));
+        EXPECT_EQ(bar->value(), -10);
+    }
+    TVornicForm again;
+    EXPECT_EQ(again.ScrollBar1->value(), -10);
+    EXPECT_EQ(again.ScrollBar1->toolTip(), QStringLiteral("Quality -1.0 \u2014 about 45 kbit/s"));
 }
 
 namespace {

@@ -42,7 +42,7 @@ sleep 1
 
 ogginfo "$player/Morning tone.ogg" >/dev/null || e2e_fail "the transcoded file is not valid Ogg Vorbis"
 cmp -s "$music/words.lrc" "$player/words.lrc" || e2e_fail "the lyric file was not copied"
-! ls "$player" | grep -q "^new_song" || e2e_fail "a temporary file was left on the player"
+! ls -A "$player" | grep -q -e "^\.new_song" -e "^\.tunewell-copy" -e "^new_song" || e2e_fail "a temporary file was left on the player"
 [ ! -e "$player/broken.ogg" ] || e2e_fail "a file that does not decode left an output"
 screenshot "$wid" "$BUILD/screenshots/transfer-done.png"
 kill "$tw_pid"

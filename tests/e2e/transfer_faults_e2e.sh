@@ -32,7 +32,7 @@ hand_over() {
   TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$@" >/dev/null 2>&1 || e2e_fail "handing over $* failed"
 }
 leftovers() {  # temporary files of a transcode or a copy left in folder $1
-  find "$1" -maxdepth 1 \( -name 'new_song*' -o -name '.tunewell-copy*' \) | grep -q .
+  find "$1" -maxdepth 1 \( -name 'new_song*' -o -name '.new_song*' -o -name '.tunewell-copy*' \) | grep -q .
 }
 answer_box() {  # presses OK on the message box; fails if none comes within $1 seconds
   local box

@@ -62,6 +62,11 @@ xvfb_start() {
   e2e_tmp=$(mktemp -d)
   export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # Settings the program keeps (the quality) start afresh and never reach the user's own.
+  export XDG_CONFIG_HOME="$e2e_tmp/config"
+  # Only the folders a test pins to letters are drives: volumes that the machine or other
+  # tests mount under /media meanwhile stay out (a test of volumes sets its own folders).
+  export TUNEWELL_VOLUME_DIRS=""
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   local ready="$e2e_tmp/xvfb.display"
   xvfb_log="$e2e_tmp/xvfb.log"

@@ -99,7 +99,7 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
 
     // The output went to a file of the run's own beside the name it was given.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(player.path())
-                                   + QStringLiteral("/new_song-[A-Za-z0-9]{6}\\.ogg$"))
+                                   + QStringLiteral("/\\.new_song-[A-Za-z0-9]{6}\\.part$"))
                     .match(written())
                     .hasMatch())
         << written().toStdString();

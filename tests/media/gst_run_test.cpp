@@ -166,7 +166,7 @@ TEST_F(GstRunTest, NothingAtTheTemporaryNameIsWrittenOrFollowed)
         EXPECT_EQ(PlayerFiles().size(), 2) << PlayerFiles().join(' ').toStdString();
         const QStringList named = DebugLogLines().filter(QStringLiteral("Converting to temporary file name "));
         ASSERT_FALSE(named.isEmpty());
-        EXPECT_TRUE(named.last().startsWith(QStringLiteral("Converting to temporary file name ") + player + QStringLiteral("/new_song-")));
+        EXPECT_TRUE(named.last().startsWith(QStringLiteral("Converting to temporary file name ") + player + QStringLiteral("/.new_song-")));
     }
 }
 

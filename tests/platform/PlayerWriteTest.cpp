@@ -1,42 +1,20 @@
-// Making the transcode's own file on the player, and telling why a write there failed.
+// Telling why a write on the player failed.
 #include "platform/FileOps.h"
+#include "platform/PlayerTemporaries.h"
 #include "support/ScopedTmpfs.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(CreateUniqueFile, MakesNewEmptyFilesOfItsOwn)
-{
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("player"));
-    QDir().mkpath(folder);
-    QSet<QString> made;
-    for (int i = 0; i < 50; ++i) {
-        const QString path = CreateUniqueFile(folder, QStringLiteral("new_song-"), QStringLiteral(".ogg"));
-        ASSERT_FALSE(path.isEmpty());
-        EXPECT_TRUE(QFileInfo(path).fileName().contains(QRegularExpression(QStringLiteral("^new_song-[A-Za-z0-9]{6}\\.ogg$"))))
-            << path.toStdString();
-        EXPECT_EQ(QFileInfo(path).size(), 0);
-        EXPECT_FALSE(made.contains(path));
-        made.insert(path);
-    }
-
-    errno = 0;
-    EXPECT_TRUE(CreateUniqueFile(dir.filePath(QStringLiteral("gone")), QStringLiteral("x-"), QString()).isEmpty());
-    EXPECT_EQ(errno, ENOENT);
-}
 
 TEST(PlayerWriteFailure, TheFolderAndTheErrorTellTheReason)
 {
@@ -71,8 +49,11 @@ TEST(PlayerWriteFailure, TheFolderAndTheErrorTellTheReason)
     EXPECT_EQ(RenameFailureInFolder(ro, EPERM), TransferFailure::PlayerReadOnly);
     EXPECT_EQ(RenameFailureInFolder(full, EINVAL), TransferFailure::NameNotAllowed);
     errno = 0;
-    EXPECT_TRUE(CreateUniqueFile(ro, QStringLiteral("new_song-"), QStringLiteral(".ogg")).isEmpty());
+    const int roFolder = ::open(QFile::encodeName(ro).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QByteArray name;
+    EXPECT_LT(CreateLockedUniqueFile(roFolder, CopyTemporaryPrefix, {}, &name), 0);
     EXPECT_EQ(FailureFromWriteError(errno), TransferFailure::PlayerReadOnly);
+    ::close(roFolder);
 }
 
 }  // namespace

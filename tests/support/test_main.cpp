@@ -14,6 +14,9 @@ int main(int argc, char** argv)
     // A private runtime folder, so tests never meet a real running Tunewell.
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    // Settings the program keeps start afresh and never reach the user's own.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     testing::InitGoogleTest(&argc, argv);
     TunewellApplication app(argc, argv);
     // A message box must never wait for a person during tests: by default it is answered

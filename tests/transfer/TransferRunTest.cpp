@@ -214,7 +214,7 @@ TEST_F(TransferTest, AMixedRunWritesExactlyTheseLines)
 
     QStringList lines = log.lines();
     // The run's own file has a random part.
-    lines.replaceInStrings(QRegularExpression("new_song-[A-Za-z0-9]{6}\\.ogg"), "new_song-XXXXXX.ogg");
+    lines.replaceInStrings(QRegularExpression("\\.new_song-[A-Za-z0-9]{6}\\.part"), ".new_song-XXXXXX.part");
     const QStringList expected{
         a + " -> " + root + "a.ogg",
         "Open COM interface for DirectShow",
@@ -225,7 +225,7 @@ TEST_F(TransferTest, AMixedRunWritesExactlyTheseLines)
         "Remove Filter: Direct Sound Renderer",
         "Now the last filter in graph is MPEG Audio Decoder",
         "Set Encode Settings",
-        "Converting to temporary file name " + root + "new_song-XXXXXX.ogg",
+        "Converting to temporary file name " + root + ".new_song-XXXXXX.part",
         "Connect Vorbis Encode Filter and Ogg Mux Filter",
         "Connection HResult (0=OK): 0x00000000",
         "Run DirectShow graph...",

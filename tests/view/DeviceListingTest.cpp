@@ -87,9 +87,11 @@ TEST_F(DeviceListingTest, ClassesSizesAndSkippedEntries)
     makeFile(root, ".hidden");
     makeFile(root, "noext");
     makeFile(root, "big.ogg", qint64(5) << 30);
+    // The skipped ones, and unfinished files of transfers (the user's look-alikes are listed).
     for (const char* skipped : {"convert.dat", "dev_img.bmp", "setup.EXE", "a.inf", "b.ico",
-                                "readme.txt", "c.lnk"})
+                                "readme.txt", "c.lnk", ".new_song-a1B2c3.part", ".tunewell-copy-Zz9Yy8"})
         makeFile(root, skipped);
+    makeFile(root, "new_song-a1B2c3.ogg");
     QDir(root).mkdir("folder.ogg");
     QDir(root).mkdir("sub");
     ASSERT_EQ(::symlink("sub", QFile::encodeName(root + "/link.mp3").constData()), 0);
@@ -100,7 +102,7 @@ TEST_F(DeviceListingTest, ClassesSizesAndSkippedEntries)
 
     const QList<QByteArray> expectedNames = {"SONG.OGG", "a.mp3", "b.WAV", "c.wma", "d.aac",
                                              "x.jpeg", ".ogg", ".hidden", "noext", "big.ogg",
-                                             "alias.mp3"};
+                                             "alias.mp3", "new_song-a1B2c3.ogg"};
     EXPECT_EQ(rows.size(), expectedNames.size());
     for (const QByteArray& name : expectedNames)
         EXPECT_TRUE(rows.contains(name)) << name.constData();
