@@ -51,8 +51,21 @@ media::SongInfo readSong(GstDiscoverer* discoverer, const QString& path)
     if (!uri)
         return {};
     rawError = nullptr;
-    const InfoPtr info(gst_discoverer_discover_uri(discoverer, uri.get(), &rawError));
+    InfoPtr info(gst_discoverer_discover_uri(discoverer, uri.get(), &rawError));
     error.reset(rawError);
+    // A machine busy with transcodes can make a read run past the limit; the length then
+    // comes back unknown, and a song already on the player would be taken for another.
+    // One more try with a generous limit settles it.
+    if (info && gst_discoverer_info_get_result(info.get()) == GST_DISCOVERER_TIMEOUT) {
+        rawError = nullptr;
+        const DiscovererPtr patient(gst_discoverer_new(60 * GST_SECOND, &rawError));
+        error.reset(rawError);
+        if (patient) {
+            rawError = nullptr;
+            info.reset(gst_discoverer_discover_uri(patient.get(), uri.get(), &rawError));
+            error.reset(rawError);
+        }
+    }
     if (!info)
         return {};
     media::SongInfo song;
