@@ -67,8 +67,7 @@ void PlayerSafelyRemoved(const QString& line1, const QString& line2)
         return;
     DebugLog(QStringLiteral("The player was removed safely."));
     // Its letter is gone: the same player plugged in again, however soon, is a new drive.
-    if (PlayerDrive >= 'A' && PlayerDrive <= 'Z')
-        VornicForm->LastDriveMask &= ~(1u << (PlayerDrive - 'A'));
+    VornicForm->LastDriveMask &= ~DriveBit(PlayerDrive);
     PlayerDrive = 'Z';
     g_removedLine1 = line1;
     g_removedLine2 = line2;

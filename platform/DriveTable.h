@@ -29,6 +29,14 @@ public:
     virtual DriveSpace space(char letter) = 0;
 };
 
+// The bit of a letter in a logicalDrives() mask; 0 for anything but A: to Z:.
+inline quint32 DriveBit(char letter)
+{
+    return (letter >= 'A' && letter <= 'Z') ? (1u << (letter - 'A')) : 0u;
+}
+// Whether a mask holds a player's letter; Z: stands for "no player" and never counts.
+inline bool DriveInMask(quint32 mask, char letter) { return letter != 'Z' && (mask & DriveBit(letter)); }
+
 // The drive table the program uses. Tests may put in their own; nullptr puts back the real one.
 DriveTable& Drives();
 void setDrives(DriveTable* table);

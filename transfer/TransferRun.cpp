@@ -36,13 +36,7 @@ namespace {
 
 QString kibText(std::uint64_t bytes) { return QString::number(bytes / 1024) + QStringLiteral("K"); }
 
-bool driveInMask(quint32 mask, char letter)
-{
-    const int bit = letter - 'A';
-    return letter != 'Z' && bit >= 0 && bit < 32 && (mask & (1u << bit));
-}
-
-bool driveAttached(char letter) { return driveInMask(Drives().logicalDrives(), letter); }
+bool driveAttached(char letter) { return DriveInMask(Drives().logicalDrives(), letter); }
 
 QString countText(qsizetype n, const char* one, const char* many)
 {
@@ -473,7 +467,7 @@ void TransferRun::tick()
     // since; only that drive going away ends it.
     const quint32 mask = Drives().logicalDrives();
     for (Entry& e : m_entries) {
-        if (e.state != EntryState::Running || driveInMask(mask, e.letter))
+        if (e.state != EntryState::Running || DriveInMask(mask, e.letter))
             continue;
         e.driveLost = true;
         if (e.copy)
