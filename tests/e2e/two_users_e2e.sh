@@ -55,9 +55,15 @@ chmod 644 "$shared/theirs.lrc"
 unset XDG_RUNTIME_DIR
 export XDG_CACHE_HOME="$e2e_tmp/cache"
 
+# The other user has a session bus of its own in its home (it cannot use this user's,
+# and without one libdbus would autolaunch a bus that outlives the test).
+runuser -u "$other" -- dbus-daemon --session --nofork --nopidfile \
+  --address="unix:path=$shared/home/session_bus" >/dev/null 2>&1 &
+e2e_pids+=("$!")
 as_other() {
   runuser -u "$other" -- env -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME HOME="$shared/home" \
-    DISPLAY="$DISPLAY" TUNEWELL_LOG_STDERR=1 "$@"
+    DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="unix:path=$shared/home/session_bus" \
+    TUNEWELL_LOG_STDERR=1 "$@"
 }
 
 # The other user listens first where a shared folder would put the user's socket, and

@@ -1,6 +1,8 @@
 # Helpers for end-to-end tests that run the real tunewell under a private X server.
 # Source this file; call xvfb_start first. Everything started is stopped on exit.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../support/session_bus.sh"
+
 e2e_pids=()
 e2e_exit_cmds=()
 # Registers a command that runs at exit, before the started processes are stopped.
@@ -68,6 +70,12 @@ xvfb_start() {
   # tests mount under /media meanwhile stay out (a test of volumes sets its own folders).
   export TUNEWELL_VOLUME_DIRS=""
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  # Under CTest the test runner gives the test its own session bus; run by hand, the
+  # test starts one, so the program never autolaunches a bus for the private display.
+  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    session_bus_start "$e2e_tmp" || harness_fail "no private session bus"
+    [ -n "$session_bus_pid" ] && e2e_pids+=("$session_bus_pid")
+  fi
   local ready="$e2e_tmp/xvfb.display"
   xvfb_log="$e2e_tmp/xvfb.log"
   : >"$ready"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs one test (the arguments) with a temporary folder and a D-Bus session bus of its own,
+# and removes both when it ends, however it ends: whatever the test leaves in its
+# temporary folder (names that are not UTF-8 included) goes with it, and no bus outlives it.
+set -u
+base=$(mktemp -d "${TMPDIR:-/tmp}/tunewell-test.XXXXXX") || exit 1
+mkdir -m 700 "$base/tmp"
+. "$(dirname "$0")/session_bus.sh"
+session_bus_pid=""
+test_pid=""
+cleanup() {
+  local rc=$?
+  [ -n "$test_pid" ] && kill "$test_pid" 2>/dev/null
+  if [ -n "$session_bus_pid" ]; then
+    kill "$session_bus_pid" 2>/dev/null
+    wait "$session_bus_pid" 2>/dev/null
+  fi
+  rm -rf "$base"
+  exit $rc
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+session_bus_start "$base" || exit 1
+export TMPDIR="$base/tmp"
+# The test runs as a child, so a time-out's TERM reaches this script and the cleanup.
+"$@" &
+test_pid=$!
+wait "$test_pid"
+rc=$?
+test_pid=""
+exit $rc
