@@ -401,7 +401,7 @@ private:
 
 namespace {
 
-bool HaveProgram(const char* name) { return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty(); }
+bool ToolOnPath(const char* name) { return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty(); }
 
 void PrintBatch(const Batch& b)
 {
@@ -441,7 +441,7 @@ int RunBatchBench(const char* self, const BatchBenchTools& tools)
 {
     const auto begin = Clock::now();
     for (const char* tool : {"xargs", "gst-launch-1.0", "oggenc", "ogginfo"}) {
-        if (!HaveProgram(tool)) {
+        if (!ToolOnPath(tool)) {
             std::printf("%s is missing (scripts/install-deps.sh installs it: vorbis-tools, gstreamer1.0-tools, "
                         "findutils)\n", tool);
             return 1;
@@ -520,7 +520,7 @@ int RunFlushCostBench(const char* self, const BatchBenchTools& tools)
 {
     const auto begin = Clock::now();
     for (const char* tool : {"gst-launch-1.0", "ogginfo"}) {
-        if (!HaveProgram(tool)) {
+        if (!ToolOnPath(tool)) {
             std::printf("%s is missing (scripts/install-deps.sh installs it)\n", tool);
             return 1;
         }

@@ -15,6 +15,12 @@ cleanup() {
     kill "$session_bus_pid" 2>/dev/null
     wait "$session_bus_pid" 2>/dev/null
   fi
+  # A test that failed half-way may have left a mount (tmpfs, a FAT image through FUSE)
+  # in its folder: unmount it first, deepest first, so nothing is removed through it.
+  local mp
+  for mp in $(awk -v b="$base/" 'index($5, b) == 1 {print $5}' /proc/self/mountinfo | sort -r); do
+    umount -l "$mp" 2>/dev/null || fusermount -uz "$mp" 2>/dev/null
+  done
   rm -rf "$base"
   exit $rc
 }
