@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh -DTUNEWELL_WERROR=ON
+# The library is compiled as a unity build: from scratch that takes less than half the time.
+bash scripts/build.sh -DTUNEWELL_WERROR=ON -DTUNEWELL_UNITY_BUILD=ON
 ctest --test-dir build -j"$(nproc)" --output-on-failure
