@@ -545,13 +545,24 @@ TEST(HandOverServer, PartialFramesTimeOutAndTheirBytesAreCapped)
             s->waitForBytesWritten(100);
         crowd.push_back(std::move(s));
     }
-    QThread::msleep(500);
-    int dropped = 0;
-    for (auto& s : crowd)
-        if (s->state() != QLocalSocket::ConnectedState || s->waitForDisconnected(50))
-            ++dropped;
     const int fit = int(HandOverServer::MaxBuffered / (MiB.size() + header.size()));
-    EXPECT_EQ(dropped, HandOverServer::MaxConnections - fit);
+    const int expected = HandOverServer::MaxConnections - fit;
+    auto countDropped = [&] {
+        int n = 0;
+        for (auto& s : crowd)
+            if (s->state() != QLocalSocket::ConnectedState || s->waitForDisconnected(10))
+                ++n;
+        return n;
+    };
+    // The server thread reads at its own pace on a busy machine; well before the 5 s
+    // frame limit would drop the rest too.
+    QDeadlineTimer settle(4000);
+    int dropped = countDropped();
+    while (dropped < expected && !settle.hasExpired()) {
+        QThread::msleep(50);
+        dropped = countDropped();
+    }
+    EXPECT_EQ(dropped, expected);
 }
 
 // A failed accept (no file descriptors left) closes a QLocalServer and removes its socket

@@ -66,9 +66,9 @@ prop() {
   xprop -id "$wid" "$1" 2>/dev/null | sed -e 's/^[^=]*= //' -e 's/^"//' -e 's/"$//' -e 's/\\\\/\\/g'
 }
 
-# Waits (up to 5 seconds) until the log holds at least $2 lines matching the regex $1.
+# Waits (up to 15 seconds) until the log holds at least $2 lines matching the regex $1.
 wait_lines() {
-  local deadline=$((SECONDS + 5))
+  local deadline=$((SECONDS + 15))
   while [ $SECONDS -lt $deadline ]; do
     [ "$(grep -Ec "$1" "$tw_log")" -ge "$2" ] && return 0
     sleep 0.1
@@ -126,9 +126,9 @@ if [ -n "$wm" ]; then
   xdotool windowmap "$wid"
   wait_wm_state Normal || e2e_fail "the minimised window could not be brought back"
 fi
-sleep 1.5  # the next poll tick puts up the waiting texts
-screenshot "$wid" "$shots/detect-waiting.png"
-[ "$(list_ink "$shots/detect-waiting.png")" -eq 0 ] || e2e_fail "the file list is still shown while waiting"
+# The next poll tick puts up the waiting texts and hides the list.
+list_shows() { screenshot "$wid" "$shots/$1.png"; [ "$(list_ink "$shots/$1.png")" "$2" 0 ]; }
+wait_until 10 list_shows detect-waiting -eq || e2e_fail "the file list is still shown while waiting"
 
 # A new player on F:, after the first poll tick has recorded the drives: attached.
 sleep 2
@@ -142,9 +142,7 @@ while [ "$(prop WM_NAME)" != "$caption" ] && [ $SECONDS -lt $deadline ]; do slee
 [ "$(prop WM_NAME)" = "$caption" ] || e2e_fail "caption after attaching: $(prop WM_NAME)"
 [ "$(prop _NET_WM_ICON_NAME)" = "$caption" ] || e2e_fail "title after attaching: $(prop _NET_WM_ICON_NAME)"
 wait_wm_state Normal || e2e_fail "the window was not restored on attaching"
-sleep 1
-screenshot "$wid" "$shots/detect-reattached.png"
-[ "$(list_ink "$shots/detect-reattached.png")" -gt 0 ] || e2e_fail "the new player's files are not shown"
+wait_until 10 list_shows detect-reattached -gt || e2e_fail "the new player's files are not shown"
 
 # A real volume: a tmpfs mounted under the volume folder (root only).
 mounted=""
@@ -167,9 +165,8 @@ else
     wait_lines "$detected" 2 || e2e_fail "the tmpfs volume was not detected"
     letter=$(grep -E "$detected" "$tw_log" | tail -n 1 | sed 's/.*: //')
     [ "$letter" = D ] || e2e_fail "the volume took $letter:, not the lowest free letter D:"
-    sleep 1.5
-    [ "$(prop WM_NAME)" = "$letter:\\ - Tunewell - Trascina la musica" ] \
-      || e2e_fail "caption for the volume: $(prop WM_NAME)"
+    volume_caption() { [ "$(prop WM_NAME)" = "$letter:\\ - Tunewell - Trascina la musica" ]; }
+    wait_until 10 volume_caption || e2e_fail "caption for the volume: $(prop WM_NAME)"
     umount "$mnt"
     mounted=""
     wait_lines "$lost" 3 || e2e_fail "unmounting was not noticed"

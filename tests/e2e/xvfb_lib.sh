@@ -145,6 +145,18 @@ wait_window() {
   return 1
 }
 
+# Waits (up to $1 seconds) until the command that follows succeeds; a busy machine only
+# makes it wait longer. Its status is the command's last one.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while [ $SECONDS -lt $deadline ]; do
+    "$@" && return 0
+    sleep 0.2
+  done
+  "$@"
+}
+
 # Waits (up to $3 seconds) until file $1 holds a line matching the regex $2.
 wait_log() {
   local deadline=$((SECONDS + ${3:-15}))
