@@ -24,9 +24,13 @@
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 #include "view/StatusPanel.h"
+#include "view/StatusText.h"
+#include "view/VisibleAccessible.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPen>
+#include <algorithm>
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
 #include <QCloseEvent>
@@ -263,7 +267,6 @@ void TVornicForm::createControls()
         setTabOrder(previous, link);
         previous = link;
     }
-    setAccessibleNames();
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -348,6 +351,12 @@ void TVornicForm::createControls()
         paintNow();
     });
 
+    // The painted status lines, readable by screen readers; announced at most every few
+    // seconds while a transfer changes them all the time.
+    m_statusText = new TStatusText([this] { return m_run->QueueBusy(); }, this);
+    m_statusText->setObjectName(QStringLiteral("StatusText"));
+    m_statusText->setGeometry(241, 11, 488, 60);
+
     stateMachineTimer = new QTimer(this);
     stateMachineTimer->setInterval(1000);
     connect(stateMachineTimer, &QTimer::timeout, this, [] { stateMachineTimerTimer(); });
@@ -357,6 +366,7 @@ void TVornicForm::createControls()
     connect(Timer1, &QTimer::timeout, this, [] { Timer1Timer(); });
     Timer1->start();
     InstallChartToolTip(this);  // the chart and its drive label name the volume
+    setAccessibleNames();
 }
 
 bool TVornicForm::PlayerAttached() const { return PlayerDrive >= 'C' && PlayerDrive <= 'Y'; }
@@ -410,6 +420,7 @@ void TVornicForm::Quit()
 void TVornicForm::setAccessibleNames()
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("TVornicForm", text); };
+    ExposeOnlyVisibleChildren("TVornicForm", QAccessible::Window);
     setAccessibleName(tr("Tunewell"));
     DeviceImage->setAccessibleName(tr("Picture of the player"));
     ScrollBar1->setAccessibleName(tr("Quality"));
@@ -447,6 +458,11 @@ void TVornicForm::FormCreate()
 
 void TVornicForm::FormShow()
 {
+    // The keyboard starts in the list of the player's files, or at the quality without one.
+    if (FileList->isVisible())
+        FileList->setFocus(Qt::OtherFocusReason);
+    else
+        ScrollBar1->setFocus(Qt::OtherFocusReason);
     EnsureVorbisEncoder();
     if (auto* app = TunewellApplication::instance())
         app->BringToFront();
@@ -490,7 +506,12 @@ void TVornicForm::ShowQuality()
     EncodeQuality->setAccessibleDescription(tip);
 }
 
-void TVornicForm::PaintNow() { repaint(); }
+void TVornicForm::PaintNow()
+{
+    repaint();
+    if (m_statusText)
+        m_statusText->Sync();
+}
 
 void TVornicForm::LoadPlayerPicture(const QString& folder)
 {
@@ -521,6 +542,26 @@ void TVornicForm::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     FormPaint(painter);
+    if (m_dropHighlight) {
+        // Files that would be taken are over the window: a frame round the list's place.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), DropFrameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(DropFrame);
+    }
+}
+
+void TVornicForm::setDropHighlight(bool on)
+{
+    if (m_dropHighlight == on)
+        return;
+    m_dropHighlight = on;
+    update(DropFrame.adjusted(-DropFrameWidth, -DropFrameWidth, DropFrameWidth, DropFrameWidth));
+}
+
+void TVornicForm::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropHighlight(false);
+    QWidget::dragLeaveEvent(event);
 }
 
 void TVornicForm::showEvent(QShowEvent* event)
@@ -555,16 +596,32 @@ void TVornicForm::changeEvent(QEvent* event)
     }
 }
 
+namespace {
+// A drag holds something the window takes: at least one local file or folder.
+bool holdsLocalFiles(const QMimeData* data)
+{
+    if (!data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+}  // namespace
+
 void TVornicForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    const bool wanted = holdsLocalFiles(event->mimeData());
+    if (wanted)
         event->acceptProposedAction();
+    else
+        event->ignore();
+    setDropHighlight(wanted);
 }
 
 void TVornicForm::dropEvent(QDropEvent* event)
 {
     // Read from the list's own bytes: QUrl would turn a name that is not valid UTF-8 into
     // another name.
+    setDropHighlight(false);
     const QMimeData* data = event->mimeData();
     QStringList paths = LocalPathsFromUriList(data->data(QStringLiteral("text/uri-list")),
                                               QSysInfo::machineHostName().toUtf8());

@@ -24,6 +24,7 @@ class TDriveLink;
 class FileCommands;
 class PlayerRemoval;
 class TFileList;
+class TStatusText;
 class TSystray;
 class TransferRun;
 
@@ -131,6 +132,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -147,6 +149,13 @@ private:
     PlayerRemoval* m_removal = nullptr;  // a child
     bool m_closeRequested = false;
     bool m_quitRequested = false;
+    TStatusText* m_statusText = nullptr;  // a child
+    // While files that would be taken are dragged over the window, a frame shows round
+    // the list's place.
+    void setDropHighlight(bool on);
+    bool m_dropHighlight = false;
+    static constexpr int DropFrameWidth = 3;
+    static constexpr QRect DropFrame{245, 69, 479, 311};
     bool m_shownOnce = false;
 };
 

@@ -1,5 +1,7 @@
 #include "view/FileList.h"
 
+#include "view/VisibleAccessible.h"
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -100,7 +102,8 @@ TFileList::TFileList(QWidget* parent)
         view->viewport()->installEventFilter(this);
     }
 
-    // What a screen reader calls the list in each of its styles.
+    // What a screen reader calls the list in each of its styles; it finds only the one shown.
+    ExposeOnlyVisibleChildren("TFileList", QAccessible::LayeredPane);
     m_list->setAccessibleName(QCoreApplication::translate("TFileList", "Files on the player"));
     m_report->setAccessibleName(QCoreApplication::translate("TFileList", "Files being transferred"));
     setAccessibleName(m_list->accessibleName());
