@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# What a screen reader finds in the real program, read over the accessibility bus (AT-SPI)
+# under Xvfb: named controls, drive links that take the focus and tell whether their
+# drive is there, nothing hidden, and the status panel's lines as a status bar that reads
+# the hint when idle, the progress during a transfer and the summary after it, each
+# announced as a change of its name.
+# Usage: accessibility_e2e.sh <tunewell binary>
+set -u
+TUNEWELL=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# Its own session bus, with the accessibility bus started from it.
+if [ -z "${TW_A11Y_SESSION:-}" ]; then
+  command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed" >&2; exit 77; }
+  TW_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+. "$here/xvfb_lib.sh"
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || e2e_skip "at-spi2-core is not installed"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || e2e_skip "python3-pyatspi is not installed"
+e2e_require gst-launch-1.0
+xvfb_start
+wm_start
+"$launcher" --launch-immediately >"$e2e_tmp/atspi.log" 2>&1 &
+e2e_pids+=("$!")
+read_tree() { /usr/bin/python3 "$here/atspi_read.py" "$@"; }
+
+player="$e2e_tmp/player"
+mkdir -p "$player" "$e2e_tmp/music"
+# A language file with the texts the status panel shows (slots 0 to 16).
+{ printf 'x\nEnglish\nA11y test player\nNo encoder\nFiles on the player\nDrag music here.\nfree.\n'
+  printf 'MS Sans Serif\nTahoma\n14\n10\nFiles\nSize\nInfo\nPlayable\nConvert\nOther\nAdding \nConverting...\n'
+} >"$player/convert.dat"
+# Long enough that the run is seen under way.
+gst-launch-1.0 -q audiotestsrc num-buffers=12000 ! audioconvert ! wavenc \
+  ! filesink location="$e2e_tmp/music/long tone.wav" || harness_fail "could not make the test tone"
+export TUNEWELL_DRIVE_E="$player" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+tw_start
+wait_window '^A11y test player$' >/dev/null || e2e_fail "the player was not found at start"
+
+read_tree check || e2e_fail "the accessibility tree (see above); it reads: $(read_tree tree 2>&1)"
+read_tree status '^Files on the player\nDrag music here\.$' 10 >/dev/null || e2e_fail "the idle status lines are not exposed"
+
+# A transfer: the progress is read out, and then the summary.
+read_tree announced 'Adding .long tone\.wav.*\n*File 1 of 1, about' 30 >"$e2e_tmp/heard.out" 2>&1 &
+listener=$!
+e2e_pids+=("$listener")
+wait_log "$e2e_tmp/heard.out" '^listening$' 20 || e2e_fail "the listener did not start: $(cat "$e2e_tmp/heard.out")"
+TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$e2e_tmp/music/long tone.wav" >/dev/null 2>&1 || e2e_fail "handing the file over failed"
+wait "$listener" || e2e_fail "the transfer's progress was not announced: $(cat "$e2e_tmp/heard.out")"
+read_tree status '^1 file on the player' 60 >/dev/null || e2e_fail "the run's summary is not exposed"
+kill "$tw_pid"
+echo "PASS: names, drive links, nothing hidden, and the status panel before, during and after a run"
