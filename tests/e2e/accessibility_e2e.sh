@@ -40,13 +40,22 @@ wait_window '^A11y test player$' >/dev/null || e2e_fail "the player was not foun
 read_tree check || e2e_fail "the accessibility tree (see above); it reads: $(read_tree tree 2>&1)"
 read_tree status '^Files on the player\nDrag music here\.$' 10 >/dev/null || e2e_fail "the idle status lines are not exposed"
 
-# A transfer: the progress is read out, and then the summary.
-read_tree announced 'Adding .long tone\.wav.*\n*File 1 of 1, about' 30 >"$e2e_tmp/heard.out" 2>&1 &
+# A transfer: the progress is exposed and then the summary, each change announced, but
+# the progress, which changes several times a second, only every few seconds.
+read_tree announced "$e2e_tmp/stop-listening" >"$e2e_tmp/heard.out" 2>&1 &
 listener=$!
 e2e_pids+=("$listener")
 wait_log "$e2e_tmp/heard.out" '^listening$' 20 || e2e_fail "the listener did not start: $(cat "$e2e_tmp/heard.out")"
+began=$SECONDS
 TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$e2e_tmp/music/long tone.wav" >/dev/null 2>&1 || e2e_fail "handing the file over failed"
-wait "$listener" || e2e_fail "the transfer's progress was not announced: $(cat "$e2e_tmp/heard.out")"
+read_tree status 'Adding .long tone\.wav.*\n+File 1 of 1, about' 30 >/dev/null || e2e_fail "the progress is not exposed"
 read_tree status '^1 file on the player' 60 >/dev/null || e2e_fail "the run's summary is not exposed"
+took=$((SECONDS - began))
+touch "$e2e_tmp/stop-listening"
+wait "$listener"
+heard=$(sed -n 's/^announced //p' "$e2e_tmp/heard.out")
+[ -n "$heard" ] && [ "$heard" -ge 2 ] || e2e_fail "the changes were not announced: $(cat "$e2e_tmp/heard.out")"
+# One every three seconds at most during the run, the start, the end and the listing.
+[ "$heard" -le $((took / 3 + 5)) ] || e2e_fail "$heard announcements in ${took}s: the progress is not held back"
 kill "$tw_pid"
 echo "PASS: names, drive links, nothing hidden, and the status panel before, during and after a run"

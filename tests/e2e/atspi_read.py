@@ -4,10 +4,9 @@
   atspi_read.py tree                  prints every object: role, name, description, states
   atspi_read.py check                 checks names, the drive links and that nothing hidden shows
   atspi_read.py status REGEX SECONDS  waits until the status bar's name matches REGEX
-  atspi_read.py announced REGEX SECONDS
-                                      waits for a name-change event of the status bar whose
-                                      new name matches REGEX (what a screen reader speaks);
-                                      prints "listening" once it listens
+  atspi_read.py announced STOPFILE    counts the status bar's name-change events (what a
+                                      screen reader speaks) until STOPFILE exists; prints
+                                      "listening" once it listens, "announced N" at the end
 Exit 0 on success, 1 with a reason on standard error.
 """
 import re
@@ -104,26 +103,28 @@ def wait_status(pattern, seconds):
     fail("the status bar never read %r; last: %r" % (pattern, last))
 
 
-def wait_announced(pattern, seconds):
+def count_announced(stop_file):
+    """Counts the status bar's name changes until stop_file exists, then prints the count."""
+    import os
     heard = []
     loop = GLib.MainLoop()
 
     def on_change(event):
-        # The event carries the name it announces; the object's name may have moved on.
         if event.source.getRoleName() == "status bar":
-            data = event.any_data
-            said = data if isinstance(data, str) else str(data)
-            heard.append(said)
-            if re.search(pattern, said):
-                loop.quit()
+            heard.append(time.monotonic())
 
     pyatspi.Registry.registerEventListener(on_change, "object:property-change:accessible-name")
+
+    def stop_asked():
+        if os.path.exists(stop_file):
+            loop.quit()
+            return False
+        return True
+
+    GLib.timeout_add(100, stop_asked)
     print("listening", flush=True)
-    GLib.timeout_add(int(seconds * 1000), loop.quit)
     loop.run()
-    if not any(re.search(pattern, h) for h in heard):
-        fail("no announcement matching %r; heard: %r" % (pattern, heard))
-    print(heard[-1])
+    print("announced %d" % len(heard), flush=True)
 
 
 def tree():
@@ -143,6 +144,6 @@ if __name__ == "__main__":
     elif what == "status":
         wait_status(sys.argv[2], float(sys.argv[3]))
     elif what == "announced":
-        wait_announced(sys.argv[2], float(sys.argv[3]))
+        count_announced(sys.argv[2])
     else:
         fail("unknown command " + what)
