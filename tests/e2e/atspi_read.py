@@ -3,6 +3,10 @@
 
   atspi_read.py tree                  prints every object: role, name, description, states
   atspi_read.py check                 checks names, the drive links and that nothing hidden shows
+  atspi_read.py focused               prints "role|name" of the object with the focus
+  atspi_read.py wait ROLE REGEX SECONDS [STATE]
+                                      waits for an object of ROLE whose name matches REGEX
+                                      (and that has STATE); prints "role|name|states"
   atspi_read.py status REGEX SECONDS  waits until the status bar's name matches REGEX
   atspi_read.py announced STOPFILE    counts the status bar's name-change events (what a
                                       screen reader speaks) until STOPFILE exists; prints
@@ -127,6 +131,41 @@ def count_announced(stop_file):
     print("announced %d" % len(heard), flush=True)
 
 
+def focused():
+    root = app()
+    if root is None:
+        fail("tunewell is not on the accessibility bus")
+    # A list's focused row rather than the list; a row keeps its state when the list loses
+    # the focus, so only rows of a focused list count.
+    found = []
+    for n, _ in walk(root):
+        if "focused" not in states(n):
+            continue
+        if n.getRoleName() in ("list item", "table cell"):
+            parent = n.parent
+            if parent is None or "focused" not in states(parent):
+                continue
+        found.append(n)
+    if not found:
+        fail("nothing has the focus")
+    rows = [n for n in found if n.getRoleName() in ("list item", "table cell")]
+    n = rows[-1] if rows else found[-1]
+    print("%s|%s" % (n.getRoleName(), n.name))
+
+
+def wait_object(role, pattern, seconds, state=None):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        root = app()
+        if root is not None:
+            for n, _ in walk(root):
+                if n.getRoleName() == role and re.search(pattern, n.name) and (state is None or state in states(n)):
+                    print("%s|%s|%s" % (n.getRoleName(), n.name, ",".join(sorted(states(n)))))
+                    return
+        time.sleep(0.1)
+    fail("no %s matching %r%s" % (role, pattern, "" if state is None else " that is " + state))
+
+
 def tree():
     root = app()
     if root is None:
@@ -141,6 +180,10 @@ if __name__ == "__main__":
         tree()
     elif what == "check":
         check()
+    elif what == "focused":
+        focused()
+    elif what == "wait":
+        wait_object(sys.argv[2], sys.argv[3], float(sys.argv[4]), sys.argv[5] if len(sys.argv) > 5 else None)
     elif what == "status":
         wait_status(sys.argv[2], float(sys.argv[3]))
     elif what == "announced":
