@@ -342,11 +342,11 @@ void TVornicForm::createControls()
     connect(Delete1, &QAction::triggered, this, [this] { m_commands->Delete1Click(); });
     connect(Play1, &QAction::triggered, this, [this] { m_commands->Play1Click(); });
     connect(this, &TVornicForm::filesDropped, m_run, &TransferRun::WMDropFiles);
-    // What a pass did, also when all went well: from the tray where there is one, else in
-    // the status panel.
+    // What a pass did, also when all went well: in the status panel, where a screen reader
+    // hears it too, and as a notification where the desktop takes them.
     connect(m_run, &TransferRun::ended, this, [this](const QString& summary) {
-        if (TrayIcon && TrayIcon->Notify(summary))
-            return;
+        if (TrayIcon)
+            TrayIcon->Notify(summary);
         StatusLine1 = summary;
         paintNow();
     });
@@ -375,7 +375,7 @@ void TVornicForm::UpdateCommands()
 {
     const bool busy = m_run->QueueBusy();
     // The file commands act on a selection of the player's listing.
-    const bool selected = !busy && FileList->isVisible()
+    const bool selected = !busy && !FileList->isHidden()
         && FileList->listView()->selectionModel()->hasSelection();
     ConvertKeep->setEnabled(selected);
     Delete1->setEnabled(selected);
