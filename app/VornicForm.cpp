@@ -251,6 +251,7 @@ void TVornicForm::createControls()
     // Up raise it, as on a slider.
     ScrollBar1->setInvertedControls(false);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+    ScrollBar1->installEventFilter(this);  // its focus is shown by a frame the window paints
     // Kept for the next start once the slider rests: at each key or click, at the release of a drag.
     connect(ScrollBar1, &QScrollBar::sliderReleased, this, [this] { RememberQualityPosition(ScrollBar1->value()); });
 
@@ -542,6 +543,11 @@ void TVornicForm::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     FormPaint(painter);
+    if (ScrollBar1->hasFocus()) {
+        // A scroll bar draws no focus of its own: a frame round it shows where the keys go
+        // (the slider paints itself over the middle).
+        painter.fillRect(sliderFocusFrame(), palette().color(QPalette::Highlight));
+    }
     if (m_dropHighlight) {
         // Files that would be taken are over the window: a frame round the list's place.
         painter.setPen(QPen(palette().color(QPalette::Highlight), DropFrameWidth));
@@ -647,8 +653,16 @@ void TVornicForm::showDriveToolTip(QHelpEvent* help, char letter)
         QToolTip::showText(help->globalPos(), tip, this);
 }
 
+QRect TVornicForm::sliderFocusFrame() const
+{
+    return ScrollBar1->geometry().adjusted(-FocusFrameWidth, -FocusFrameWidth, FocusFrameWidth,
+                                           FocusFrameWidth);
+}
+
 bool TVornicForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ScrollBar1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update(sliderFocusFrame().adjusted(-FocusFrameWidth, -FocusFrameWidth, FocusFrameWidth, FocusFrameWidth));
     if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
         Label1DblClick();
         return true;

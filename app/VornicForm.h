@@ -156,6 +156,9 @@ private:
     bool m_dropHighlight = false;
     static constexpr int DropFrameWidth = 3;
     static constexpr QRect DropFrame{245, 69, 479, 311};
+    // Round the quality slider while it has the focus.
+    static constexpr int FocusFrameWidth = 2;
+    QRect sliderFocusFrame() const;
     bool m_shownOnce = false;
 };
 

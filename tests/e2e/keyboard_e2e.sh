@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Everything from the keyboard alone (xdotool keys on the real program), with the focus
 # read over the accessibility bus as a screen reader sees it: Tab goes from the list to
-# the quality and through the drive links C: to K: and back, the focused link drawn
-# inverted; Delete deletes the selected file; F5 lists the player again; Enter plays the
+# the quality (framed while focused) and through the drive links C: to K: and back, the
+# focused link drawn inverted; Delete deletes the selected file; F5 lists the player again; Enter plays the
 # selection, and a file that cannot play says why in a box.
 # Usage: keyboard_e2e.sh <tunewell binary>
 set -u
@@ -48,10 +48,17 @@ expect_focus() {
 # --- Tab order: list, quality, drive links C: to K:, and round to the list again.
 xdotool key Tab
 expect_focus "scroll bar" "Quality" "Tab from the list"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+# The slider (312, 405 in the window) draws no focus itself: a frame round it shows it.
+slider_frame() { import -window root -crop 1x1+$((X + 311))+$((Y + 410)) -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-Fa-f]\{6\}'; }
+deadline=$((SECONDS + 5))
+while [ "$(slider_frame)" = "#FFFFFF" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+[ "$(slider_frame)" != "#FFFFFF" ] || e2e_fail "the focused slider does not show the focus"
 for d in C D E F G H I J K; do
   xdotool key Tab
   expect_focus link "Drive $d:" "Tab to $d:"
 done
+[ "$(slider_frame)" = "#FFFFFF" ] || e2e_fail "the slider's focus frame stays after the focus left: $(slider_frame)"
 xdotool key Tab
 now=$(a11y focused)
 case "$now" in
