@@ -6,6 +6,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QFileInfo>
 #include <QVariantMap>
 
 namespace {
@@ -15,6 +16,12 @@ const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 
 bool DesktopNotificationsAvailable()
 {
+    // Only a session bus that is there: with none, the bus library would try to start one
+    // for the display, which would outlive Tunewell.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+        && (runtime.isEmpty() || !QFileInfo(runtime + QStringLiteral("/bus")).exists()))
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return false;
