@@ -22,6 +22,9 @@ namespace {
 // A later start says it is waiting once it has waited this long.
 constexpr int NoticeAfterMs = 3000;
 
+// Every key of this user's starts with this; the display follows.
+QString keyPrefix() { return QStringLiteral("tvornicform-%1-").arg(::getuid()); }
+
 // 'path' is a real folder of this user's that nobody else may use at all.
 bool isPrivateFolder(const QByteArray& path, QString* why)
 {
@@ -141,7 +144,32 @@ QString SingleInstance::DefaultKey()
     if (display.isEmpty())
         display = QStringLiteral("nodisplay");
     display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-    return QStringLiteral("tvornicform-%1-%2").arg(::getuid()).arg(display);
+    return keyPrefix() + display;
+}
+
+QString SingleInstance::DisplayOfKey(const QString& key)
+{
+    return key.startsWith(keyPrefix()) ? key.mid(keyPrefix().size()) : key;
+}
+
+QStringList SingleInstance::RunningKeys()
+{
+    const QString folder = PrivateRuntimeFolder();
+    if (folder.isEmpty())
+        return {};
+    const QString suffix = QStringLiteral(".lock");
+    QStringList keys;
+    const QStringList locks = QDir(folder).entryList({keyPrefix() + QLatin1Char('*') + suffix},
+                                                     QDir::Files | QDir::System, QDir::Name);
+    for (const QString& name : locks) {
+        QLockFile lock(folder + QLatin1Char('/') + name);
+        lock.setStaleLockTime(0);  // stale only when the holder process is gone
+        if (lock.tryLock(0))
+            lock.unlock();  // nobody holds it: no instance there
+        else if (lock.error() == QLockFile::LockFailedError)
+            keys.append(name.chopped(suffix.size()));
+    }
+    return keys;
 }
 
 SingleInstance::SingleInstance(const QString& key, QObject* parent)

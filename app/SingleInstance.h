@@ -35,6 +35,11 @@ public:
     ~SingleInstance() override;
 
     static QString DefaultKey();
+    // The keys of this user's instances that run now, whatever display each is on
+    // (DefaultKey() of each), sorted.
+    static QStringList RunningKeys();
+    // The display part of such a key (":1" reads "_1" there, as the key keeps it).
+    static QString DisplayOfKey(const QString& key);
     QString SocketPath() const { return m_socketPath; }
     bool Listening() const { return m_server != nullptr; }
 

@@ -1,5 +1,6 @@
 #include "app/Systray.h"
 
+#include "app/DesktopNotifications.h"
 #include "app/Images.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
@@ -16,6 +17,8 @@ QtTrayBackend::QtTrayBackend() = default;
 QtTrayBackend::~QtTrayBackend() = default;
 
 bool QtTrayBackend::available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool QtTrayBackend::canNotify() const { return DesktopNotificationsAvailable() || available(); }
 
 void QtTrayBackend::makeIcon()
 {
@@ -41,6 +44,8 @@ void QtTrayBackend::add(const QIcon& icon, const QString& tip)
 
 void QtTrayBackend::notify(const QIcon& icon, const QString& title, const QString& text)
 {
+    if (SendDesktopNotification(title, text))
+        return;
     constexpr int ShownMs = 8000;
     makeIcon();
     if (!m_icon->isVisible()) {
@@ -169,7 +174,7 @@ void TSystray::SetPopupMenu(QMenu* value)
 
 bool TSystray::Notify(const QString& text)
 {
-    if (!m_backend->available())
+    if (!m_backend->canNotify())
         return false;
     m_backend->notify(IconHandle(), QStringLiteral("Tunewell"), text);
     return true;

@@ -21,6 +21,8 @@ public:
     virtual ~TrayBackend() = default;
     // Whether the desktop has a notification area at all.
     virtual bool available() const = 0;
+    // Whether notify() reaches the user: by default where there is a notification area.
+    virtual bool canNotify() const { return available(); }
     virtual void add(const QIcon& icon, const QString& tip) = 0;
     virtual void modify(const QIcon& icon, const QString& tip) = 0;
     virtual void remove() = 0;
@@ -33,12 +35,14 @@ public:
     std::function<void(QSystemTrayIcon::ActivationReason)> activated;
 };
 
-// The backend over QSystemTrayIcon.
+// The backend over QSystemTrayIcon. Its messages go to the desktop's notification
+// service where the session has one, else to a balloon at the icon.
 class QtTrayBackend : public TrayBackend {
 public:
     QtTrayBackend();
     ~QtTrayBackend() override;
     bool available() const override;
+    bool canNotify() const override;
     void add(const QIcon& icon, const QString& tip) override;
     void modify(const QIcon& icon, const QString& tip) override;
     void remove() override;
@@ -84,8 +88,8 @@ public:
     virtual void DoLeftClick();
     virtual void DoRightClick();
 
-    // Shows a short message from the notification area; false where the desktop has
-    // none, so the caller can show it elsewhere.
+    // Shows a short message through the desktop's notifications or from the notification
+    // area; false where the desktop has neither, so the caller can show it elsewhere.
     bool Notify(const QString& text);
 
     // The default click handlers.

@@ -21,10 +21,18 @@
 #include "player/LanguageFile.h"
 #include "transfer/FileCommands.h"
 #include "transfer/TransferRun.h"
+#include "view/DeviceListing.h"
 #include "view/FileList.h"
 #include "view/StatusPanel.h"
+#include "view/StatusText.h"
+#include "view/VisibleAccessible.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPen>
+#include <algorithm>
+#include <QItemSelectionModel>
+#include <QStandardItemModel>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -243,23 +251,34 @@ void TVornicForm::createControls()
     // Up raise it, as on a slider.
     ScrollBar1->setInvertedControls(false);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+    ScrollBar1->installEventFilter(this);  // its focus is shown by a frame the window paints
     // Kept for the next start once the slider rests: at each key or click, at the release of a drag.
     connect(ScrollBar1, &QScrollBar::sliderReleased, this, [this] { RememberQualityPosition(ScrollBar1->value()); });
 
-    // The list's two views (only one shows at a time) take its place in the tab order.
+    // The list's two views (only one shows at a time) take its place in the tab order;
+    // the quality, then the drive links from C: to K: follow.
     setTabOrder(DebugConsole, FileList->listView());
     setTabOrder(FileList->listView(),
                 FileList->reportView());
     setTabOrder(FileList->reportView(), cbShowDebugInfo);
     setTabOrder(cbShowDebugInfo, memo1);
     setTabOrder(memo1, ScrollBar1);
+    QWidget* previous = ScrollBar1;
+    for (TDriveLink* link : DriveLinks()) {
+        setTabOrder(previous, link);
+        previous = link;
+    }
 
     PopupMenu1 = new QMenu(this);
-    // Stop ends a running transfer; it is offered, greyed, when none runs.
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // Stop ends a running transfer; it is offered, greyed, when none runs. Escape stops
+    // it from anywhere in the window; the menu shows the key beside the entry only (its
+    // own shortcut never fires: the menu never holds the focus).
     Stop1 = PopupMenu1->addAction(QStringLiteral("Stop"));
     Stop1->setEnabled(false);
+    Stop1->setShortcut(QKeySequence(Qt::Key_Escape));
+    Stop1->setShortcutContext(Qt::WidgetShortcut);
     PopupMenu1->addSeparator();
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { Stop1->setEnabled(m_run->QueueBusy()); });
     connect(Stop1, &QAction::triggered, m_run, &TransferRun::StopTransfer);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -267,33 +286,77 @@ void TVornicForm::createControls()
     ConvertKeep = PopupMenu1->addAction(QStringLiteral("Convert (keep originals)"));
     Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
     Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
+    Refresh1 = PopupMenu1->addAction(QCoreApplication::translate("TVornicForm", "List again"));
     PopupMenu1->addSeparator();
     SafelyRemove1 = PopupMenu1->addAction(QString::fromUtf8(removal_text::MenuEntry));
     FileList->setPopupMenu(PopupMenu1);
-    connect(SafelyRemove1, &QAction::triggered, this, [this] { m_removal->Request(); });
-    TrayMenu = new QMenu(this);
-    TraySafelyRemove = TrayMenu->addAction(QString::fromUtf8(removal_text::MenuEntry));
-    connect(TraySafelyRemove, &QAction::triggered, this, [this] { m_removal->Request(); });
-    // Offered while there is a player to remove.
-    const auto offerRemoval = [this] {
-        const bool attached = PlayerDrive >= 'D' && PlayerDrive <= 'Y';
-        SafelyRemove1->setEnabled(attached);
-        TraySafelyRemove->setEnabled(attached);
+    // The list's keys: they act while the focus is in the list, and the menu shows them.
+    const auto listKey = [this](QAction* action, const QList<QKeySequence>& keys) {
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        FileList->addAction(action);
     };
-    connect(PopupMenu1, &QMenu::aboutToShow, this, offerRemoval);
-    connect(TrayMenu, &QMenu::aboutToShow, this, offerRemoval);
+    listKey(Delete1, {QKeySequence(Qt::Key_Delete)});
+    listKey(Play1, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Stop1->setShortcutVisibleInContextMenu(true);
+    // F5 lists the player again from anywhere in the window.
+    Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
+    Refresh1->setShortcutContext(Qt::WindowShortcut);
+    Refresh1->setShortcutVisibleInContextMenu(true);
+    addAction(Refresh1);
+    connect(Refresh1, &QAction::triggered, this, [this] {
+        if (!m_run->QueueBusy() && PlayerAttached())
+            RefreshDeviceView(*this, DriveRoot(PlayerDrive));
+    });
+    connect(SafelyRemove1, &QAction::triggered, this, [this] { m_removal->Request(); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+    connect(FileList->listView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateCommands(); });
+    connect(FileList->model(), &QAbstractItemModel::modelReset, this, [this] { UpdateCommands(); });
+    connect(m_run, &TransferRun::finished, this, [this] { UpdateCommands(); });
+
+    // The tray's menu: the window back (or away), safe removal, and the way out.
+    TrayMenu = new QMenu(this);
+    TrayMenu->setObjectName(QStringLiteral("TrayMenu"));
+    TrayShow = TrayMenu->addAction(QCoreApplication::translate("TVornicForm", "Show"));
+    TraySafelyRemove = TrayMenu->addAction(QString::fromUtf8(removal_text::MenuEntry));
+    TrayMenu->addSeparator();
+    TrayQuit = TrayMenu->addAction(QCoreApplication::translate("TVornicForm", "Quit"));
+    connect(TrayShow, &QAction::triggered, this, [this] { ShowOrHide(); });
+    connect(TraySafelyRemove, &QAction::triggered, this, [this] {
+        // Whoever chose this from the tray may not see the window: the outcome comes as a
+        // notification too.
+        m_removal->Request([this](handover::EjectResult, const QString& text) {
+            if (TrayIcon)
+                TrayIcon->Notify(text);
+        });
+    });
+    connect(TrayQuit, &QAction::triggered, this, [this] { Quit(); });
+    connect(TrayMenu, &QMenu::aboutToShow, this, [this] {
+        TrayShow->setText(WindowShown() ? QCoreApplication::translate("TVornicForm", "Hide")
+                                        : QCoreApplication::translate("TVornicForm", "Show"));
+        UpdateCommands();
+    });
+    UpdateCommands();
     connect(ConvertKeep, &QAction::triggered, this, [this] { m_commands->ConvertKeepClick(); });
     connect(Delete1, &QAction::triggered, this, [this] { m_commands->Delete1Click(); });
     connect(Play1, &QAction::triggered, this, [this] { m_commands->Play1Click(); });
     connect(this, &TVornicForm::filesDropped, m_run, &TransferRun::WMDropFiles);
-    // What a pass did, also when all went well: from the tray where there is one, else in
-    // the status panel.
+    // What a pass did, also when all went well: in the status panel, where a screen reader
+    // hears it too, and as a notification where the desktop takes them.
     connect(m_run, &TransferRun::ended, this, [this](const QString& summary) {
-        if (TrayIcon && TrayIcon->Notify(summary))
-            return;
+        if (TrayIcon)
+            TrayIcon->Notify(summary);
         StatusLine1 = summary;
         paintNow();
     });
+
+    // The painted status lines, readable by screen readers; announced at most every few
+    // seconds while a transfer changes them all the time.
+    m_statusText = new TStatusText([this] { return m_run->QueueBusy(); }, this);
+    m_statusText->setObjectName(QStringLiteral("StatusText"));
+    m_statusText->setGeometry(241, 11, 488, 60);
 
     stateMachineTimer = new QTimer(this);
     stateMachineTimer->setInterval(1000);
@@ -304,6 +367,72 @@ void TVornicForm::createControls()
     connect(Timer1, &QTimer::timeout, this, [] { Timer1Timer(); });
     Timer1->start();
     InstallChartToolTip(this);  // the chart and its drive label name the volume
+    setAccessibleNames();
+}
+
+bool TVornicForm::PlayerAttached() const { return PlayerDrive >= 'C' && PlayerDrive <= 'Y'; }
+
+void TVornicForm::UpdateCommands()
+{
+    const bool busy = m_run->QueueBusy();
+    // The file commands act on a selection of the player's listing.
+    const bool selected = !busy && !FileList->isHidden()
+        && FileList->listView()->selectionModel()->hasSelection();
+    ConvertKeep->setEnabled(selected);
+    Delete1->setEnabled(selected);
+    Play1->setEnabled(selected);
+    Stop1->setEnabled(busy);
+    Refresh1->setEnabled(!busy && PlayerAttached());
+    // Removal is offered while there is a player to remove.
+    const bool removable = PlayerDrive >= 'D' && PlayerDrive <= 'Y';
+    SafelyRemove1->setEnabled(removable);
+    TraySafelyRemove->setEnabled(removable);
+}
+
+bool TVornicForm::WindowShown() const
+{
+    auto* app = TunewellApplication::instance();
+    return isVisible() && !isMinimized() && !(app && app->IsMinimized());
+}
+
+void TVornicForm::ShowOrHide()
+{
+    auto* app = TunewellApplication::instance();
+    if (WindowShown()) {
+        showMinimized();  // with a tray, the window goes there
+        return;
+    }
+    if (app) {
+        app->Restore();
+        app->BringToFront();
+    } else {
+        showNormal();
+        raise();
+        activateWindow();
+    }
+}
+
+void TVornicForm::Quit()
+{
+    m_quitRequested = true;
+    close();  // a running transfer ends first; then the window closes and the program ends
+}
+
+void TVornicForm::setAccessibleNames()
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("TVornicForm", text); };
+    ExposeOnlyVisibleChildren("TVornicForm", QAccessible::Window);
+    setAccessibleName(tr("Tunewell"));
+    DeviceImage->setAccessibleName(tr("Picture of the player"));
+    ScrollBar1->setAccessibleName(tr("Quality"));
+    EncodeQuality->setAccessibleName(tr("Quality"));
+    Label8->setAccessibleName(tr("Lowest quality: small, fast"));
+    Label10->setAccessibleName(tr("Highest quality: best"));
+    Label1->setAccessibleName(tr("Version %1").arg(Label1->text().trimmed()));
+    cbShowDebugInfo->setAccessibleName(cbShowDebugInfo->text());
+    DebugConsole->setAccessibleName(tr("Debug console"));
+    memo1->setAccessibleName(tr("Command echo"));
+    PopupMenu1->setAccessibleName(tr("File commands"));
 }
 
 QList<TDriveLink*> TVornicForm::DriveLinks() const
@@ -330,6 +459,11 @@ void TVornicForm::FormCreate()
 
 void TVornicForm::FormShow()
 {
+    // The keyboard starts in the list of the player's files, or at the quality without one.
+    if (FileList->isVisible())
+        FileList->setFocus(Qt::OtherFocusReason);
+    else
+        ScrollBar1->setFocus(Qt::OtherFocusReason);
     EnsureVorbisEncoder();
     if (auto* app = TunewellApplication::instance())
         app->BringToFront();
@@ -368,9 +502,17 @@ void TVornicForm::ShowQuality()
     const QString tip = QualityToolTip(ScrollBar1->value());
     ScrollBar1->setToolTip(tip);
     EncodeQuality->setToolTip(tip);
+    // What a screen reader says of the slider: the quality and its bit rate.
+    ScrollBar1->setAccessibleDescription(tip);
+    EncodeQuality->setAccessibleDescription(tip);
 }
 
-void TVornicForm::PaintNow() { repaint(); }
+void TVornicForm::PaintNow()
+{
+    repaint();
+    if (m_statusText)
+        m_statusText->Sync();
+}
 
 void TVornicForm::LoadPlayerPicture(const QString& folder)
 {
@@ -401,6 +543,31 @@ void TVornicForm::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     FormPaint(painter);
+    if (ScrollBar1->hasFocus()) {
+        // A scroll bar draws no focus of its own: a frame round it shows where the keys go
+        // (the slider paints itself over the middle).
+        painter.fillRect(sliderFocusFrame(), palette().color(QPalette::Highlight));
+    }
+    if (m_dropHighlight) {
+        // Files that would be taken are over the window: a frame round the list's place.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), DropFrameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(DropFrame);
+    }
+}
+
+void TVornicForm::setDropHighlight(bool on)
+{
+    if (m_dropHighlight == on)
+        return;
+    m_dropHighlight = on;
+    update(DropFrame.adjusted(-DropFrameWidth, -DropFrameWidth, DropFrameWidth, DropFrameWidth));
+}
+
+void TVornicForm::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropHighlight(false);
+    QWidget::dragLeaveEvent(event);
 }
 
 void TVornicForm::showEvent(QShowEvent* event)
@@ -421,6 +588,9 @@ void TVornicForm::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    // A window hidden in the tray is not the last one to close: Quit ends the program.
+    if (m_quitRequested)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void TVornicForm::changeEvent(QEvent* event)
@@ -432,16 +602,32 @@ void TVornicForm::changeEvent(QEvent* event)
     }
 }
 
+namespace {
+// A drag holds something the window takes: at least one local file or folder.
+bool holdsLocalFiles(const QMimeData* data)
+{
+    if (!data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+}  // namespace
+
 void TVornicForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    const bool wanted = holdsLocalFiles(event->mimeData());
+    if (wanted)
         event->acceptProposedAction();
+    else
+        event->ignore();
+    setDropHighlight(wanted);
 }
 
 void TVornicForm::dropEvent(QDropEvent* event)
 {
     // Read from the list's own bytes: QUrl would turn a name that is not valid UTF-8 into
     // another name.
+    setDropHighlight(false);
     const QMimeData* data = event->mimeData();
     QStringList paths = LocalPathsFromUriList(data->data(QStringLiteral("text/uri-list")),
                                               QSysInfo::machineHostName().toUtf8());
@@ -467,8 +653,16 @@ void TVornicForm::showDriveToolTip(QHelpEvent* help, char letter)
         QToolTip::showText(help->globalPos(), tip, this);
 }
 
+QRect TVornicForm::sliderFocusFrame() const
+{
+    return ScrollBar1->geometry().adjusted(-FocusFrameWidth, -FocusFrameWidth, FocusFrameWidth,
+                                           FocusFrameWidth);
+}
+
 bool TVornicForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ScrollBar1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update(sliderFocusFrame().adjusted(-FocusFrameWidth, -FocusFrameWidth, FocusFrameWidth, FocusFrameWidth));
     if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {
         Label1DblClick();
         return true;

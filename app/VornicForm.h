@@ -24,6 +24,7 @@ class TDriveLink;
 class FileCommands;
 class PlayerRemoval;
 class TFileList;
+class TStatusText;
 class TSystray;
 class TransferRun;
 
@@ -63,9 +64,12 @@ public:
     QAction* ConvertKeep = nullptr;
     QAction* Delete1 = nullptr;
     QAction* Play1 = nullptr;
+    QAction* Refresh1 = nullptr;       // lists the player again (F5)
     QAction* SafelyRemove1 = nullptr;  // in the list's menu
     QMenu* TrayMenu = nullptr;         // the tray icon's menu
+    QAction* TrayShow = nullptr;       // "Show" or "Hide", as the window is
     QAction* TraySafelyRemove = nullptr;
+    QAction* TrayQuit = nullptr;
 
     // All drive links sorted by letter, C: .. K:, which is also their on-screen order.
     QList<TDriveLink*> DriveLinks() const;
@@ -84,6 +88,16 @@ public:
     void cbShowDebugInfoClick();
     void ScrollBar1Change();
     void ShowQuality();  // the figure beside the slider and the tooltips of both
+
+    // Enables each menu entry that can act now: the file commands with a selection of
+    // the listing, Stop during a run, the rest while a player is attached.
+    void UpdateCommands();
+    // The window is on screen (not minimised, not hidden in the tray).
+    bool WindowShown() const;
+    // The tray's Show/Hide: brings the window back to the front, or minimises it.
+    void ShowOrHide();
+    // Ends the program once no transfer runs (a running one finishes first).
+    void Quit();
 
     // Paints the whole window at once, outside the normal paint cycle.
     void PaintNow();
@@ -118,6 +132,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -126,11 +141,24 @@ private:
     QLabel* addLabel(const QString& text, int left, int top, int width, int height);
     TDriveLink* addDriveLink(const QString& text, int left, int top, int width, int height);
     void showDriveToolTip(QHelpEvent* help, char letter);
+    void setAccessibleNames();
+    bool PlayerAttached() const;
 
     TransferRun* m_run = nullptr;  // a child: goes with the window
     std::unique_ptr<FileCommands> m_commands;
     PlayerRemoval* m_removal = nullptr;  // a child
     bool m_closeRequested = false;
+    bool m_quitRequested = false;
+    TStatusText* m_statusText = nullptr;  // a child
+    // While files that would be taken are dragged over the window, a frame shows round
+    // the list's place.
+    void setDropHighlight(bool on);
+    bool m_dropHighlight = false;
+    static constexpr int DropFrameWidth = 3;
+    static constexpr QRect DropFrame{245, 69, 479, 311};
+    // Round the quality slider while it has the focus.
+    static constexpr int FocusFrameWidth = 2;
+    QRect sliderFocusFrame() const;
     bool m_shownOnce = false;
 };
 

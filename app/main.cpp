@@ -65,7 +65,25 @@ QString currentFolder()
 int ejectPlayer(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    SingleInstance instance;
+    // Each instance is keyed by its display. Without one (a terminal over ssh, a script,
+    // a service) the user's instance is found on whatever display it runs.
+    QString key = SingleInstance::DefaultKey();
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        const QStringList running = SingleInstance::RunningKeys();
+        if (running.size() > 1) {
+            QStringList displays;
+            for (const QString& one : running)
+                displays.append(SingleInstance::DisplayOfKey(one));
+            std::fprintf(stderr,
+                         "Tunewell runs on more than one display (%s): set DISPLAY to the one "
+                         "whose player is to be removed.\n",
+                         displays.join(QStringLiteral(", ")).toLocal8Bit().constData());
+            return 1;
+        }
+        if (running.size() == 1)
+            key = running.first();
+    }
+    SingleInstance instance(key);
     handover::EjectResult result = handover::EjectResult::Refused;
     QString text;
     switch (instance.Eject(result, text)) {

@@ -4,6 +4,7 @@
 #include "core/MessageBox.h"
 #include "core/SharedState.h"
 #include "media/DSUtils.h"
+#include "media/DecodableTypes.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
@@ -18,6 +19,26 @@
 namespace media {
 
 namespace {
+// A regular file named like a kind of audio that decodes here: one that fails to decode
+// is damaged (or cut short), not something other than audio.
+bool namedAsDecodable(const QString& source)
+{
+    struct stat st {};
+    if (::stat(NativePath(source).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const QString name = FileNamePart(source);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && DecodableAudioExtensions().contains(name.mid(dot + 1).toLower());
+}
+
+// The box's text for a source that cannot be played or converted.
+QString refusalText(const QString& source, TransferFailure failure)
+{
+    if (failure == TransferFailure::NotAudio)
+        return IsolatedPath(source)
+            + QStringLiteral(": There is no decoder installed for this kind of file in your system.");
+    return IsolatedPath(source) + QStringLiteral(": ") + TransferFailureText(failure) + QLatin1Char('.');
+}
 
 const QString PlayMode = QStringLiteral("Play");
 
@@ -221,12 +242,14 @@ MediaJob::Step MediaJob::setUp()
     if (Failed(GraphResult)) {
         const bool unreadable = GraphResult == VFW_E_NOT_FOUND || GraphResult == STG_E_READFAULT
             || GraphResult == STG_E_ACCESSDENIED;
-        m_failure = unreadable ? TransferFailure::CouldNotRead : TransferFailure::NotAudio;
-        // A file that cannot be read says so in its row; the box is about decoders only,
-        // and a caller that runs many files unattended tells it in its row too.
-        if (!unreadable && m_decoderBox)
-            ShowMessage(IsolatedPath(m_source)
-                        + QStringLiteral(": There is no decoder installed for this kind of file in your system."));
+        m_failure = unreadable ? TransferFailure::CouldNotRead
+            : namedAsDecodable(m_source) ? TransferFailure::Damaged
+                                         : TransferFailure::NotAudio;
+        // A play has no row to tell why: it always says so in a box. A transfer's file that
+        // cannot be read says so in its row; a caller that runs many files unattended tells
+        // the others in their rows too.
+        if (m_play || (!unreadable && m_decoderBox))
+            ShowMessage(refusalText(m_source, m_failure));
         return Step::Failed;
     }
 
@@ -239,7 +262,11 @@ MediaJob::Step MediaJob::setUp()
         const HRESULT why = m_event ? m_event->AbortResult() : started;
         if (m_control)
             m_control->Stop();
-        if (!m_play) {
+        if (m_play) {
+            // Checked as audio, yet it does not play: broken further in, or unreadable.
+            m_failure = why == STG_E_READFAULT ? TransferFailure::CouldNotRead : TransferFailure::Damaged;
+            ShowMessage(refusalText(m_source, m_failure));
+        } else {
             DebugLog(QStringLiteral("This file could not be converted"));
             m_failure = abortFailure(why);
         }

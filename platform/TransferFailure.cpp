@@ -11,6 +11,7 @@ QString TransferFailureText(TransferFailure failure)
     case TransferFailure::PlayerRemoved: return QStringLiteral("Player was removed");
     case TransferFailure::AlreadyOnPlayer: return QStringLiteral("Already on the player");
     case TransferFailure::NotAudio: return QStringLiteral("Not an audio file");
+    case TransferFailure::Damaged: return QStringLiteral("Damaged or unreadable file");
     case TransferFailure::CouldNotRead: return QStringLiteral("Could not be read");
     case TransferFailure::NameNotAllowed: return QStringLiteral("Name not allowed on the player");
     case TransferFailure::Stopped: return QStringLiteral("Stopped");

@@ -10,6 +10,7 @@ enum class TransferFailure {
     PlayerRemoved,    // "Player was removed"
     AlreadyOnPlayer,  // "Already on the player"
     NotAudio,         // "Not an audio file"
+    Damaged,          // "Damaged or unreadable file" (of a kind that decodes, but this one does not)
     CouldNotRead,     // "Could not be read"
     NameNotAllowed,   // "Name not allowed on the player"
     Stopped,          // "Stopped" (the user stopped the run)

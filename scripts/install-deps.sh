@@ -33,6 +33,10 @@ packages=(
   dbus udev udisks2 e2fsprogs
   # the library test tags its fixtures and reads the tags back
   python3-mutagen
+  # the accessibility test reads the program's accessibility tree over AT-SPI; the tray
+  # test docks the icon in a standalone tray host and captures notifications with a
+  # small notification service of its own (python3-dbus, python3-gi) on a private bus
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 trayer python3-dbus python3-gi
 )
 
 SUDO=""

@@ -1,6 +1,9 @@
 #include "view/FileList.h"
 
+#include "view/VisibleAccessible.h"
+
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
@@ -99,6 +102,12 @@ TFileList::TFileList(QWidget* parent)
         view->viewport()->installEventFilter(this);
     }
 
+    // What a screen reader calls the list in each of its styles; it finds only the one shown.
+    ExposeOnlyVisibleChildren("TFileList", QAccessible::LayeredPane);
+    m_list->setAccessibleName(QCoreApplication::translate("TFileList", "Files on the player"));
+    m_report->setAccessibleName(QCoreApplication::translate("TFileList", "Files being transferred"));
+    setAccessibleName(m_list->accessibleName());
+
     addWidget(m_list);
     addWidget(m_report);
     setCurrentWidget(m_list);
@@ -111,6 +120,7 @@ void TFileList::setViewStyle(ViewStyle style)
     QAbstractItemView* view = style == vsList ? static_cast<QAbstractItemView*>(m_list) : m_report;
     setCurrentWidget(view);
     setFocusProxy(view);
+    setAccessibleName(view->accessibleName());
 }
 
 QString TFileList::columnCaption(int column) const

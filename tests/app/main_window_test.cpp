@@ -153,26 +153,43 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     EXPECT_TRUE(form.Timer1->isActive());
 
     const QList<QAction*> items = form.PopupMenu1->actions();
-    ASSERT_EQ(items.size(), 7);
+    ASSERT_EQ(items.size(), 8);
     EXPECT_EQ(items[0], form.Stop1);  // offered greyed while no transfer runs
     EXPECT_FALSE(items[0]->isEnabled());
     EXPECT_TRUE(items[1]->isSeparator());
     EXPECT_EQ(items[2]->text(), "Convert (keep originals)");
     EXPECT_EQ(items[3]->text(), "Delete");
     EXPECT_EQ(items[4]->text(), "Play");
-    EXPECT_TRUE(items[5]->isSeparator());
-    EXPECT_EQ(items[6], form.SafelyRemove1);
-    EXPECT_EQ(items[6]->text(), "Safely remove");
+    EXPECT_EQ(items[5]->text(), "List again");
+    EXPECT_TRUE(items[6]->isSeparator());
+    EXPECT_EQ(items[7], form.SafelyRemove1);
+    EXPECT_EQ(items[7]->text(), "Safely remove");
+    // The keys shown beside the entries.
+    EXPECT_EQ(form.Stop1->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(form.Delete1->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(form.Play1->shortcut(), QKeySequence(Qt::Key_Return));
+    EXPECT_EQ(form.Refresh1->shortcut(), QKeySequence(Qt::Key_F5));
+    // Nothing is selected: the file commands are greyed.
+    for (QAction* command : {form.ConvertKeep, form.Delete1, form.Play1})
+        EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
     // Both menus offer removal only while a player is attached (none is).
     emit form.PopupMenu1->aboutToShow();
     EXPECT_FALSE(form.SafelyRemove1->isEnabled());
     ASSERT_TRUE(form.TrayIcon);
     EXPECT_EQ(form.TrayIcon->PopupMenu(), form.TrayMenu);
-    EXPECT_EQ(form.TrayMenu->actions(), QList<QAction*>{form.TraySafelyRemove});
+    const QList<QAction*> tray = form.TrayMenu->actions();
+    ASSERT_EQ(tray.size(), 4);
+    EXPECT_EQ(tray[0], form.TrayShow);
+    EXPECT_EQ(tray[1], form.TraySafelyRemove);
+    EXPECT_TRUE(tray[2]->isSeparator());
+    EXPECT_EQ(tray[3], form.TrayQuit);
     EXPECT_EQ(form.TraySafelyRemove->text(), "Safely remove");
+    EXPECT_EQ(form.TrayQuit->text(), "Quit");
 
-    // Tab order: console, list, check box, memo, scroll bar.
-    const QList<QWidget*> order = {form.FileList, form.cbShowDebugInfo, form.memo1, form.ScrollBar1};
+    // Tab order: console, list, check box, memo, scroll bar, the drive links C: to K:.
+    QList<QWidget*> order = {form.FileList, form.cbShowDebugInfo, form.memo1, form.ScrollBar1};
+    for (TDriveLink* link : form.DriveLinks())
+        order.append(link);
     QList<QWidget*> seen;
     for (QWidget* w = form.DebugConsole->nextInFocusChain(); w != form.DebugConsole;
          w = w->nextInFocusChain()) {

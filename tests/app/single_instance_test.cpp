@@ -18,6 +18,7 @@
 #include <QUuid>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 #include <algorithm>
@@ -347,6 +348,30 @@ TEST(SingleInstance, KeyIsPerUserAndDisplay)
     const QString key = SingleInstance::DefaultKey();
     EXPECT_TRUE(key.startsWith(QStringLiteral("tvornicform-%1-").arg(::getuid())));
     EXPECT_FALSE(key.contains(QLatin1Char('/')));
+}
+
+// What "--eject" without a display goes by: the running instances of this user, on
+// whatever display, and only while they run.
+TEST(SingleInstance, RunningKeysAreTheLiveInstancesOnAnyDisplay)
+{
+    const QString prefix = QStringLiteral("tvornicform-%1-").arg(::getuid());
+    EXPECT_EQ(SingleInstance::RunningKeys(), QStringList{});
+    auto first = std::make_unique<SingleInstance>(prefix + QStringLiteral("_7"));
+    ASSERT_EQ(first->Start({}), SingleInstance::Outcome::Primary);
+    EXPECT_EQ(SingleInstance::RunningKeys(), QStringList{prefix + QStringLiteral("_7")});
+    EXPECT_EQ(SingleInstance::DisplayOfKey(prefix + QStringLiteral("_7")), QStringLiteral("_7"));
+    {
+        SingleInstance second(prefix + QStringLiteral("wayland-0"));
+        ASSERT_EQ(second.Start({}), SingleInstance::Outcome::Primary);
+        EXPECT_EQ(SingleInstance::RunningKeys(),
+                  (QStringList{prefix + QStringLiteral("_7"), prefix + QStringLiteral("wayland-0")}));
+    }
+    // Another user's or another program's lock in the folder is no instance of ours.
+    QLockFile foreign(PrivateRuntimeFolder() + QStringLiteral("/tvornicform-99999-_1.lock"));
+    ASSERT_TRUE(foreign.tryLock(0));
+    EXPECT_EQ(SingleInstance::RunningKeys(), QStringList{prefix + QStringLiteral("_7")});
+    first.reset();
+    EXPECT_EQ(SingleInstance::RunningKeys(), QStringList{});
 }
 
 namespace {

@@ -259,15 +259,15 @@ TEST_F(SystrayTest, DestroyingTheComponentRemovesAShownIcon)
 
 namespace {
 
-// What a transfer pass did reaches the user from the tray where there is one, else in the
-// status panel.
-TEST_F(SystrayTest, APassSummaryIsATrayMessageOrElseAStatusLine)
+// What a transfer pass did is always in the status panel (a screen reader reads it there)
+// and also a notification where the desktop takes them.
+TEST_F(SystrayTest, APassSummaryIsAStatusLineAndANotificationWhereThereIsOne)
 {
     form->TrayIcon = tray;
     StatusLine1.clear();
     emit form->Run().ended(QStringLiteral("12 files on the player, 3 already there"));
     EXPECT_EQ(record->calls, QStringList{QStringLiteral("notify Tunewell: 12 files on the player, 3 already there")});
-    EXPECT_TRUE(StatusLine1.isEmpty());
+    EXPECT_EQ(StatusLine1, QStringLiteral("12 files on the player, 3 already there"));
 
     record->available = false;
     emit form->Run().ended(QStringLiteral("1 file on the player"));

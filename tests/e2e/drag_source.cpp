@@ -49,12 +49,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: tunewell_drag_source X Y FILE...\n");
+        std::fprintf(stderr, "usage: tunewell_drag_source X Y FILE-OR-URL...\n");
         return 2;
     }
     QList<QUrl> urls;
+    // A web address is dragged as it is (what a browser offers); anything else is a file.
     for (const QString& file : args.mid(3))
-        urls.append(QUrl::fromLocalFile(file));
+        urls.append(file.startsWith(QLatin1String("http")) ? QUrl(file) : QUrl::fromLocalFile(file));
     DragSource source(urls);
     source.move(args[1].toInt(), args[2].toInt());
     source.show();

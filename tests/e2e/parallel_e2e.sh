@@ -43,7 +43,7 @@ run_batch() {
     || e2e_fail "jobs=$jobs: handing the batch over failed"
   # The file no decoder takes holds nothing up: no box waits for the user while the run
   # goes on, and the run ends with one summary box that names it.
-  wait_log "$tw_log" 'Failed: .*07 broken\.mp3: Not an audio file$' 120 || e2e_fail "jobs=$jobs: the broken file was not reported"
+  wait_log "$tw_log" 'Failed: .*07 broken\.mp3: Damaged or unreadable file$' 120 || e2e_fail "jobs=$jobs: the broken file was not reported"
   wait_log "$tw_log" '(^|\] )Rename to new file name .*/08 last\.ogg$' 120 || e2e_fail "jobs=$jobs: the run stopped at the broken file"
   box=$(wait_window '^Tunewell$' 120) || e2e_fail "jobs=$jobs: no summary at the end of the run"
   sleep 0.3

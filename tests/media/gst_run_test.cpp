@@ -190,12 +190,19 @@ TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
         SCOPED_TRACE(source.toStdString());
         messages.clear();
         EXPECT_FALSE(Convert(source, QStringLiteral("out.ogg")));
-        // A file that is not there cannot be read: that is no matter of decoders.
+        // A file that is not there cannot be read: that is no matter of decoders. A file
+        // named like a kind that decodes here is a damaged one; a folder or a pipe is no
+        // audio at all.
         const bool gone = source.endsWith(QLatin1String("gone.mp3"));
+        const bool damaged = source == text || source == empty || source == noSamples;
+        const TransferFailure expected = gone ? TransferFailure::CouldNotRead
+            : damaged                        ? TransferFailure::Damaged
+                                             : TransferFailure::NotAudio;
         EXPECT_EQ(messages, gone ? QStringList{}
-                                 : QStringList{Isolated(source) + QStringLiteral(": There is no decoder installed for this kind "
+                          : damaged ? QStringList{Isolated(source) + QStringLiteral(": Damaged or unreadable file.")}
+                                    : QStringList{Isolated(source) + QStringLiteral(": There is no decoder installed for this kind "
                                                                        "of file in your system.")});
-        EXPECT_EQ(LastMediaRunFailure(), gone ? TransferFailure::CouldNotRead : TransferFailure::NotAudio);
+        EXPECT_EQ(LastMediaRunFailure(), expected);
         EXPECT_TRUE(PlayerFiles().isEmpty());
     }
 }
@@ -332,6 +339,41 @@ TEST_F(GstRunTest, PlayModeReturnsWhenOkIsPressed)
     EXPECT_TRUE(log.contains(QStringLiteral("Completed, File Size is: 0 KiB.")));
     EXPECT_EQ(log.last(), QStringLiteral("Done."));
     EXPECT_TRUE(PlayerFiles().isEmpty());
+}
+
+// Play has no row to tell why it failed: every refusal comes in a box that names the file
+// and the reason, and nothing is left on the player.
+TEST_F(GstRunTest, PlayOfAFileThatCannotPlaySaysWhyInABox)
+{
+    const QString damaged = Path(QStringLiteral("damaged.mp3"));
+    WriteFile(damaged, QByteArray("\xff\xfb garbage where frames should be ").repeated(200));
+    const QString notAudio = Path(QStringLiteral("folder.mp3"));
+    QDir().mkpath(notAudio);
+    const QString unreadable = Path(QStringLiteral("locked.mp3"));
+    WriteFile(unreadable, ReadFile(Tone(QStringLiteral("good.mp3"), {Format::Mp3, 0.3})));
+    ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0), 0);
+    const bool root = ::geteuid() == 0;  // root reads it anyway, and plays it
+    const struct {
+        QString source;
+        QString box;
+        TransferFailure failure;
+    } cases[] = {
+        {damaged, QStringLiteral(": Damaged or unreadable file."), TransferFailure::Damaged},
+        {notAudio, QStringLiteral(": There is no decoder installed for this kind of file in your system."),
+         TransferFailure::NotAudio},
+        {unreadable, QStringLiteral(": Could not be read."), TransferFailure::CouldNotRead},
+        {Path(QStringLiteral("gone.mp3")), QStringLiteral(": Could not be read."), TransferFailure::CouldNotRead},
+    };
+    for (const auto& c : cases) {
+        if (root && c.source == unreadable)
+            continue;
+        SCOPED_TRACE(c.source.toStdString());
+        messages.clear();
+        EXPECT_FALSE(RunMediaGraph(c.source, QString(), QStringLiteral("Play")));
+        EXPECT_EQ(messages, QStringList{Isolated(c.source) + c.box});
+        EXPECT_EQ(LastMediaRunFailure(), c.failure);
+        EXPECT_TRUE(PlayerFiles().isEmpty());
+    }
 }
 
 TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)

@@ -171,7 +171,7 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
                             source("broken.flac", {2, EC_ERRORABORT}), source("tail.mp3", {2})};
     form.Run().WMDropFiles(files);
 
-    EXPECT_EQ(outcomes(6), (QStringList{"OK", "OK", "Not an audio file", "OK", "Could not be converted", "OK"}));
+    EXPECT_EQ(outcomes(6), (QStringList{"OK", "OK", "Damaged or unreadable file", "OK", "Could not be converted", "OK"}));
     EXPECT_EQ(playerFiles(), (QStringList{"long.ogg", "short.ogg", "tail.ogg", "words.lrc"}))
         << "no temporary file is left, and nothing of the failed entries";
     EXPECT_EQ(peak, jobs) << "as many transcodes at once as allowed";
@@ -187,7 +187,7 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     // decode.
     ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
     EXPECT_TRUE(messages.last().startsWith("2 of the files did not reach the player:")) << messages.last().toStdString();
-    EXPECT_TRUE(messages.last().contains(Isolated("bad.mp3") + ": Not an audio file")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(Isolated("bad.mp3") + ": Damaged or unreadable file")) << messages.last().toStdString();
     // The listing is back and shows every file that arrived.
     EXPECT_FALSE(form.Run().QueueBusy());
     EXPECT_EQ(form.DeviceFileNames.size(), 4);

@@ -1,0 +1,10 @@
+#pragma once
+// The desktop's notification service (org.freedesktop.Notifications on the session bus).
+// Messages sent through it stay in the desktop's own history of notifications.
+#include <QString>
+
+// Whether the session bus has the service, running or ready to be started on demand.
+bool DesktopNotificationsAvailable();
+// Sends one notification from Tunewell; false when the service is not there. The call
+// does not wait for the service's answer.
+bool SendDesktopNotification(const QString& summary, const QString& body);

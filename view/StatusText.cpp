@@ -1,0 +1,103 @@
+#include "view/StatusText.h"
+
+#include "core/SharedState.h"
+#include "platform/DriveTable.h"
+#include "player/UiText.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDateTime>
+#include <QTimer>
+
+namespace {
+// What a screen reader finds at the panel: a status bar whose name is its lines and whose
+// description is the free space on the player.
+class StatusTextAccessible : public QAccessibleWidget {
+public:
+    explicit StatusTextAccessible(TStatusText* status)
+        : QAccessibleWidget(status, QAccessible::StatusBar)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* status = static_cast<const TStatusText*>(widget());
+        if (t == QAccessible::Name)
+            return status->lines();
+        if (t == QAccessible::Description)
+            return status->freeSpace();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* statusTextFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TStatusText") && object && object->isWidgetType())
+        return new StatusTextAccessible(static_cast<TStatusText*>(object));  // owned by Qt's cache
+    return nullptr;
+}
+
+QString joined(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first + second;
+    return first + QLatin1Char('\n') + second;
+}
+}  // namespace
+
+TStatusText::TStatusText(std::function<bool()> throttled, QWidget* parent)
+    : QWidget(parent)
+    , m_throttled(std::move(throttled))
+    , m_poll(new QTimer(this))
+    , m_pending(new QTimer(this))
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(statusTextFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    // Seen by assistive technology only: it draws nothing and lets every click through.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    m_poll->setInterval(500);
+    connect(m_poll, &QTimer::timeout, this, &TStatusText::Sync);
+    m_poll->start();
+    m_pending->setSingleShot(true);
+    connect(m_pending, &QTimer::timeout, this, &TStatusText::announce);
+    m_lines = joined(DisplayText(StatusLine1), DisplayText(StatusLine2));
+}
+
+QString TStatusText::freeSpace() const
+{
+    // As the chart under the picture shows it: "E: 1234 MB free."
+    if (UiText[4].size() < 3 || PlayerDrive < 'C' || PlayerDrive > 'Y')
+        return {};
+    const DriveSpace space = Drives().space(PlayerDrive);
+    return QString(QLatin1Char(PlayerDrive)) + QStringLiteral(": ") + QString::number(space.freeBytes / 1048576)
+        + QStringLiteral(" MB ") + DisplayText(UiText[4]);
+}
+
+void TStatusText::Sync()
+{
+    const QString now = joined(DisplayText(StatusLine1), DisplayText(StatusLine2));
+    if (now == m_lines)
+        return;
+    m_lines = now;
+    const qint64 clock = QDateTime::currentMSecsSinceEpoch();
+    if (m_throttled && m_throttled() && m_lastAnnounced >= 0 && clock - m_lastAnnounced < ThrottleMs) {
+        if (!m_pending->isActive())
+            m_pending->start(int(ThrottleMs - (clock - m_lastAnnounced)));
+        return;
+    }
+    announce();
+}
+
+void TStatusText::announce()
+{
+    m_pending->stop();
+    m_lastAnnounced = QDateTime::currentMSecsSinceEpoch();
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
