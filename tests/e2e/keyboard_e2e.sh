@@ -8,10 +8,6 @@
 set -u
 TUNEWELL=$1
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${TW_A11Y_SESSION:-}" ]; then
-  command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed" >&2; exit 77; }
-  TW_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 . "$here/xvfb_lib.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || e2e_skip "at-spi2-core is not installed"

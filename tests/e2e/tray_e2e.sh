@@ -7,10 +7,6 @@
 set -u
 TUNEWELL=$1
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${TW_TRAY_SESSION:-}" ]; then
-  command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed" >&2; exit 77; }
-  TW_TRAY_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 . "$here/xvfb_lib.sh"
 e2e_require trayer
 /usr/bin/python3 -c 'import dbus, gi' 2>/dev/null || e2e_skip "python3-dbus or python3-gi is not installed"

@@ -71,8 +71,9 @@ xvfb_start() {
   export TUNEWELL_VOLUME_DIRS=""
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   # Under CTest the test runner gives the test its own session bus; run by hand, the
-  # test starts one, so the program never autolaunches a bus for the private display.
-  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  # test starts one, so the program never reaches the user's bus or autolaunches one for
+  # the private display.
+  if [ -z "${TUNEWELL_TEST_SESSION_BUS:-}" ]; then
     session_bus_start "$e2e_tmp" || harness_fail "no private session bus"
     [ -n "$session_bus_pid" ] && e2e_pids+=("$session_bus_pid")
   fi

@@ -27,6 +27,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 session_bus_start "$base" || exit 1
+export TUNEWELL_TEST_SESSION_BUS=1
 export TMPDIR="$base/tmp"
 # The test runs as a child, so a time-out's TERM reaches this script and the cleanup.
 "$@" &
