@@ -24,6 +24,7 @@ class CopyJob;
 class DurationProbe;
 class FolderScan;
 struct FolderIntake;
+class PlayerSongs;
 class PlayerView;
 class QEventLoop;
 class TransferJobFactory;
@@ -107,8 +108,12 @@ private:
     DurationProbe& probe();
     bool decide(int index);
     int reservedBy(int index, char letter, const QString& key) const;
+    bool stemReserved(int index, char letter, const QString& stemKey) const;
     int lyricsPartner(int index) const;
     bool sameAsEntry(int index, int other);
+    void decideLyrics(int index, int partner, const QString& root, PlayerSongs& songs);
+    void decideSong(int index, const QString& root, PlayerSongs& songs);
+    PlayerSongs& playerSongs(const QString& root);
     void take(const FolderIntake& found);
     void scanEnded();
 
@@ -138,5 +143,8 @@ private:
     std::vector<std::unique_ptr<CopyJob>> m_endedCopies;
 
     QPointer<DurationProbe> m_probe;
+    // The players' files by root, brought up to date once a pass.
+    std::vector<std::unique_ptr<PlayerSongs>> m_players;
+    QSet<QString> m_playersListed;  // the roots listed in this pass
     RunTimeLeft m_timeLeft;
 };

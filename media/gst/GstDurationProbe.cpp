@@ -1,4 +1,6 @@
 #include "media/DurationProbe.h"
+#include "media/SourceRecord.h"
+#include "media/SourceTags.h"
 #include "platform/NativePath.h"
 
 #include "media/gst/GstElements.h"
@@ -155,10 +157,7 @@ void DurationProbe::deliver(const QString& path, const media::SongInfo& song)
 
 void DurationProbe::work()
 {
-    GError* rawError = nullptr;
-    const DiscovererPtr discoverer(gst_discoverer_new(5 * GST_SECOND, &rawError));
-    if (rawError)
-        g_error_free(rawError);
+    DiscovererPtr discoverer;  // made when a file first needs it
     for (;;) {
         QString path;
         {
@@ -169,7 +168,21 @@ void DurationProbe::work()
             path = m_pending.front();
             m_pending.pop_front();
         }
-        const media::SongInfo song = discoverer ? readSong(discoverer.get(), path) : media::SongInfo{};
+        // TagLib reads the headers alone; GStreamer's discoverer, which starts a decoder,
+        // only takes what TagLib does not know.
+        const QByteArray native = NativePath(path);
+        std::optional<media::SongInfo> read = media::ReadSourceTags(native);
+        if (!read) {
+            if (!discoverer) {
+                GError* rawError = nullptr;
+                discoverer.reset(gst_discoverer_new(5 * GST_SECOND, &rawError));
+                if (rawError)
+                    g_error_free(rawError);
+            }
+            read = discoverer ? readSong(discoverer.get(), path) : media::SongInfo{};
+        }
+        media::SongInfo song = *read;
+        song.record = media::SourceRecord(native);
         // Handed to the window's thread; dropped there if the probe is gone by then.
         QMetaObject::invokeMethod(this, [this, path, song] { deliver(path, song); }, Qt::QueuedConnection);
     }
