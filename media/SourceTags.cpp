@@ -12,6 +12,7 @@
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
+#include <taglib/mpegheader.h>
 #include <taglib/xingheader.h>
 
 namespace media {
@@ -36,17 +37,31 @@ QString joined(const TagLib::PropertyMap& tags, const char* name)
 // Whether the format counts its samples: its length is then measured, not estimated.
 bool measured(TagLib::File* file)
 {
-    if (dynamic_cast<TagLib::FLAC::File*>(file) || dynamic_cast<TagLib::RIFF::WAV::File*>(file)
+    return dynamic_cast<TagLib::FLAC::File*>(file) || dynamic_cast<TagLib::RIFF::WAV::File*>(file)
         || dynamic_cast<TagLib::RIFF::AIFF::File*>(file) || dynamic_cast<TagLib::Ogg::Vorbis::File*>(file)
-        || dynamic_cast<TagLib::Ogg::Opus::File*>(file) || dynamic_cast<TagLib::MP4::File*>(file))
-        return true;
-    // An MP3 knows its length only from an index of its frames (a Xing or VBRI header);
-    // without one it is estimated from the first frame's bit rate.
-    if (auto* mp3 = dynamic_cast<TagLib::MPEG::File*>(file)) {
-        const TagLib::MPEG::Properties* properties = mp3->audioProperties();
-        return properties && properties->xingHeader() && properties->xingHeader()->totalFrames() > 0;
+        || dynamic_cast<TagLib::Ogg::Opus::File*>(file) || dynamic_cast<TagLib::MP4::File*>(file);
+}
+
+// An MP3 without an index of its frames (a Xing or VBRI header), whose length TagLib
+// only guesses from the first frame's bit rate: its frame headers are walked and their
+// samples counted, without decoding. Nothing when the frames cannot be followed.
+std::optional<double> countedMp3Seconds(TagLib::MPEG::File* mp3)
+{
+    long offset = mp3->firstFrameOffset();
+    const long end = mp3->length();
+    double seconds = 0;
+    long frames = 0;
+    while (offset >= 0 && offset + 4 <= end) {
+        const TagLib::MPEG::Header header(mp3, offset, false);
+        if (!header.isValid() || header.frameLength() <= 0 || header.sampleRate() <= 0)
+            break;
+        seconds += double(header.samplesPerFrame()) / header.sampleRate();
+        offset += header.frameLength();
+        ++frames;
     }
-    return false;
+    if (frames == 0)
+        return std::nullopt;
+    return seconds;
 }
 
 }  // namespace
@@ -59,6 +74,15 @@ std::optional<SongInfo> ReadSourceTags(const QByteArray& nativePath)
     SongInfo song;
     song.seconds = ref.audioProperties()->lengthInMilliseconds() / 1000.0;
     song.exactLength = measured(ref.file());
+    if (auto* mp3 = dynamic_cast<TagLib::MPEG::File*>(ref.file())) {
+        const TagLib::MPEG::Properties* properties = mp3->audioProperties();
+        if (properties && properties->xingHeader() && properties->xingHeader()->totalFrames() > 0) {
+            song.exactLength = true;
+        } else if (const std::optional<double> counted = countedMp3Seconds(mp3)) {
+            song.seconds = *counted;
+            song.exactLength = true;
+        }
+    }
     const TagLib::PropertyMap tags = ref.file()->properties();
     song.title = joined(tags, "TITLE");
     song.artist = joined(tags, "ARTIST");

@@ -74,12 +74,18 @@ media::SongInfo readSong(GstDiscoverer* discoverer, const QString& path)
     const GstClockTime duration = gst_discoverer_info_get_duration(info.get());
     song.seconds = GST_CLOCK_TIME_IS_VALID(duration) ? double(duration) / GST_SECOND : 0;
     GList* streams = gst_discoverer_info_get_audio_streams(info.get());
-    if (streams) {
-        const GstTagList* tags = gst_discoverer_stream_info_get_tags(GST_DISCOVERER_STREAM_INFO(streams->data));
-        song.title = tagText(tags, GST_TAG_TITLE);
-        song.artist = tagText(tags, GST_TAG_ARTIST);
-        song.album = tagText(tags, GST_TAG_ALBUM);
-    }
+    const GstTagList* streamTags = streams ? gst_discoverer_stream_info_get_tags(GST_DISCOVERER_STREAM_INFO(streams->data)) : nullptr;
+    // Tags a container holds apart from its stream (an MP4's metadata, as taggers write
+    // it) are the file's, not the stream's: they count all the same, as the transcode
+    // carries them too.
+    const GstTagList* fileTags = gst_discoverer_info_get_tags(info.get());
+    auto tag = [&](const char* name) {
+        const QString text = tagText(streamTags, name);
+        return text.isEmpty() ? tagText(fileTags, name) : text;
+    };
+    song.title = tag(GST_TAG_TITLE);
+    song.artist = tag(GST_TAG_ARTIST);
+    song.album = tag(GST_TAG_ALBUM);
     gst_discoverer_stream_info_list_free(streams);
     return song;
 }

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <gst/gst.h>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
 #include <gst/tag/tag.h>
 
 #include <cstring>
@@ -197,10 +199,25 @@ bool MakeTone(const QString& path, const ToneSpec& spec)
         gst_caps_unref(imageCaps);
         gst_buffer_unref(image);
     }
-    gst_tag_setter_merge_tags(setter, tags, GST_TAG_MERGE_REPLACE);
+    // An MP4 is tagged the way taggers do it, in its metadata after muxing, where
+    // GStreamer reads the tags as the file's and not the stream's.
+    if (spec.format != Format::M4a)
+        gst_tag_setter_merge_tags(setter, tags, GST_TAG_MERGE_REPLACE);
     gst_tag_list_unref(tags);
-    const bool ok = linked && RunToEnd(pipeline, 30000);
+    bool ok = linked && RunToEnd(pipeline, 30000);
     gst_object_unref(pipeline);
+    if (ok && spec.format == Format::M4a && (!spec.title.isEmpty() || !spec.artist.isEmpty() || !spec.gstTags.isEmpty())) {
+        TagLib::FileRef file(QFile::encodeName(path).constData());
+        ok = !file.isNull() && file.tag();
+        if (ok) {
+            file.tag()->setTitle(TagLib::String(spec.title.toStdString(), TagLib::String::UTF8));
+            file.tag()->setArtist(TagLib::String(spec.artist.toStdString(), TagLib::String::UTF8));
+            for (const QString& tag : spec.gstTags)
+                if (tag.startsWith(QStringLiteral("album=")))
+                    file.tag()->setAlbum(TagLib::String(tag.mid(6).toStdString(), TagLib::String::UTF8));
+            ok = file.save();
+        }
+    }
     return ok;
 }
 
