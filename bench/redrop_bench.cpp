@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -151,6 +152,9 @@ double Drop(TVornicForm& form, const QStringList& files, QMap<QString, int>* out
         if (dropped && !form.Run().QueueBusy() && form.Run().TransferQueue().isEmpty())
             loop.quit();
     });
+    // The pass's end is taken when it says so; the poll only ends the wait.
+    std::optional<Clock::time_point> end;
+    const QMetaObject::Connection ended = QObject::connect(&form.Run(), &TransferRun::finished, [&] { end = Clock::now(); });
     QTimer::singleShot(0, &form, [&] {
         start = Clock::now();
         dropped = true;
@@ -158,7 +162,8 @@ double Drop(TVornicForm& form, const QStringList& files, QMap<QString, int>* out
     });
     poll.start(5);
     loop.exec();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    QObject::disconnect(ended);
+    const double seconds = std::chrono::duration<double>(end.value_or(Clock::now()) - start).count();
     for (int i = 0; i < files.size(); ++i) {
         const TransferFailure failure = form.Run().QueueEntryFailure(i);
         ++(*outcomes)[failure == TransferFailure::None ? QStringLiteral("OK") : TransferFailureText(failure)];
