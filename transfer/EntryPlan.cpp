@@ -45,10 +45,11 @@ bool lyricsOfPlayerSong(const QString& lyrics, const QString& root, const Player
     if (!song || !song->song)
         return false;
     const QString folder = folderPart(lyrics);
-    const QStringList siblings = QDir(folder).entryList({NameStem(FileNamePart(lyrics)) + QStringLiteral(".*")}, QDir::Files);
+    const QString ownStem = NameStem(FileNamePart(lyrics));
+    const QStringList siblings = QDir(folder).entryList(QDir::Files);
     for (const QString& sibling : siblings) {
         const QString path = folder + QLatin1Char('/') + sibling;
-        if (isLyrics(path))
+        if (NameStem(sibling) != ownStem || isLyrics(path))
             continue;
         if (IsCopiedUnchanged(path) ? SameFileContents(NativePath(path), NativePath(root + song->name))
                                     : !song->song->record.isEmpty() && media::SourceRecord(NativePath(path)) == song->song->record)
