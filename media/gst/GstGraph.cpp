@@ -417,6 +417,8 @@ bool GstGraph::BuildPipeline(QString& why)
         // The output records what it was made from, so the same source is known again.
         if (const QString record = SourceRecord(source->location); !record.isEmpty()) {
             const QByteArray comment = QByteArray(SourceRecordTag) + '=' + record.toLatin1();
+            // Added to the comments the source's tags bring, never in their place.
+            gst_tag_setter_set_tag_merge_mode(GST_TAG_SETTER(encoder), GST_TAG_MERGE_APPEND);
             gst_tag_setter_add_tags(GST_TAG_SETTER(encoder), GST_TAG_MERGE_APPEND, GST_TAG_EXTENDED_COMMENT,
                                     comment.constData(), nullptr);
         }
