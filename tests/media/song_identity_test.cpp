@@ -1,7 +1,8 @@
 // Which files are the same song, through the real transfer run and GStreamer: different
 // music under one name is never skipped or replaced (tagged or not, in one drop or two,
 // with its lyrics), the same song in any format or under any name writes nothing when it
-// is dropped again, also after a restart, and every transcode records its source.
+// is dropped again, also after a restart, a song deleted from the player arrives again,
+// and every transcode records its source.
 #include "gst_fixtures.h"
 
 #include "app/PlayerDetection.h"
@@ -50,6 +51,7 @@ struct Step {
     std::vector<const char*> drop;  // paths of the library
     const char* summary;
     bool restart = false;  // a new window first: nothing is remembered
+    const char* removeFirst = nullptr;  // a file the user deletes from the player first
 };
 
 struct Case {
@@ -193,6 +195,11 @@ TEST_F(SongIdentityTest, DifferentSongsAreAlwaysKeptAndTheSameSongIsNeverWritten
           Tone("A/calm.opus", Format::Opus, 4.0, 600)},
          {{{"A/one.mp3", "A/calm.opus"}, "2 files on the player"}, {{"B/other name.mp3"}, "1 file already there", true}},
          {{"one.ogg", "A/one.mp3"}, {"calm.opus.ogg", "A/calm.opus"}}},
+        {"a song deleted from the player between two drops arrives again",
+         {Tone("A/gone.wav", Format::Wav, 3.0, 300), Tone("A/kept.wav", Format::Wav, 3.0, 400)},
+         {{{"A/gone.wav", "A/kept.wav"}, "2 files on the player"},
+          {{"A/gone.wav", "A/kept.wav"}, "1 file on the player, 1 already there", false, "gone.ogg"}},
+         {{"gone.ogg", "A/gone.wav"}, {"kept.ogg", "A/kept.wav"}}},
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const Case& test = cases[c];
@@ -210,6 +217,9 @@ TEST_F(SongIdentityTest, DifferentSongsAreAlwaysKeptAndTheSameSongIsNeverWritten
         for (const Step& step : test.steps) {
             if (step.restart)
                 start(player);
+            if (step.removeFirst) {
+                ASSERT_TRUE(QFile::remove(player + '/' + step.removeFirst));
+            }
             QStringList paths;
             for (const char* p : step.drop)
                 paths << music + '/' + p;
