@@ -11,7 +11,8 @@
 // (the old way), and of an encode alone (decode + Vorbis encode, nothing written), which
 // is the limit a file's total cost cannot go below. Target: under 5 ms per file.
 //
-//   redrop_bench [--tracks N] [--seconds S] [--songs K]   (defaults: 12, 60, 5000)
+//   redrop_bench [--tracks N] [--seconds S] [--songs K] [--formats mp3,m4a,...]
+//                (defaults: 12, 60, 5000, every format)
 //
 // TUNEWELL_JOBS applies as in the program.
 #include "core/MessageBox.h"
@@ -184,6 +185,7 @@ void PrintOutcomes(const char* what, const QMap<QString, int>& outcomes)
 int main(int argc, char** argv)
 {
     int tracks = 12, songs = 5000;
+    QStringList only;  // extensions; all when empty
     double seconds = 60;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--tracks") == 0)
@@ -192,6 +194,8 @@ int main(int argc, char** argv)
             seconds = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--songs") == 0)
             songs = std::max(0, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--formats") == 0)
+            only = QString::fromLatin1(argv[i + 1]).split(QLatin1Char(','));
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -270,6 +274,8 @@ int main(int argc, char** argv)
         }
     };
     for (const Format& format : Formats) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(format.extension)))
+            continue;
         const QStringList files = album(format, work.filePath(QStringLiteral("album-") + QLatin1String(format.extension)));
         if (files.isEmpty())
             return 1;
