@@ -124,19 +124,35 @@ bool TransferRun::sameAsEntry(int index, int other)
     return a.song && b.song && media::SameSong(*a.song, *b.song);
 }
 
-// The player's files under 'root', listed again once in each pass.
-PlayerSongs& TransferRun::playerSongs(const QString& root)
+// The player's files under 'root', listed again once in each pass: null while that is
+// being done, on a thread of its own; its end brings the pass back here.
+PlayerSongs* TransferRun::playerSongs(const QString& root)
 {
-    auto it = std::find_if(m_players.begin(), m_players.end(), [&](const auto& p) { return p->root() == root; });
-    if (it == m_players.end()) {
-        m_players.push_back(std::make_unique<PlayerSongs>(root));
-        it = m_players.end() - 1;
-    }
-    if (!m_playersListed.contains(root)) {
-        m_playersListed.insert(root);
-        (*it)->refresh();
-    }
-    return **it;
+    const auto it = std::find_if(m_players.begin(), m_players.end(), [&](const auto& p) { return p->root() == root; });
+    if (it != m_players.end() && m_playersListed.contains(root))
+        return it->get();
+    if (m_indexing.joinable())
+        return nullptr;  // another root's or this one's reading has not ended yet
+    // The index leaves the window's thread while it is read: nothing here touches it.
+    std::shared_ptr<PlayerSongs> songs = it != m_players.end() ? *it : std::make_shared<PlayerSongs>(root);
+    if (it != m_players.end())
+        m_players.erase(it);
+    m_indexing = std::thread([this, songs] {
+        songs->refresh();
+        // Dropped with the run if it is gone by then.
+        QMetaObject::invokeMethod(this, [this, songs] { indexRead(songs); }, Qt::QueuedConnection);
+    });
+    return nullptr;
+}
+
+void TransferRun::indexRead(const std::shared_ptr<PlayerSongs>& songs)
+{
+    if (m_indexing.joinable())
+        m_indexing.join();
+    m_players.push_back(songs);
+    m_playersListed.insert(songs->root());
+    if (m_busy)
+        pump();
 }
 
 // Decides where entry 'index' goes, before anything of it is written: nowhere when the
@@ -176,11 +192,13 @@ bool TransferRun::decide(int index)
         e.plan = Plan::NoPlayer;
         return true;
     }
-    PlayerSongs& songs = playerSongs(root);
+    PlayerSongs* songs = playerSongs(root);
+    if (!songs)
+        return false;  // the player's index is still being read
     if (lyrics)
-        decideLyrics(index, partner, root, songs);
+        decideLyrics(index, partner, root, *songs);
     else
-        decideSong(index, root, songs);
+        decideSong(index, root, *songs);
     if (e.plan == Plan::Undecided) {
         e.plan = Plan::Full;  // ten thousand songs of one name: no name is left
         return true;

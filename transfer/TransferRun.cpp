@@ -91,6 +91,8 @@ TransferRun::TransferRun(PlayerView& view, QObject* parent)
 TransferRun::~TransferRun()
 {
     m_scans.clear();
+    if (m_indexing.joinable())
+        m_indexing.join();
     // Anything still under way (the application is quitting) ends here and leaves nothing.
     for (Entry& e : m_entries) {
         e.job.reset();
