@@ -1,8 +1,9 @@
 #pragma once
-// Reads how long audio files play, and the tags that tell songs apart, one at a time on a
-// worker thread of its own, so the window never waits for it. Used to tell how long the
-// rest of a transfer will take, whether a file is already on the player and whether it
-// fits there.
+// Reads how long audio files play, the tags that tell songs apart and each file's
+// identity record, on worker threads of its own, so the window never waits for it:
+// through TagLib from the headers (a millisecond or less), and through GStreamer's
+// discoverer only what TagLib does not know. Used to tell how long the rest of a transfer
+// will take, whether a file is already on the player and whether it fits there.
 #include "media/SongInfo.h"
 
 #include <QHash>

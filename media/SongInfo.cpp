@@ -23,7 +23,10 @@ namespace {
 // the tags come before the picture in what GStreamer writes, but a file from elsewhere
 // may hold them after it, so the limit is generous.
 constexpr qint64 MaxHeaderBytes = 16 * 1024 * 1024;
+// An Ogg page is at most 65307 bytes: the last one starts within this many of the end.
 constexpr qint64 TailBytes = 128 * 1024;
+// Most last pages are short: this much is read first.
+constexpr qint64 ShortTailBytes = 8 * 1024;
 
 QString normalized(const QString& text) { return text.trimmed(); }
 
@@ -152,7 +155,7 @@ bool readComments(const QByteArray& packet, qint64 at, SongInfo& song)
         return false;
     const std::uint32_t count = le32(packet.constData() + at);
     at += 4;
-    QStringList titles, artists, albums;
+    QStringList titles, artists, albums, records;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!need(4))
             return false;
@@ -173,20 +176,24 @@ bool readComments(const QByteArray& packet, qint64 at, SongInfo& song)
             artists << value;
         else if (name == "ALBUM")
             albums << value;
+        else if (name == SourceRecordTag)
+            records << value;
     }
     // Several values read as GStreamer gives a source's: joined by ", ".
     auto joined = [](const QStringList& values) { return values.isEmpty() ? QString() : values.join(QStringLiteral(", ")); };
     song.title = joined(titles);
     song.artist = joined(artists);
     song.album = joined(albums);
+    // A file that claims more than one source is not known by any of them.
+    song.record = records.size() == 1 ? records.first() : QString();
     return true;
 }
 
 // The granule position of the stream's last page, from the end of the file.
-std::optional<std::int64_t> lastGranule(const File& file, std::uint32_t serial)
+std::optional<std::int64_t> lastGranule(const File& file, std::uint32_t serial, qint64 tailBytes)
 {
     const qint64 size = file.size();
-    const qint64 from = std::max<qint64>(0, size - TailBytes);
+    const qint64 from = std::max<qint64>(0, size - tailBytes);
     const QByteArray tail = file.read(from, size - from);
     for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = at > 0 ? tail.lastIndexOf("OggS", at - 1) : -1) {
         if (at + 27 > tail.size() || tail.at(at + 4) != 0)
@@ -202,17 +209,22 @@ std::optional<std::int64_t> lastGranule(const File& file, std::uint32_t serial)
 
 }  // namespace
 
-bool SameSong(const SongInfo& a, const SongInfo& b)
+SongMatch CompareSongs(const SongInfo& a, const SongInfo& b)
 {
+    if (!a.record.isEmpty() && a.record == b.record)
+        return SongMatch::Known;
     if (!(a.seconds > 0) || !(b.seconds > 0))
-        return false;
-    // A source's length is often only estimated (a VBR MP3 without an index of its frames
-    // reads about 2 % short), while an Ogg file's is exact.
-    const double tolerance = std::max(1.0, 0.03 * std::max(a.seconds, b.seconds));
+        return SongMatch::Different;
+    // Measured lengths differ only by an encoder's delay and padding (a few dozen ms); an
+    // estimate (a VBR MP3 without an index of its frames) may be some 2 % off.
+    const double tolerance = a.exactLength && b.exactLength ? 0.15 : std::max(1.0, 0.03 * std::max(a.seconds, b.seconds));
     if (std::fabs(a.seconds - b.seconds) > tolerance)
-        return false;
-    return normalized(a.title) == normalized(b.title) && normalized(a.artist) == normalized(b.artist)
+        return SongMatch::Different;
+    if (normalized(a.title).isEmpty() || normalized(a.artist).isEmpty())
+        return SongMatch::Different;
+    const bool equal = normalized(a.title) == normalized(b.title) && normalized(a.artist) == normalized(b.artist)
         && normalized(a.album) == normalized(b.album);
+    return equal ? SongMatch::Tagged : SongMatch::Different;
 }
 
 std::optional<SongInfo> ReadOggSongInfo(const QString& path)
@@ -244,7 +256,11 @@ std::optional<SongInfo> ReadOggSongInfo(const QString& path)
         readComments(comments, 8, song);
     else
         return std::nullopt;
-    if (const auto granule = lastGranule(file, *packets.serial()); granule && *granule > preSkip)
+    std::optional<std::int64_t> granule = lastGranule(file, *packets.serial(), ShortTailBytes);
+    if (!granule)
+        granule = lastGranule(file, *packets.serial(), TailBytes);
+    song.exactLength = true;
+    if (granule && *granule > preSkip)
         song.seconds = double(*granule - preSkip) / rate;
     return song;
 }

@@ -1,26 +1,45 @@
 #pragma once
-// What tells one song from another when a file of the same name is already on the
-// player: how long it plays and the title, artist and album it carries. Read cheaply: a
-// source through GStreamer's discoverer (DurationProbe), an Ogg file on the player by
-// reading its header pages and its last page, without decoding anything.
+// What tells one song from another: where a file came from (its identity record), how
+// long it plays and the title, artist and album it carries. Read cheaply: a source
+// through TagLib (SourceSongInfo), an Ogg file on the player by reading its header pages
+// and its last page, without decoding anything.
 #include <QString>
 
 #include <optional>
 
 namespace media {
 
+// The Vorbis comment in which every file Tunewell transcodes records its source.
+inline constexpr char SourceRecordTag[] = "TUNEWELL_SOURCE";
+
 struct SongInfo {
     double seconds = 0;  // 0: not known
+    // Whether 'seconds' is measured (sample counts of Ogg, FLAC, WAV, an MP3 with a frame
+    // index) rather than estimated from a bit rate.
+    bool exactLength = false;
+    // Of a source: its identity record (SourceRecord). Of an Ogg file: the record of the
+    // source it was made from, null when it carries none.
+    QString record;
     // Absent tags are null strings; a tag with several values has them joined by ", ".
     QString title;
     QString artist;
     QString album;
 };
 
-// Same song: both durations known and within a second of each other (3 % for files over
-// half a minute, whose length a source may only estimate), and title, artist and album
-// each equal, a tag absent on both sides counting as equal.
-bool SameSong(const SongInfo& a, const SongInfo& b);
+// How two files' songs compare.
+enum class SongMatch {
+    Different,  // not shown to be the same song: both are kept
+    Known,      // the same source: equal identity records
+    Tagged,     // the same title, artist and album, and lengths that agree
+};
+
+// Known when both carry the same identity record. Otherwise Tagged when both carry a
+// non-empty title and artist, title, artist and album are each equal (blanks around them
+// aside), and the lengths agree: within 0.15 s when both are measured, else within a
+// second or 3 %, whichever is more. Files without a title and artist are never the same
+// song by their length alone.
+SongMatch CompareSongs(const SongInfo& a, const SongInfo& b);
+inline bool SameSong(const SongInfo& a, const SongInfo& b) { return CompareSongs(a, b) != SongMatch::Different; }
 
 // The song in an Ogg Vorbis (or Opus) file: the comment header for the tags, the last
 // page's granule position for the length. Nothing when the file is not such a stream.

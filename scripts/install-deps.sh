@@ -8,6 +8,8 @@ packages=(
   cmake g++ make pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  # a source's tags and length are read without decoding it
+  libtag1-dev
   # run: Qt's X11 platform plugin, GStreamer decoders and encoders, fonts
   qt6-qpa-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly

@@ -28,6 +28,9 @@ struct TransferRun::Entry {
     QString target;                         // the file it writes, or the one that holds its song
     std::uint64_t predicted = 0;            // what it may write, in bytes (0: not known)
     std::optional<media::SongInfo> song;    // of its source (a transcode or an Ogg copy)
+    // A skip or a replacement: how the file at 'target' was found to be its song (Known
+    // also for the same bytes).
+    media::SongMatch match = media::SongMatch::Different;
     bool skipped = false;                   // already on the player: no failure
     bool started = true;                    // false: the player was gone before it could start
     char letter = 'Z';                      // the player it writes to

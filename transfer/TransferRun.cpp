@@ -18,6 +18,7 @@
 #include "transfer/FolderIntake.h"
 #include "transfer/FolderScan.h"
 #include "transfer/PlayerFileName.h"
+#include "transfer/PlayerSongs.h"
 #include "transfer/TransferJobs.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
@@ -90,6 +91,8 @@ TransferRun::TransferRun(PlayerView& view, QObject* parent)
 TransferRun::~TransferRun()
 {
     m_scans.clear();
+    if (m_indexing.joinable())
+        m_indexing.join();
     // Anything still under way (the application is quitting) ends here and leaves nothing.
     for (Entry& e : m_entries) {
         e.job.reset();
@@ -331,6 +334,11 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     e.state = EntryState::Done;
     e.failure = failure;
     e.started = started;
+    // What it wrote joins the player's index, for the entries after it.
+    if (started && failure == TransferFailure::None && (e.plan == Plan::Write || e.plan == Plan::Replace))
+        for (const auto& songs : m_players)
+            if (e.target.left(e.target.lastIndexOf(QLatin1Char('/')) + 1) == songs->root())
+                songs->update(e.target);
     if (e.job)
         m_endedJobs.push_back(std::move(e.job));
     if (e.copy)
@@ -417,6 +425,15 @@ void TransferRun::pump()
             finishEntry(index, TransferFailure::Stopped, false);
             continue;
         }
+        // Its drive and name are decided when it may start, so a drive picked meanwhile
+        // is the one it goes to.
+        int transcodes = 0, copies = 0;
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].state == EntryState::Running)
+                (IsCopiedUnchanged(m_queue.value(int(i))) ? copies : transcodes) += 1;
+        const bool copy = IsCopiedUnchanged(m_queue.at(index));
+        if (m_jobLimit == 1 ? transcodes + copies > 0 : copy ? copies > 0 : transcodes >= m_jobLimit)
+            break;
         if (!decide(index))
             break;  // what its source holds is still being read
         if (const Plan plan = entryAt(index).plan; plan == Plan::Skip || plan == Plan::Full) {
@@ -439,13 +456,6 @@ void TransferRun::pump()
             finishEntry(index, e.skipped ? TransferFailure::AlreadyOnPlayer : TransferFailure::PlayerFull, true);
             continue;
         }
-        int transcodes = 0, copies = 0;
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].state == EntryState::Running)
-                (IsCopiedUnchanged(m_queue.value(int(i))) ? copies : transcodes) += 1;
-        const bool copy = IsCopiedUnchanged(m_queue.at(index));
-        if (m_jobLimit == 1 ? transcodes + copies > 0 : copy ? copies > 0 : transcodes >= m_jobLimit)
-            break;
         ++m_next;
         try {
             startEntry(index);
@@ -508,6 +518,7 @@ void TransferRun::ProcessTransferQueue()
         const BusyScope busy;
         m_busy = true;
         m_entries.clear();
+        m_playersListed.clear();
         m_stopRequested = false;
         m_jobLimit = TransferJobLimit();
         m_next = 0;

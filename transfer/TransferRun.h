@@ -18,12 +18,14 @@
 
 #include <deque>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class CopyJob;
 class DurationProbe;
 class FolderScan;
 struct FolderIntake;
+class PlayerSongs;
 class PlayerView;
 class QEventLoop;
 class TransferJobFactory;
@@ -107,8 +109,13 @@ private:
     DurationProbe& probe();
     bool decide(int index);
     int reservedBy(int index, char letter, const QString& key) const;
+    bool stemReserved(int index, char letter, const QString& stemKey) const;
     int lyricsPartner(int index) const;
     bool sameAsEntry(int index, int other);
+    void decideLyrics(int index, int partner, const QString& root, PlayerSongs& songs);
+    void decideSong(int index, const QString& root, PlayerSongs& songs);
+    PlayerSongs* playerSongs(const QString& root);
+    void indexRead(const std::shared_ptr<PlayerSongs>& songs);
     void take(const FolderIntake& found);
     void scanEnded();
 
@@ -138,5 +145,10 @@ private:
     std::vector<std::unique_ptr<CopyJob>> m_endedCopies;
 
     QPointer<DurationProbe> m_probe;
+    // The players' files by root, brought up to date once a pass on a thread of their own
+    // (a full player's headers take a while to read); an index being read is not here.
+    std::vector<std::shared_ptr<PlayerSongs>> m_players;
+    QSet<QString> m_playersListed;  // the roots listed in this pass
+    std::thread m_indexing;         // reads one player's index; joined when it has ended
     RunTimeLeft m_timeLeft;
 };

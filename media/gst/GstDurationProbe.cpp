@@ -1,4 +1,6 @@
 #include "media/DurationProbe.h"
+#include "media/SourceRecord.h"
+#include "media/SourceTags.h"
 #include "platform/NativePath.h"
 
 #include "media/gst/GstElements.h"
@@ -72,12 +74,18 @@ media::SongInfo readSong(GstDiscoverer* discoverer, const QString& path)
     const GstClockTime duration = gst_discoverer_info_get_duration(info.get());
     song.seconds = GST_CLOCK_TIME_IS_VALID(duration) ? double(duration) / GST_SECOND : 0;
     GList* streams = gst_discoverer_info_get_audio_streams(info.get());
-    if (streams) {
-        const GstTagList* tags = gst_discoverer_stream_info_get_tags(GST_DISCOVERER_STREAM_INFO(streams->data));
-        song.title = tagText(tags, GST_TAG_TITLE);
-        song.artist = tagText(tags, GST_TAG_ARTIST);
-        song.album = tagText(tags, GST_TAG_ALBUM);
-    }
+    const GstTagList* streamTags = streams ? gst_discoverer_stream_info_get_tags(GST_DISCOVERER_STREAM_INFO(streams->data)) : nullptr;
+    // Tags a container holds apart from its stream (an MP4's metadata, as taggers write
+    // it) are the file's, not the stream's: they count all the same, as the transcode
+    // carries them too.
+    const GstTagList* fileTags = gst_discoverer_info_get_tags(info.get());
+    auto tag = [&](const char* name) {
+        const QString text = tagText(streamTags, name);
+        return text.isEmpty() ? tagText(fileTags, name) : text;
+    };
+    song.title = tag(GST_TAG_TITLE);
+    song.artist = tag(GST_TAG_ARTIST);
+    song.album = tag(GST_TAG_ALBUM);
     gst_discoverer_stream_info_list_free(streams);
     return song;
 }
@@ -155,10 +163,7 @@ void DurationProbe::deliver(const QString& path, const media::SongInfo& song)
 
 void DurationProbe::work()
 {
-    GError* rawError = nullptr;
-    const DiscovererPtr discoverer(gst_discoverer_new(5 * GST_SECOND, &rawError));
-    if (rawError)
-        g_error_free(rawError);
+    DiscovererPtr discoverer;  // made when a file first needs it
     for (;;) {
         QString path;
         {
@@ -169,7 +174,21 @@ void DurationProbe::work()
             path = m_pending.front();
             m_pending.pop_front();
         }
-        const media::SongInfo song = discoverer ? readSong(discoverer.get(), path) : media::SongInfo{};
+        // TagLib reads the headers alone; GStreamer's discoverer, which starts a decoder,
+        // only takes what TagLib does not know.
+        const QByteArray native = NativePath(path);
+        std::optional<media::SongInfo> read = media::ReadSourceTags(native);
+        if (!read) {
+            if (!discoverer) {
+                GError* rawError = nullptr;
+                discoverer.reset(gst_discoverer_new(5 * GST_SECOND, &rawError));
+                if (rawError)
+                    g_error_free(rawError);
+            }
+            read = discoverer ? readSong(discoverer.get(), path) : media::SongInfo{};
+        }
+        media::SongInfo song = *read;
+        song.record = media::SourceRecord(native);
         // Handed to the window's thread; dropped there if the probe is gone by then.
         QMetaObject::invokeMethod(this, [this, path, song] { deliver(path, song); }, Qt::QueuedConnection);
     }

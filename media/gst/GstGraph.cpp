@@ -3,6 +3,8 @@
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
 #include "media/PlayableFormat.h"
+#include "media/SongInfo.h"
+#include "media/SourceRecord.h"
 #include "media/gst/GstElements.h"
 #include "media/gst/GstPreroll.h"
 #include "media/gst/GstTags.h"
@@ -412,6 +414,14 @@ bool GstGraph::BuildPipeline(QString& why)
         GstElement* sink = chain[first + 3];
         const auto settings = std::static_pointer_cast<EncoderFilter>(tail);
         g_object_set(encoder, "quality", gfloat(settings->quality), nullptr);
+        // The output records what it was made from, so the same source is known again.
+        if (const QString record = SourceRecord(source->location); !record.isEmpty()) {
+            const QByteArray comment = QByteArray(SourceRecordTag) + '=' + record.toLatin1();
+            // Added to the comments the source's tags bring, never in their place.
+            gst_tag_setter_set_tag_merge_mode(GST_TAG_SETTER(encoder), GST_TAG_MERGE_APPEND);
+            gst_tag_setter_add_tags(GST_TAG_SETTER(encoder), GST_TAG_MERGE_APPEND, GST_TAG_EXTENDED_COMMENT,
+                                    comment.constData(), nullptr);
+        }
         g_object_set(rate, "skip-to-first", TRUE, nullptr);
         g_object_set(sink, "fd", m_output.get(), nullptr);
         m_fileSink = sink;

@@ -1,6 +1,7 @@
 #include "media/gst/GstTags.h"
 
 #include "media/CoverArt.h"
+#include "media/SongInfo.h"
 
 #include <gst/tag/tag.h>
 
@@ -81,6 +82,11 @@ void CopyMusicTag(const GstTagList* from, const gchar* tag, gpointer into)
         if (!value)
             continue;
         if (named) {
+            // A source's own claim of where it came from is not the output's: the
+            // encoder writes the output's record.
+            if (G_VALUE_HOLDS_STRING(value) && std::strcmp(tag, GST_TAG_EXTENDED_COMMENT) == 0
+                && QByteArray(g_value_get_string(value)).toUpper().startsWith(QByteArray(SourceRecordTag) + '='))
+                continue;
             gst_tag_list_add_value(kept, GST_TAG_MERGE_APPEND, tag, value);
             continue;
         }

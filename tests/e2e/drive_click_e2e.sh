@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Another drive clicked during a transfer: the file under way finishes on the drive it
-# started on (a real click on the F: link with xdotool), and only the files that start
-# after the click go to the new drive.
+# started on (a real click on the F: link with xdotool), and the file queued behind it,
+# handed over in the same start, goes to the new drive: an entry's drive is the one
+# picked when it starts.
 # Usage: drive_click_e2e.sh <tunewell binary>
 set -u
 TUNEWELL=$1
@@ -21,12 +22,13 @@ gst-launch-1.0 -q audiotestsrc num-buffers=50 ! audio/x-raw,rate=44100,channels=
   ! filesink location="$music/short.wav" || e2e_skip "cannot make a WAV fixture"
 
 cd "$e2e_tmp" || exit 1
-export TUNEWELL_DRIVE_E="$first" TUNEWELL_DRIVE_F="$second"
+# One job: the short file waits in the queue while the long one runs.
+export TUNEWELL_DRIVE_E="$first" TUNEWELL_DRIVE_F="$second" TUNEWELL_JOBS=1
 tw_start
 wid=$(wait_window '^Click test player$') || e2e_fail "the player was not found at start"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$wid")"
-timeout 20 "$TUNEWELL" "$music/long.wav" >/dev/null 2>&1 || e2e_fail "handing the long file over failed"
+timeout 20 "$TUNEWELL" "$music/long.wav" "$music/short.wav" >/dev/null 2>&1 || e2e_fail "handing the files over failed"
 wait_log "$tw_log" '^  WaitForCompletion: 0, File Size is: [1-9]' 30 || e2e_fail "the transcode is not under way"
 # The F: link sits at (64, 404) in the window.
 xdotool mousemove "$((X + 68))" "$((Y + 410))" click 1
@@ -34,9 +36,8 @@ wait_window '^F:' 10 >/dev/null || e2e_fail "the click did not pick F:"
 wait_log "$tw_log" "^Rename to new file name $first/long\\.ogg\$" 120 || e2e_fail "the file under way did not finish on E:"
 grep -q "Player was removed" "$tw_log" && e2e_fail "the file under way was reported as removed"
 ogginfo "$first/long.ogg" >/dev/null 2>&1 || e2e_fail "long.ogg on E: is not valid"
-[ -z "$(ls -A "$second")" ] || e2e_fail "something of the first run went to F: $(ls -A "$second")"
-# What starts now goes to F:.
-timeout 20 "$TUNEWELL" "$music/short.wav" >/dev/null 2>&1 || e2e_fail "handing the short file over failed"
-wait_log "$tw_log" "^Rename to new file name $second/short\\.ogg\$" 60 || e2e_fail "the next file did not go to F:"
+wait_log "$tw_log" "^Rename to new file name $second/short\\.ogg\$" 60 || e2e_fail "the queued file did not go to F:"
+[ -e "$first/short.ogg" ] && e2e_fail "the queued file went to E:, picked before it started"
+ogginfo "$second/short.ogg" >/dev/null 2>&1 || e2e_fail "short.ogg on F: is not valid"
 kill -0 "$tw_pid" 2>/dev/null || e2e_fail "the program died"
-echo "PASS: the file under way finished on E: after F: was clicked; the next one went to F:"
+echo "PASS: the file under way finished on E: after F: was clicked; the file queued behind it went to F:"

@@ -12,8 +12,11 @@ BUILD=$2
 e2e_require gst-launch-1.0 ogginfo
 xvfb_start
 
+# Each tone at a pitch of its own: identical files would be one song, and land once.
+pitch=200
 tone() {  # $1 file, $2 seconds, $3 wave (ticks unless given)
-  gst-launch-1.0 -q audiotestsrc num-buffers=$(($2 * 441 / 10)) samplesperbuffer=1000 wave="${3:-ticks}" \
+  pitch=$((pitch + 40))
+  gst-launch-1.0 -q audiotestsrc num-buffers=$(($2 * 441 / 10)) samplesperbuffer=1000 wave="${3:-ticks}" freq=$pitch \
     ! audio/x-raw,rate=44100,channels=2 ! wavenc ! filesink location="$1" || e2e_skip "cannot make a WAV fixture"
 }
 album="$e2e_tmp/music/Album"

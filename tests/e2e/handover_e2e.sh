@@ -20,7 +20,9 @@ mkdir -p "$player" "$music"
 printf 'x\nEnglish\nHand-over test player\n' >"$player/convert.dat"
 gst-launch-1.0 -q audiotestsrc num-buffers=50 ! audioconvert ! wavenc \
   ! filesink location="$music/tone.wav" || e2e_skip "cannot make a WAV fixture"
-cp "$music/tone.wav" "$music/tone2.wav"
+# Another tone: a copy of the first would be the same song, already on the player.
+gst-launch-1.0 -q audiotestsrc num-buffers=50 freq=660 ! audioconvert ! wavenc \
+  ! filesink location="$music/tone2.wav" || e2e_skip "cannot make a WAV fixture"
 # A large Ogg file: copied byte by byte, it keeps the window's thread busy for a while.
 truncate -s 3G "$music/big.ogg"
 

@@ -18,7 +18,9 @@ bad=$(printf 'bad\377name')
 lookalike=$(printf 'bad\357\277\275name')  # the same name with a real U+FFFD
 gst-launch-1.0 -q audiotestsrc num-buffers=40 ! audioconvert ! lamemp3enc ! id3v2mux \
   ! filesink location="$music/tone.mp3" || e2e_skip "cannot make an MP3 fixture"
-cp "$music/tone.mp3" "$music/$lookalike.mp3"
+# Another tone: a copy of the first would be the same song, and land once.
+gst-launch-1.0 -q audiotestsrc num-buffers=40 freq=660 ! audioconvert ! lamemp3enc ! id3v2mux \
+  ! filesink location="$music/$lookalike.mp3" || e2e_skip "cannot make an MP3 fixture"
 mv "$music/tone.mp3" "$music/$bad.mp3"
 printf '[00:01.00] caf\351\n' >"$music/$(printf 'caf\351').lrc"
 

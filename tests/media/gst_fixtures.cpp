@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <gst/gst.h>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
 #include <gst/tag/tag.h>
 
 #include <cstring>
@@ -130,7 +132,7 @@ bool MakeTone(const QString& path, const ToneSpec& spec)
     GstElement* sink = gst_element_factory_make("filesink", nullptr);
     const int perBuffer = spec.rate / 10;
     g_object_set(src, "wave", spec.noise ? 5 /* white noise */ : 0 /* sine */, "samplesperbuffer", perBuffer, "num-buffers",
-                 int(spec.seconds * 10 + 0.5), nullptr);
+                 int(spec.seconds * 10 + 0.5), "freq", spec.freq, nullptr);
     GstCaps* c = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, spec.rate, "channels", G_TYPE_INT,
                                      spec.channels, nullptr);
     g_object_set(caps, "caps", c, nullptr);
@@ -146,6 +148,21 @@ bool MakeTone(const QString& path, const ToneSpec& spec)
         tagger = gst_element_factory_make("id3v2mux", nullptr);
         gst_bin_add_many(GST_BIN(pipeline), enc, tagger, nullptr);
         linked = linked && gst_element_link_many(convert, enc, tagger, sink, nullptr);
+    } else if (spec.format == Format::M4a || spec.format == Format::Opus || spec.format == Format::Ogg) {
+        // AAC in MP4 is tagged by its muxer; Opus and Vorbis by their encoders.
+        const bool m4a = spec.format == Format::M4a;
+        GstElement* enc = gst_element_factory_make(m4a ? "avenc_aac" : spec.format == Format::Opus ? "opusenc" : "vorbisenc", nullptr);
+        GstElement* mux = gst_element_factory_make(m4a ? "mp4mux" : "oggmux", nullptr);
+        if (!enc || !mux) {
+            for (GstElement* made : {enc, mux})
+                if (made)
+                    gst_bin_add(GST_BIN(pipeline), made);
+            gst_object_unref(pipeline);
+            return false;
+        }
+        tagger = m4a ? mux : enc;
+        gst_bin_add_many(GST_BIN(pipeline), enc, mux, nullptr);
+        linked = linked && gst_element_link_many(convert, enc, mux, sink, nullptr);
     } else {
         tagger = gst_element_factory_make(spec.format == Format::Wav ? "wavenc" : "flacenc", nullptr);
         gst_bin_add(GST_BIN(pipeline), tagger);
@@ -182,10 +199,25 @@ bool MakeTone(const QString& path, const ToneSpec& spec)
         gst_caps_unref(imageCaps);
         gst_buffer_unref(image);
     }
-    gst_tag_setter_merge_tags(setter, tags, GST_TAG_MERGE_REPLACE);
+    // An MP4 is tagged the way taggers do it, in its metadata after muxing, where
+    // GStreamer reads the tags as the file's and not the stream's.
+    if (spec.format != Format::M4a)
+        gst_tag_setter_merge_tags(setter, tags, GST_TAG_MERGE_REPLACE);
     gst_tag_list_unref(tags);
-    const bool ok = linked && RunToEnd(pipeline, 30000);
+    bool ok = linked && RunToEnd(pipeline, 30000);
     gst_object_unref(pipeline);
+    if (ok && spec.format == Format::M4a && (!spec.title.isEmpty() || !spec.artist.isEmpty() || !spec.gstTags.isEmpty())) {
+        TagLib::FileRef file(QFile::encodeName(path).constData());
+        ok = !file.isNull() && file.tag();
+        if (ok) {
+            file.tag()->setTitle(TagLib::String(spec.title.toStdString(), TagLib::String::UTF8));
+            file.tag()->setArtist(TagLib::String(spec.artist.toStdString(), TagLib::String::UTF8));
+            for (const QString& tag : spec.gstTags)
+                if (tag.startsWith(QStringLiteral("album=")))
+                    file.tag()->setAlbum(TagLib::String(tag.mid(6).toStdString(), TagLib::String::UTF8));
+            ok = file.save();
+        }
+    }
     return ok;
 }
 

@@ -8,7 +8,7 @@
 
 namespace fixtures {
 
-enum class Format { Wav, Mp3, Flac };
+enum class Format { Wav, Mp3, Flac, M4a, Opus, Ogg };
 
 // A picture to embed, with its GStreamer image type (GstTagImageType: 1 is the front
 // cover, 2 the back cover, 0 undefined).
@@ -31,9 +31,10 @@ struct ToneSpec {
     QString title;
     QString artist;
     QStringList comments;     // as Vorbis comments "NAME=value", read the way GStreamer reads them
-    QStringList gstTags;      // by GStreamer name, "keywords=value"
+    QStringList gstTags;      // by GStreamer name, "keywords=value" ("album=Album A")
     QList<Picture> pictures;  // MP3 and FLAC
     bool noise = false;       // white noise instead of a sine: hard to compress
+    double freq = 440;        // of the sine: another pitch is other music
 };
 
 // A 1x1 PNG, enough for a tagger to embed as cover art.

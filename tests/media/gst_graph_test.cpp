@@ -7,8 +7,11 @@
 #include "app/VornicForm.h"
 #include "media/GraphContract.h"
 #include "media/gst/GstGraph.h"
+#include "media/SourceRecord.h"
+#include "platform/NativePath.h"
 #include "support/FakeDriveTable.h"
 #include "support/ScopedTmpfs.h"
+#include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 
 #include <QDataStream>
@@ -389,7 +392,19 @@ TEST_F(GstGraphTest, TagsWithoutAVorbisNameArriveAndStreamDetailsDoNot)
     ASSERT_TRUE(fixtures::Decode(mp3).hasTag(QStringLiteral("has-crc"))) << "the parser's stream details";
     const QString plain = Path(QStringLiteral("plain.ogg"));
     ASSERT_EQ(Transcode(mp3, plain).eventCode, EC_COMPLETE);
-    EXPECT_EQ(fixtures::VorbisComments(plain), QStringList()) << Readable(fixtures::VorbisComments(plain));
+    // Only the record of the source it was made from.
+    const QStringList comments = fixtures::VorbisComments(plain);
+    ASSERT_EQ(comments.size(), 1) << Readable(comments);
+    EXPECT_EQ(comments.first(), QStringLiteral("TUNEWELL_SOURCE=") + media::SourceRecord(NativePath(mp3)));
+
+    // A source that claims a record of its own does not pass it on: the output's is its own.
+    ToneSpec claiming{Format::Flac, 0.5};
+    claiming.comments = {QStringLiteral("TUNEWELL_SOURCE=1:blake2b-256:forged")};
+    const QString flac = Tone(QStringLiteral("claiming.flac"), claiming);
+    const QString made = Path(QStringLiteral("claiming.ogg"));
+    ASSERT_EQ(Transcode(flac, made).eventCode, EC_COMPLETE);
+    EXPECT_EQ(fixtures::VorbisComments(made).filter(QStringLiteral("TUNEWELL_SOURCE=")),
+              QStringList{QStringLiteral("TUNEWELL_SOURCE=") + media::SourceRecord(NativePath(flac))});
 }
 
 TEST_F(GstGraphTest, LowestQualityMakesASmallerFileThanHighest)

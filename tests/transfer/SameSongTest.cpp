@@ -11,43 +11,59 @@
 
 namespace {
 
-media::SongInfo Song(double seconds, const char* title = nullptr, const char* artist = nullptr, const char* album = nullptr)
+media::SongInfo Song(double seconds, const char* title = nullptr, const char* artist = nullptr, const char* album = nullptr,
+                     bool exact = false, const char* record = nullptr)
 {
     media::SongInfo s;
     s.seconds = seconds;
+    s.exactLength = exact;
     s.title = title ? QString::fromUtf8(title) : QString();
     s.artist = artist ? QString::fromUtf8(artist) : QString();
     s.album = album ? QString::fromUtf8(album) : QString();
+    s.record = record ? QString::fromUtf8(record) : QString();
     return s;
 }
 
-TEST(SameSong, DurationWithinASecondAndEqualTitleArtistAndAlbum)
+media::SongInfo Measured(double seconds, const char* title, const char* artist, const char* album = nullptr)
 {
+    return Song(seconds, title, artist, album, true);
+}
+
+TEST(SameSong, KnownByItsSourceElseByTitleArtistAlbumAndALengthThatAgrees)
+{
+    using M = media::SongMatch;
     const struct {
         media::SongInfo a, b;
-        bool same;
+        M match;
         const char* why;
     } cases[] = {
-        {Song(180, "Intro", "Band A", "Album A"), Song(180.4, "Intro", "Band A", "Album A"), true, "encoder padding"},
-        {Song(180, "Intro", "Band A", "Album A"), Song(181.0, "Intro", "Band A", "Album A"), true, "a second apart"},
-        {Song(20, "Intro"), Song(21.5, "Intro"), false, "a short file: a second at most"},
-        {Song(176.65, "Intro"), Song(180.04, "Intro"), true, "a VBR MP3 without a frame index reads about 2 % short"},
-        {Song(180, "Intro", "Band A", "Album A"), Song(186, "Intro", "Band A", "Album A"), false, "longer by more than 3 %"},
-        {Song(2400, "Live"), Song(2470, "Live"), true, "a long file: within 3 %"},
-        {Song(2400, "Live"), Song(2500, "Live"), false, "beyond 3 %"},
-        {Song(180, "Intro", "Band A"), Song(180, "Intro", "Band B"), false, "another artist"},
-        {Song(180, "Intro", "Band A", "Album A"), Song(180, "Intro", "Band A", "Album B"), false, "another album"},
-        {Song(180, "Intro"), Song(180, "Outro"), false, "another title"},
-        {Song(180, "Intro", "Band A"), Song(180, "Intro", "Band A", "Album A"), false, "album on one side only"},
-        {Song(180), Song(180.2), true, "no tags on either side: the length decides"},
-        {Song(180, " Intro "), Song(180, "Intro"), true, "blanks around a tag"},
-        {Song(180, "intro"), Song(180, "Intro"), false, "case is part of a tag"},
-        {Song(0, "Intro"), Song(0, "Intro"), false, "length unknown: never the same"},
-        {Song(180, "Mädchen", "Ärzte"), Song(180, "Mädchen", "Ärzte"), true, "not ASCII"},
+        {Song(180, nullptr, nullptr, nullptr, false, "9:x"), Song(181.5, "Other", "Tags", nullptr, true, "9:x"), M::Known,
+         "the same source record: whatever the tags and the length say"},
+        {Song(180, "Intro", "Band A", "Album A", false, "9:x"), Song(180, "Intro", "Band A", "Album A", true, "9:y"), M::Tagged,
+         "other sources (MP3 and FLAC of one recording): the tags decide"},
+        {Song(180), Song(180.0), M::Different, "no tags: never the same by the length alone"},
+        {Song(180, "Track 01"), Song(180, "Track 01"), M::Different, "a title without an artist"},
+        {Song(180, nullptr, "Band"), Song(180, nullptr, "Band"), M::Different, "an artist without a title"},
+        {Measured(180, "Intro", "Band A", "Album A"), Measured(180.1, "Intro", "Band A", "Album A"), M::Tagged,
+         "measured lengths: an encoder's padding"},
+        {Measured(200, "Take", "Band", "Album"), Measured(205, "Take", "Band", "Album"), M::Different,
+         "a studio and a live take: measured lengths 2.5 % apart"},
+        {Measured(12, "Take", "Band"), Measured(12.3, "Take", "Band"), M::Different, "measured: 0.3 s apart"},
+        {Song(176.65, "Intro", "Band"), Measured(180.04, "Intro", "Band"), M::Tagged,
+         "an estimate (a VBR MP3 without a frame index reads about 2 % short) is compared loosely"},
+        {Song(20, "Intro", "Band"), Measured(21.5, "Intro", "Band"), M::Different, "an estimate of a short file: a second at most"},
+        {Song(180, "Intro", "Band A", "Album A"), Measured(186, "Intro", "Band A", "Album A"), M::Different, "more than 3 %"},
+        {Song(180, "Intro", "Band A"), Measured(180, "Intro", "Band B"), M::Different, "another artist"},
+        {Song(180, "Intro", "Band A", "Album A"), Measured(180, "Intro", "Band A", "Album B"), M::Different, "another album"},
+        {Song(180, "Intro", "Band A"), Measured(180, "Intro", "Band A", "Album A"), M::Different, "album on one side only"},
+        {Song(180, " Intro ", "Band"), Measured(180, "Intro", "Band "), M::Tagged, "blanks around a tag"},
+        {Song(180, "intro", "Band"), Measured(180, "Intro", "Band"), M::Different, "case is part of a tag"},
+        {Song(0, "Intro", "Band"), Song(0, "Intro", "Band"), M::Different, "length unknown: never the same by tags"},
+        {Song(180, "Mädchen", "Ärzte"), Measured(180, "Mädchen", "Ärzte"), M::Tagged, "not ASCII"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(media::SameSong(c.a, c.b), c.same) << c.why;
-        EXPECT_EQ(media::SameSong(c.b, c.a), c.same) << c.why << " (the other way round)";
+        EXPECT_EQ(int(media::CompareSongs(c.a, c.b)), int(c.match)) << c.why;
+        EXPECT_EQ(int(media::CompareSongs(c.b, c.a)), int(c.match)) << c.why << " (the other way round)";
     }
 }
 

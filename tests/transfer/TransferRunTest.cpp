@@ -408,12 +408,19 @@ TEST_F(TransferTest, DropsDuringACopyJoinTheRunWhileTheRowShowsTheCopy)
     const QString words = source("words.lrc", "[00:01]la");
     bool busyWhenDropped = false;
     QString progressWhenDropped;
-    // The first moment the window's event loop runs is inside the copy.
-    QTimer::singleShot(0, &form, [&] {
+    // Dropped as soon as the row shows the copy under way (the player's index is read
+    // before it starts).
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+        if (form.FileList->rowCount() == 0 || !form.FileList->subItem(0, 0).startsWith("copying"))
+            return;
+        poll.stop();
         busyWhenDropped = form.Run().QueueBusy();
         progressWhenDropped = form.FileList->subItem(0, 0);
         emit form.filesDropped({words});
     });
+    poll.start();
     drop({big});
     EXPECT_TRUE(busyWhenDropped);
     EXPECT_TRUE(progressWhenDropped.startsWith("copying")) << progressWhenDropped.toStdString();

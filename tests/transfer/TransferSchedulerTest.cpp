@@ -117,7 +117,7 @@ protected:
     {
         scripts[name] = s;
         const QString path = music.filePath(name);
-        WriteFile(path, "data");
+        WriteFile(path, "data of " + name.toUtf8());  // files of the same bytes would be one song
         return path;
     }
     QStringList playerFiles() const
