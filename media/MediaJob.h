@@ -8,6 +8,7 @@
 #include "media/GraphContract.h"
 #include "media/MediaRun.h"
 #include "media/TemporaryOutput.h"
+#include "platform/FileOps.h"
 #include "platform/TransferFailure.h"
 
 #include <QElapsedTimer>
@@ -76,6 +77,7 @@ private:
     const bool m_play;
     const QString m_folder;
     TemporaryOutput m_output;
+    SourceWatch m_sourceWatch;  // the source, held from before its decode check to the end
     TransferFailure m_failure = TransferFailure::Other;
     Done m_done;
     std::function<void()> m_onProgress;

@@ -58,6 +58,36 @@ bool SyncFile(const QByteArray& path);
 bool SyncFolder(const QByteArray& folder);
 bool SyncFolderOf(const QByteArray& path);  // the folder the path is in
 
+// Why a write into 'folder' on the player failed with errno 'err', read together with the
+// volume as it is now (FailureFromWriteError with the volume's state). Copies and
+// transcodes both tell their write errors through it; call it before removing what the
+// failed write left, since that frees space.
+TransferFailure WriteFailureIn(const QByteArray& folder, int err);
+TransferFailure WriteFailureIn(const QString& folder, int err);
+
+// Whether a source file stayed as it was while it was read: the file is held open from
+// watch() on, so a rename or a replacement of its path does not hide a change. Changed
+// when its size or modification time differ from what they were at watch(): a file
+// something still appends to (a download, a recording) is caught so.
+class SourceWatch {
+public:
+    SourceWatch() = default;
+    ~SourceWatch();
+    SourceWatch(const SourceWatch&) = delete;
+    SourceWatch& operator=(const SourceWatch&) = delete;
+
+    // False when the file cannot be opened or is not a regular file; nothing is watched then.
+    bool watch(const QByteArray& path);
+    bool watching() const { return m_fd >= 0; }
+    bool changed() const;
+
+private:
+    int m_fd = -1;
+    std::int64_t m_size = 0;
+    std::int64_t m_sec = 0;
+    long m_nsec = 0;
+};
+
 // What a folder on the player says about a write that failed there without a precise
 // error: ENOENT when the folder is gone, EROFS when it is mounted read-only, ENOSPC when
 // no block is free; 0 when none of these holds.
