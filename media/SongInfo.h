@@ -26,4 +26,9 @@ bool SameSong(const SongInfo& a, const SongInfo& b);
 // page's granule position for the length. Nothing when the file is not such a stream.
 std::optional<SongInfo> ReadOggSongInfo(const QString& path);
 
+// Whether an Ogg file's first stream is Vorbis, which is all an Ogg Vorbis player plays:
+// false for Opus, FLAC or a video stream; nothing when the file cannot be opened, is not
+// a regular file or does not begin with an Ogg page.
+std::optional<bool> OggStartsWithVorbis(const QString& path);
+
 }  // namespace media

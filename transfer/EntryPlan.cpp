@@ -82,7 +82,7 @@ bool TransferRun::sameAsEntry(int index, int other)
     const QString sa = m_queue.value(index), sb = m_queue.value(other);
     if (isLyrics(sa) || isLyrics(sb))
         return isLyrics(sa) && isLyrics(sb) && SameFileContents(NativePath(sa), NativePath(sb));
-    if (IsCopiedUnchanged(sa) && IsCopiedUnchanged(sb) && SameFileContents(NativePath(sa), NativePath(sb)))
+    if (copiedAsItIs(sa) && copiedAsItIs(sb) && SameFileContents(NativePath(sa), NativePath(sb)))
         return true;
     return a.song && b.song && media::SameSong(*a.song, *b.song);
 }
@@ -98,7 +98,7 @@ bool TransferRun::decide(int index)
     if (e.plan != Plan::Undecided)
         return true;
     const QString source = m_queue.value(index);
-    const bool copy = IsCopiedUnchanged(source);
+    const bool copy = copiedAsItIs(source);
     const bool lyrics = isLyrics(source);
     if (!copy) {
         probe().request(source);
@@ -129,7 +129,8 @@ bool TransferRun::decide(int index)
     if (partner >= 0)
         base = PlayerSafeName(NameStem(FileNamePart(entryAt(partner).target)) + source.mid(source.lastIndexOf(QLatin1Char('.'))));
     else
-        base = copy ? PlayerSafeName(FileNamePart(source)) : FileNamePart(TranscodeName(root, source));
+        // An ".ogg" that is converted (not Vorbis inside) keeps its name too.
+        base = IsCopiedUnchanged(source) ? PlayerSafeName(FileNamePart(source)) : FileNamePart(TranscodeName(root, source));
 
     // The player's names by key, as FAT sees them.
     QHash<QString, QString> onPlayer;

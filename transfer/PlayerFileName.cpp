@@ -1,5 +1,7 @@
 #include "transfer/PlayerFileName.h"
 
+#include "media/SongInfo.h"
+
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
 #include "view/DeviceListing.h"
@@ -106,4 +108,13 @@ bool IsCopiedUnchanged(const QString& source)
 {
     const QByteArray ext = LowerExtension(NativePath(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1)));
     return ext == ".ogg" || ext == ".lrc";
+}
+
+bool IsCopiedAsItIs(const QString& source)
+{
+    if (!IsCopiedUnchanged(source))
+        return false;
+    if (source.endsWith(QStringLiteral(".lrc"), Qt::CaseInsensitive))
+        return true;
+    return media::OggStartsWithVorbis(source).value_or(true);
 }
