@@ -144,7 +144,10 @@ void HandOverServer::read(QLocalSocket* socket)
         emit ejectRequested(ticket);
         return;
     }
-    if (decoded.status == handover::Status::Frame) {
+    if (decoded.status == handover::Status::Frame && !decoded.files.isEmpty() && m_taking && !m_taking->load()) {
+        emit notTaken(decoded.files);
+        socket->write(handover::NotTaken);  // nothing was taken: the sender says so
+    } else if (decoded.status == handover::Status::Frame) {
         emit handedOver(decoded.files);
         socket->write(handover::Reply);
     } else {

@@ -288,6 +288,13 @@ void TVornicForm::createControls()
     connect(this, &TVornicForm::filesDropped, m_run, &TransferRun::WMDropFiles);
     // What a pass did, also when all went well: from the tray where there is one, else in
     // the status panel.
+    // Files not taken without a player: in the status lines and, where there is one, as a
+    // desktop notification.
+    connect(m_run, &TransferRun::notTaken, this, [this](const QString& text) {
+        ShowNoPlayerNotice(text);
+        if (TrayIcon)
+            TrayIcon->Notify(text);
+    });
     connect(m_run, &TransferRun::ended, this, [this](const QString& summary) {
         if (TrayIcon && TrayIcon->Notify(summary))
             return;

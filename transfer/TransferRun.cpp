@@ -138,6 +138,11 @@ void TransferRun::startWaitingEntries()
 {
     if (m_busy || m_holds > 0 || m_queue.isEmpty())
         return;
+    // Files that waited for a player that has gone meanwhile (a safe removal) are not taken.
+    if (PlayerDrive == 'Z') {
+        TellNotTaken(std::exchange(m_queue, {}));
+        return;
+    }
     ProcessTransferQueue();
 }
 
@@ -160,14 +165,53 @@ std::optional<double> TransferRun::queuedDuration(const QString& path)
     return probe().duration(path);
 }
 
+bool TransferRun::copiedAsItIs(const QString& source)
+{
+    const auto known = m_asItIs.constFind(source);
+    if (known != m_asItIs.constEnd())
+        return *known;
+    return *m_asItIs.insert(source, IsCopiedAsItIs(source));
+}
+
+void TransferRun::TellNotTaken(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    DebugLog(QStringLiteral("No player attached: ") + QString::number(paths.size())
+             + QStringLiteral(" dropped file(s) not taken"));
+    emit notTaken(QStringLiteral("No player is attached: %1 file(s) not taken.").arg(paths.size()));
+}
+
+void TransferRun::SetStatusNote(const QString& note)
+{
+    if (m_statusNote == note)
+        return;
+    if (m_statusNote.isEmpty())
+        m_progressLine = StatusLine1;
+    else if (note.isEmpty() && m_busy)
+        StatusLine1 = m_progressLine;
+    m_statusNote = note;
+    showStatusNote();
+    m_view.paintNow();
+}
+
+// With a note set, it takes the top status line and the pass's own progress goes below.
+void TransferRun::showStatusNote()
+{
+    if (m_statusNote.isEmpty() || !m_busy)
+        return;
+    if (StatusLine1 != m_statusNote)
+        m_progressLine = StatusLine1;
+    StatusLine1 = m_statusNote;
+    StatusLine2 = m_progressLine;
+}
+
 void TransferRun::Enqueue(const QStringList& paths) { m_queue.append(paths); }
 
 void TransferRun::WMDropFiles(const QStringList& paths)
 {
     if (PlayerDrive == 'Z') {
-        if (!paths.isEmpty())
-            DebugLog(QStringLiteral("No player attached: ") + QString::number(paths.size())
-                     + QStringLiteral(" dropped file(s) not taken"));
+        TellNotTaken(paths);
         return;
     }
     // An empty path names nothing, and one with a NUL would be cut short on its way to the
@@ -210,6 +254,16 @@ void TransferRun::scanEnded()
         m_scans.front()->start();
     if (m_busy)
         pump();
+    else
+        forgetUnclaimedCounts();
+}
+
+// Files skipped by drops that started no pass and left nothing waiting are not counted
+// for a later one: their log lines told them.
+void TransferRun::forgetUnclaimedCounts()
+{
+    if (!m_busy && m_queue.isEmpty() && m_scans.empty())
+        m_skippedWaiting = 0;
 }
 
 // What a drop or a walk found: skipped files are told once per folder, the files join the
@@ -224,7 +278,8 @@ void TransferRun::take(const FolderIntake& intake)
             folderOrder.append(folder);
         ++skippedIn[folder];
     }
-    m_skipped += intake.skipped.size();
+    // The count belongs to the pass the files join; a drop that starts none tells its own.
+    (m_busy ? m_skipped : m_skippedWaiting) += intake.skipped.size();
     for (const QString& folder : folderOrder)
         DebugLog(QStringLiteral("Skipped, not music: %1 file(s) in ").arg(skippedIn.value(folder)) + DisplayPath(folder));
     for (const FolderIntake::LeftOut& left : intake.leftOut)
@@ -232,10 +287,15 @@ void TransferRun::take(const FolderIntake& intake)
                  + QStringLiteral(")"));
     // Files that come after a Stop were not meant by it: they wait for the stopped pass to
     // end and then make a pass of their own.
-    (m_busy && m_stopRequested ? m_afterStop : m_queue).append(intake.files);
+    // So do files that come while the pass is held (a safe removal waits for it to end):
+    // they never keep it going.
+    const bool wait = m_busy && (m_stopRequested || m_holds > 0);
+    if (wait && m_holds > 0 && !intake.files.isEmpty())
+        DebugLog(QStringLiteral("Held until the transfer has ended: %1 file(s)").arg(intake.files.size()));
+    (wait ? m_afterStop : m_queue).append(intake.files);
     // What the sources hold is read ahead, so an entry's turn seldom waits for it.
     for (const QString& file : intake.files)
-        if (!IsCopiedUnchanged(file))
+        if (!copiedAsItIs(file))
             probe().request(file);
     for (const QString& folder : intake.emptyFolders) {
         const QString text = QStringLiteral("There is no music in the folder ") + IsolatedPath(folder) + QStringLiteral(".");
@@ -244,8 +304,10 @@ void TransferRun::take(const FolderIntake& intake)
         else
             ShowMessage(text);
     }
-    if (intake.files.isEmpty())
+    if (intake.files.isEmpty()) {
+        forgetUnclaimedCounts();
         return;
+    }
     if (m_busy) {
         pump();  // the running pass takes them in turn (or ends, stopped)
         return;
@@ -314,6 +376,7 @@ void TransferRun::refreshProgress()
         if (const Entry& e = m_entries[i]; e.state == EntryState::Running && e.job)
             m_timeLeft.progress(int(i), e.job->lastProgress());  // no second query of the stream
     StatusLine2 = RunStatusText(m_timeLeft, m_queue, m_index, m_next, UiText[16]);
+    showStatusNote();
     ShowQueueProgress();
 }
 
@@ -369,11 +432,12 @@ void TransferRun::startEntry(int index)
     if (e.plan == Plan::NoPlayer || e.letter == 'Z' || root.isEmpty())
         return finishEntry(index, TransferFailure::PlayerRemoved, false);  // nothing is written anywhere else
     const QString temporary = root + QStringLiteral("new_song.ogg");
-    const bool copy = IsCopiedUnchanged(source);
+    const bool copy = copiedAsItIs(source);
     m_timeLeft.startEntry(index, !copy);
 
     StatusLine1 = UiText[15] + IsolatedPath(FileNamePart(source));
     StatusLine2 = RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]);
+    showStatusNote();
     m_view.paintNow();
     const DebugLogPrefix prefix(logPrefix(index));
     DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(e.target));
@@ -442,8 +506,8 @@ void TransferRun::pump()
         int transcodes = 0, copies = 0;
         for (std::size_t i = 0; i < m_entries.size(); ++i)
             if (m_entries[i].state == EntryState::Running)
-                (IsCopiedUnchanged(m_queue.value(int(i))) ? copies : transcodes) += 1;
-        const bool copy = IsCopiedUnchanged(m_queue.at(index));
+                (copiedAsItIs(m_queue.value(int(i))) ? copies : transcodes) += 1;
+        const bool copy = copiedAsItIs(m_queue.at(index));
         if (m_jobLimit == 1 ? transcodes + copies > 0 : copy ? copies > 0 : transcodes >= m_jobLimit)
             break;
         ++m_next;
@@ -508,6 +572,8 @@ void TransferRun::ProcessTransferQueue()
         const BusyScope busy;
         m_busy = true;
         m_entries.clear();
+        m_asItIs.clear();
+        m_skipped = std::exchange(m_skippedWaiting, 0);
         m_stopRequested = false;
         m_jobLimit = TransferJobLimit();
         m_next = 0;

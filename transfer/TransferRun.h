@@ -10,6 +10,7 @@
 #include "platform/TransferFailure.h"
 #include "transfer/RunTimeLeft.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -52,6 +53,12 @@ public:
     // Dropped or handed-over paths (folders stand for the music in them). Without a player
     // they are not taken. Otherwise they join the running pass, or start one.
     void WMDropFiles(const QStringList& paths);
+    // Tells that 'paths' were not taken, since no player is attached: in the log, and to
+    // the window through notTaken().
+    void TellNotTaken(const QStringList& paths);
+    // A line the status panel shows on top while the pass runs, the pass's own progress
+    // below it (a removal that waits for the pass says so there); empty for none.
+    void SetStatusNote(const QString& note);
     // Puts paths at the end of the queue as they are, without starting anything.
     void Enqueue(const QStringList& paths);
     // Works through the queue until nothing is left, then lists the player again and
@@ -91,6 +98,8 @@ signals:
     // Right after finished(): what the pass did, as RunSummaryText tells it, also when all
     // went well. The window shows it.
     void ended(const QString& summary);
+    // Files dropped or handed over were not taken, as no player is attached; 'text' says so.
+    void notTaken(const QString& text);
 
 private:
     struct Entry;
@@ -106,11 +115,15 @@ private:
     std::optional<double> queuedDuration(const QString& path);
     DurationProbe& probe();
     bool decide(int index);
+    // Whether a source goes as it is (IsCopiedAsItIs), read once per pass.
+    bool copiedAsItIs(const QString& source);
     int reservedBy(int index, char letter, const QString& key) const;
     int lyricsPartner(int index) const;
     bool sameAsEntry(int index, int other);
     void take(const FolderIntake& found);
     void scanEnded();
+    void forgetUnclaimedCounts();
+    void showStatusNote();
 
     PlayerView& m_view;
     std::unique_ptr<TransferJobFactory> m_jobs;
@@ -122,9 +135,13 @@ private:
     std::deque<std::unique_ptr<FolderScan>> m_scans;
     QStringList m_notices;  // told once the pass has ended, so no box holds it up
     qsizetype m_skipped = 0;  // files left out of this pass's folders as not music
+    qsizetype m_skippedWaiting = 0;  // the same for files waiting for the next pass
     bool m_busy = false;
     int m_index = 0;
 
+    QString m_statusNote;
+    QString m_progressLine;  // the pass's own top line while a note takes its place
+    QHash<QString, bool> m_asItIs;  // copiedAsItIs's answers in this pass
     std::deque<Entry> m_entries;  // a deque: entries keep their place while more are added
     int m_jobLimit = 1;
     int m_next = 0;  // the first entry not started
