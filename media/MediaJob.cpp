@@ -106,6 +106,11 @@ MediaRunProgress MediaJob::progress() const
     return p;
 }
 
+std::uint64_t MediaJob::bytesWritten() const
+{
+    return m_finished || m_output.path().isEmpty() ? 0 : FileSizeOf(m_output.path());
+}
+
 void MediaJob::stop()
 {
     if (m_finished)

@@ -49,6 +49,8 @@ public:
     // What its last progress update read (several times a second while it streams), and
     // the figure shown from it, e.g. "2830K 45%".
     const MediaRunProgress& lastProgress() const { return m_lastProgress; }
+    // What the output holds now, in bytes (0 before it is made and once it has its name).
+    std::uint64_t bytesWritten() const;
     const QString& figure() const { return m_figure; }
     const QString& source() const { return m_source; }
 

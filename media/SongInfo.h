@@ -15,6 +15,8 @@ struct SongInfo {
     QString title;
     QString artist;
     QString album;
+    int channels = 0;  // of its first audio stream; 0: not known
+    int rate = 0;      // samples per second of that stream; 0: not known
 };
 
 // Same song: both durations known and within a second of each other (3 % for files over

@@ -8,6 +8,7 @@
 #include "media/DurationProbe.h"
 #include "media/MediaRun.h"
 #include "media/NominalBitrate.h"
+#include "media/PlayableFormat.h"
 #include "media/SongInfo.h"
 #include "platform/DriveTable.h"
 #include "platform/FileOps.h"
@@ -34,13 +35,15 @@ QString nameKey(const QString& name) { return name.toCaseFolded(); }
 // How a file already at a name compares with the entry that wants it.
 enum class Verdict { Different, Same, Replace };
 
-// What a transcode at quality 'position' of 'seconds' of audio may take on the player, with
-// room for a bit rate above the nominal one and for the headers and the cover.
-std::uint64_t predictedTranscodeBytes(double seconds, int position)
+// What a transcode of 'song' at quality 'position' may take on the player: for the
+// channels and the rate the encoder will get (mixed down and resampled as the graph does).
+std::uint64_t predictedTranscodeBytes(const std::optional<media::SongInfo>& song, int position)
 {
-    if (!(seconds > 0))
+    if (!song)
         return 0;
-    return std::uint64_t(seconds * media::NominalBitrate(position) / 8.0 * 1.25) + 64 * 1024;
+    const int channels = song->channels > 0 ? media::PlayableChannels(song->channels) : 0;
+    const int rate = song->rate > 0 ? media::PlayableRate(song->rate) : 0;
+    return media::PredictedTranscodeBytes(song->seconds, channels, rate, position);
 }
 
 }  // namespace
@@ -197,21 +200,28 @@ bool TransferRun::decide(int index)
 
     // Whether it fits: what is free now, less what the entries under way or decided are
     // still to write.
-    e.predicted = copy ? FileSizeOf(source) : predictedTranscodeBytes(e.song ? e.song->seconds : 0, media::EncodeQualityPosition());
+    e.predicted = copy ? FileSizeOf(source) : predictedTranscodeBytes(e.song, media::EncodeQualityPosition());
     if (e.predicted > 0) {
         if (const std::optional<std::uint64_t> free = FreeSpaceOf(NativePath(root))) {
-            std::uint64_t committed = 0;
-            for (std::size_t j = 0; j < m_entries.size(); ++j) {
-                const Entry& other = m_entries[j];
-                if (int(j) == index || !other.reserves() || other.planLetter != letter)
-                    continue;
-                const std::uint64_t written = other.job ? other.job->lastProgress().bytes
-                                              : other.copy ? other.copy->bytesCopied() : 0;
-                committed += other.predicted > written ? other.predicted - written : 0;
-            }
-            if (e.predicted + committed > *free)
+            if (e.predicted + reservedSpace(index, letter) > *free)
                 e.plan = Plan::Full;
         }
     }
     return true;
+}
+
+// What the other entries decided for drive 'letter' and not yet ended still have to write:
+// each its own prediction less what it has written so far, read now from its output (what
+// is written already counts in the free space).
+std::uint64_t TransferRun::reservedSpace(int index, char letter) const
+{
+    std::uint64_t reserved = 0;
+    for (std::size_t j = 0; j < m_entries.size(); ++j) {
+        const Entry& other = m_entries[j];
+        if (int(j) == index || !other.reserves() || other.planLetter != letter)
+            continue;
+        const std::uint64_t written = other.job ? other.job->bytesWritten() : other.copy ? other.copy->bytesCopied() : 0;
+        reserved += other.predicted > written ? other.predicted - written : 0;
+    }
+    return reserved;
 }

@@ -118,6 +118,7 @@ private:
     // Whether a source goes as it is (IsCopiedAsItIs), read once per pass.
     bool copiedAsItIs(const QString& source);
     int reservedBy(int index, char letter, const QString& key) const;
+    std::uint64_t reservedSpace(int index, char letter) const;
     int lyricsPartner(int index) const;
     bool sameAsEntry(int index, int other);
     void take(const FolderIntake& found);

@@ -77,6 +77,10 @@ media::SongInfo readSong(GstDiscoverer* discoverer, const QString& path)
         song.title = tagText(tags, GST_TAG_TITLE);
         song.artist = tagText(tags, GST_TAG_ARTIST);
         song.album = tagText(tags, GST_TAG_ALBUM);
+        // What the encoder will be given, for the space a transcode needs.
+        auto* audio = GST_DISCOVERER_AUDIO_INFO(streams->data);
+        song.channels = int(gst_discoverer_audio_info_get_channels(audio));
+        song.rate = int(gst_discoverer_audio_info_get_sample_rate(audio));
     }
     gst_discoverer_stream_info_list_free(streams);
     return song;

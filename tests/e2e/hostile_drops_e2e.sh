@@ -5,7 +5,8 @@
 #  2. an ".ogg" that holds Opus is converted to Vorbis, and one that holds only video fails
 #     as "Not an audio file";
 #  3. a drop of only non-music files (no run) does not count towards the next run;
-#  4. a hand-over while no player is attached: the later start says so and exits 1.
+#  4. a hand-over while no player is attached: the later start says so and exits 1;
+#  5. a one-hour mono recording at 16 kHz fits on a 32 MB player and goes (needs root).
 # Usage: hostile_drops_e2e.sh <tunewell binary>
 set -u
 TUNEWELL=$1
@@ -93,4 +94,28 @@ grep -q 'no player is attached; the files were not taken' "$e2e_tmp/later.err" \
   || e2e_fail "the later start did not say the files were not taken: $(cat "$e2e_tmp/later.err")"
 wait_log "$tw_log" '^No player attached: 1 dropped file\(s\) not taken$' 10 || e2e_fail "the running instance did not tell it"
 kill -0 "$tw_pid" 2>/dev/null || e2e_fail "the program died"
-echo "PASS: a growing source, Opus and video Ogg files, a stale count and a hand-over without a player were told as they are"
+kill "$tw_pid"; wait "$tw_pid" 2>/dev/null
+
+# 5. An audiobook: an hour of mono at 16 kHz on a 32 MB player.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "NOTE: not root; the small player is not checked" >&2
+else
+  small="$e2e_tmp/small"
+  mkdir -p "$small"
+  mount -t tmpfs -o size=32m tmpfs "$small" || e2e_skip "mounting a tmpfs is not allowed here"
+  e2e_at_exit "umount -l '$small' 2>/dev/null"
+  printf 'x\nEnglish\nHostile drops test player\n' >"$small/convert.dat"
+  gst-launch-1.0 -q audiotestsrc num-buffers=3600 samplesperbuffer=16000 wave=ticks ! audio/x-raw,rate=16000,channels=1 \
+    ! wavenc ! filesink location="$music/audiobook.wav" || e2e_skip "cannot make the long WAV fixture"
+  export TUNEWELL_DRIVE_E="$small"
+  tw_start
+  wait_window '^Hostile drops test player$' >/dev/null || e2e_fail "the small player was not found at start"
+  hand_over "$music/audiobook.wav"
+  wait_log "$tw_log" '^(Rename to new file name .*/audiobook\.ogg|Does not fit on the player: .*|Failed: .*)$' 240 \
+    || e2e_fail "the audiobook neither arrived nor failed"
+  grep -q '^Does not fit on the player' "$tw_log" && e2e_fail "the audiobook was foreseen not to fit: $(grep '^Does not fit' "$tw_log")"
+  grep -q '^Failed: ' "$tw_log" && e2e_fail "the audiobook failed: $(grep '^Failed: ' "$tw_log")"
+  ogginfo "$small/audiobook.ogg" >/dev/null 2>&1 || e2e_fail "the audiobook on the player is not valid Ogg Vorbis"
+  rm -f "$music/audiobook.wav"
+fi
+echo "PASS: a growing source, Opus and video Ogg files, a stale count, a hand-over without a player and an audiobook on a small player were told as they are"

@@ -34,6 +34,7 @@ struct ToneSpec {
     QStringList gstTags;      // by GStreamer name, "keywords=value"
     QList<Picture> pictures;  // MP3 and FLAC
     bool noise = false;       // white noise instead of a sine: hard to compress
+    bool pink = false;        // pink noise instead of a sine: about as hard to compress as music
 };
 
 // A 1x1 PNG, enough for a tagger to embed as cover art.
