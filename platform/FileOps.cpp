@@ -156,7 +156,8 @@ bool MoveFileNoReplace(const QString& from, const QString& to)
     return MoveFileNoReplace(NativePath(from), NativePath(to));
 }
 
-TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress, bool replace)
+TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress, bool replace,
+                             bool flushFolder)
 {
     if (from.isEmpty())
         return TransferFailure::CouldNotRead;
@@ -220,7 +221,7 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
         && !(replace ? ::rename(temporary.constData(), to.constData()) == 0 : MoveFileNoReplace(temporary, to)))
         failure = RenameFailureInFolder(PathFromNative(folderOf(to)), errno);
     // The new name is on the device only once its folder is flushed too.
-    if (failure == TransferFailure::None && !SyncFolder(folderOf(to)))
+    if (failure == TransferFailure::None && flushFolder && !SyncFolder(folderOf(to)))
         return FailureInFolder(PathFromNative(toFolder), WriteFailureIn(toFolder, errno));
     if (failure != TransferFailure::None) {
         const int saved = errno;

@@ -41,8 +41,10 @@ struct CopyProgress {
 // new name are flushed to the device. Safe to call from any thread; progress may be null.
 // With 'replace' false a file that has meanwhile taken the name 'to' is never replaced:
 // the copy then fails as AlreadyOnPlayer and leaves nothing.
+// With 'flushFolder' false the folder is not flushed after the rename: the caller flushes
+// it once for a group of copies (SyncFolder) before any of them counts as on the player.
 TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress = nullptr,
-                             bool replace = true);
+                             bool replace = true, bool flushFolder = true);
 
 // True when both are regular files with the same bytes: sizes are compared first, so
 // files of different sizes are told apart without reading them.

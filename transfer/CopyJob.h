@@ -22,6 +22,10 @@ public:
     CopyJob(const CopyJob&) = delete;
     CopyJob& operator=(const CopyJob&) = delete;
 
+    // Leaves the flush of the folder after the rename to the caller, who flushes it once
+    // for a group of copies; call before start().
+    void leaveFolderFlush() { m_flushFolder = false; }
+    bool folderFlushLeft() const { return !m_flushFolder; }
     void start(Done done);
     void cancel() { m_progress.cancel = true; }
     std::uint64_t bytesCopied() const { return m_progress.bytesCopied.load(); }
@@ -30,6 +34,7 @@ private:
     const QByteArray m_from;
     const QByteArray m_to;
     const bool m_replace;
+    bool m_flushFolder = true;
     CopyProgress m_progress;
     TransferFailure m_failure = TransferFailure::Other;
     std::unique_ptr<QObject> m_context;  // receives the end; gone with the job

@@ -324,36 +324,48 @@ void TransferRun::ShowQueueProgress()
     TFileList* list = m_view.fileList();
     list->setViewStyle(TFileList::vsReport);
     const QStringList queue = m_queue;  // a copy: painting may pump events
+    // Only what changed is written: a pass of thousands of files rewrites no row that
+    // stays as it was.
+    const auto show = [list](int row, int column, const QString& text) {
+        if (list->subItem(row, column) != text)
+            list->setSubItem(row, column, text);
+    };
     for (int i = 0; i < queue.size(); ++i) {
-        const int row = i < list->rowCount() ? i : list->addRow();
-        list->setCaption(row, DisplayPath(queue.at(i)));
-        list->setToolTip(row, DisplayPath(queue.at(i)));
+        const bool fresh = i >= list->rowCount();
+        const int row = fresh ? list->addRow() : i;
+        if (fresh || i >= m_rowsNamed) {
+            list->setCaption(row, DisplayPath(queue.at(i)));
+            list->setToolTip(row, DisplayPath(queue.at(i)));
+            m_rowsNamed = i + 1;
+        }
         const Entry* e = i < int(m_entries.size()) ? &m_entries[std::size_t(i)] : nullptr;
         if (!e || e->state == EntryState::Waiting) {
-            list->setSubItem(row, 0, QStringLiteral("?"));
-            list->setSubItem(row, 1, QStringLiteral("Queued..."));
+            show(row, 0, QStringLiteral("?"));
+            show(row, 1, QStringLiteral("Queued..."));
         } else if (e->state == EntryState::Running) {
             // A copy shows how much is copied, a transcode its own figure ("2830K 45%").
             QString figure;
-            if (e->copy)
+            if (e->awaitingFlush)
+                figure = QStringLiteral("writing");
+            else if (e->copy)
                 figure = e->copy->bytesCopied() == 0 ? QStringLiteral("copying")
                                                      : QStringLiteral("copying ") + kibText(e->copy->bytesCopied());
             else if (e->job)
                 figure = e->job->figure();
-            list->setSubItem(row, 0, figure);
-            list->setSubItem(row, 1, QStringLiteral("Transcoding..."));
+            show(row, 0, figure);
+            show(row, 1, QStringLiteral("Transcoding..."));
         } else if (e->skipped) {
-            list->setSubItem(row, 0, QStringLiteral("Skipped"));
-            list->setSubItem(row, 1, e->reason());
+            show(row, 0, QStringLiteral("Skipped"));
+            show(row, 1, e->reason());
         } else if (e->stopped()) {
-            list->setSubItem(row, 0, QStringLiteral("Stopped"));
-            list->setSubItem(row, 1, QStringLiteral("Stopped"));
+            show(row, 0, QStringLiteral("Stopped"));
+            show(row, 1, QStringLiteral("Stopped"));
         } else if (e->failed()) {
-            list->setSubItem(row, 0, QStringLiteral("Failed"));
-            list->setSubItem(row, 1, e->reason());
+            show(row, 0, QStringLiteral("Failed"));
+            show(row, 1, e->reason());
         } else {
-            list->setSubItem(row, 0, QStringLiteral("OK"));
-            list->setSubItem(row, 1, QStringLiteral("OK"));
+            show(row, 0, QStringLiteral("OK"));
+            show(row, 1, QStringLiteral("OK"));
         }
     }
     list->update();
@@ -418,6 +430,60 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     pump();
 }
 
+// The copy of entry 'index' has ended. One that arrived still waits for its folder to be
+// flushed before it reads OK; the next copy starts meanwhile.
+void TransferRun::copyEnded(int index, TransferFailure failure)
+{
+    Entry& e = entryAt(index);
+    if (failure != TransferFailure::None || !e.copy || !e.copy->folderFlushLeft())
+        return finishEntry(index, failure, true);
+    e.awaitingFlush = true;
+    m_endedCopies.push_back(std::move(e.copy));  // let go from the event loop, as in finishEntry
+    QTimer::singleShot(0, this, [this] { m_endedCopies.clear(); });
+    if (m_unflushed.empty())
+        m_unflushedSince.start();
+    m_unflushed.push_back(index);
+    pump();
+    flushCopiedFolders(false);
+}
+
+// Flushes the folders of the copies that wait for it, once for the group, and ends them:
+// when no copy runs any more, when the group is large, or when its first has waited long
+// enough (or 'now').
+void TransferRun::flushCopiedFolders(bool now)
+{
+    if (m_unflushed.empty() || m_flushing)
+        return;
+    const bool copying = std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) {
+        return e.state == EntryState::Running && e.copy;
+    });
+    constexpr std::size_t LargestGroup = 256;
+    constexpr qint64 LongestWaitMs = 500;
+    if (!now && copying && m_unflushed.size() < LargestGroup && m_unflushedSince.elapsed() < LongestWaitMs)
+        return;
+    m_flushing = true;
+    const std::vector<int> group = std::exchange(m_unflushed, {});
+    const auto folderOf = [this](int index) {
+        const QString& target = entryAt(index).target;
+        return NativePath(target.left(target.lastIndexOf(QLatin1Char('/')) + 1));
+    };
+    QHash<QByteArray, TransferFailure> flushed;  // by folder
+    for (const int index : group) {
+        const QByteArray folder = folderOf(index);
+        if (flushed.contains(folder))
+            continue;
+        const bool ok = SyncFolder(folder);
+        const int err = errno;
+        flushed.insert(folder, ok ? TransferFailure::None
+                                  : FailureInFolder(PathFromNative(folder), WriteFailureIn(folder, err)));
+    }
+    m_flushing = false;
+    for (const int index : group) {
+        entryAt(index).awaitingFlush = false;
+        finishEntry(index, flushed.value(folderOf(index)), true);
+    }
+}
+
 // Starts entry 'index' as its plan says: a copy on its worker thread, or a transcode as a
 // media job.
 void TransferRun::startEntry(int index)
@@ -444,11 +510,14 @@ void TransferRun::startEntry(int index)
 
     if (copy) {
         e.copy = m_jobs->copy(NativePath(source), NativePath(e.target), e.plan == Plan::Replace);
+        // The folder is flushed once for a group of copies (flushCopiedFolders), not after
+        // each: many small files would otherwise wait for the device twice each.
+        e.copy->leaveFolderFlush();
         if (m_stopRequested)
             e.copy->cancel();
         ShowQueueProgress();
         m_view.paintNow();
-        e.copy->start([this, index](TransferFailure failure) { finishEntry(index, failure, true); });
+        e.copy->start([this, index](TransferFailure failure) { copyEnded(index, failure); });
         return;
     }
     e.job = m_jobs->transcode(source, e.target, temporary, logPrefix(index));
@@ -505,7 +574,7 @@ void TransferRun::pump()
         }
         int transcodes = 0, copies = 0;
         for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].state == EntryState::Running)
+            if (m_entries[i].state == EntryState::Running && !m_entries[i].awaitingFlush)
                 (copiedAsItIs(m_queue.value(int(i))) ? copies : transcodes) += 1;
         const bool copy = copiedAsItIs(m_queue.at(index));
         if (m_jobLimit == 1 ? transcodes + copies > 0 : copy ? copies > 0 : transcodes >= m_jobLimit)
@@ -539,6 +608,7 @@ void TransferRun::tick()
         if (e.job)
             e.job->stop();
     }
+    flushCopiedFolders(false);
     refreshProgress();
 }
 
@@ -603,6 +673,7 @@ void TransferRun::ProcessTransferQueue()
         } unwind{this};
         TFileList* list = m_view.fileList();
         list->clearRows();
+        m_rowsNamed = 0;
         list->setColumnCaption(0, QStringLiteral("Queue"));
         // Drops during the pass join it: the queue's length is read afresh whenever an
         // entry may start. Each entry works on its own copy of its path.

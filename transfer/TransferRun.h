@@ -10,6 +10,7 @@
 #include "platform/TransferFailure.h"
 #include "transfer/RunTimeLeft.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -110,6 +111,8 @@ private:
     void pump();
     void startEntry(int index);
     void finishEntry(int index, TransferFailure failure, bool started);
+    void copyEnded(int index, TransferFailure failure);
+    void flushCopiedFolders(bool now);
     void tick();
     void refreshProgress();
     std::optional<double> queuedDuration(const QString& path);
@@ -142,6 +145,10 @@ private:
 
     QString m_statusNote;
     QString m_progressLine;  // the pass's own top line while a note takes its place
+    std::vector<int> m_unflushed;  // copies that wait for their folder's flush
+    QElapsedTimer m_unflushedSince;
+    bool m_flushing = false;
+    int m_rowsNamed = 0;  // the rows of this pass whose source is shown
     QHash<QString, bool> m_asItIs;  // copiedAsItIs's answers in this pass
     std::deque<Entry> m_entries;  // a deque: entries keep their place while more are added
     int m_jobLimit = 1;
