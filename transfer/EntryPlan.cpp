@@ -62,18 +62,44 @@ int TransferRun::reservedBy(int index, char letter, const QString& key) const
 }
 
 // The first other entry of the pass with the same folder and stem that is a song: the
-// one a lyrics file belongs to. -1 when the lyrics came alone.
-int TransferRun::lyricsPartner(int index) const
+// one a lyrics file belongs to. -1 when the lyrics came alone. The songs of the queue are
+// indexed by folder and stem as the queue grows, so thousands of lyrics files cost no
+// search of the whole queue each.
+int TransferRun::lyricsPartner(int index)
 {
-    const QString source = m_queue.value(index);
-    const QString folder = folderPart(source);
-    const QString stem = NameStem(FileNamePart(source));
-    for (int j = 0; j < m_queue.size(); ++j) {
-        const QString other = m_queue.at(j);
-        if (j != index && !isLyrics(other) && folderPart(other) == folder && NameStem(FileNamePart(other)) == stem)
-            return j;
+    const auto keyOf = [](const QString& path) { return folderPart(path) + QLatin1Char('/') + NameStem(FileNamePart(path)); };
+    for (; m_songsIndexed < m_queue.size(); ++m_songsIndexed) {
+        const QString& path = m_queue.at(m_songsIndexed);
+        if (!isLyrics(path) && !m_songsByStem.contains(keyOf(path)))
+            m_songsByStem.insert(keyOf(path), int(m_songsIndexed));  // the first one counts
     }
-    return -1;
+    const auto found = m_songsByStem.constFind(keyOf(m_queue.value(index)));
+    return found == m_songsByStem.constEnd() || *found == index ? -1 : *found;
+}
+
+// The player's names by key, as FAT sees them. Read again at most once a second while a
+// pass decides (names this pass wrote meanwhile are added as they arrive: rememberName),
+// so many small files do not list a growing folder each.
+const QHash<QString, QString>& TransferRun::playerNames(const QString& root)
+{
+    constexpr qint64 FreshForMs = 1000;
+    if (root != m_namesRoot || !m_namesRead.isValid() || m_namesRead.elapsed() > FreshForMs) {
+        m_names.clear();
+        const QStringList names = QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names)
+            m_names.insert(nameKey(name), name);
+        m_namesRoot = root;
+        m_namesRead.start();
+    }
+    return m_names;
+}
+
+// A file this pass wrote at 'target': its name is taken from now on.
+void TransferRun::rememberName(const QString& target)
+{
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    if (m_namesRead.isValid() && target.left(slash + 1) == m_namesRoot)
+        m_names.insert(nameKey(target.mid(slash + 1)), target.mid(slash + 1));
 }
 
 // Whether entries 'index' and 'other' of this pass carry the same song (or, for lyrics,
@@ -135,11 +161,7 @@ bool TransferRun::decide(int index)
         // An ".ogg" that is converted (not Vorbis inside) keeps its name too.
         base = IsCopiedUnchanged(source) ? PlayerSafeName(FileNamePart(source)) : FileNamePart(TranscodeName(root, source));
 
-    // The player's names by key, as FAT sees them.
-    QHash<QString, QString> onPlayer;
-    const QStringList names = QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names)
-        onPlayer.insert(nameKey(name), name);
+    const QHash<QString, QString>& onPlayer = playerNames(root);
 
     const QFileInfo sourceInfo(source);
     auto verdict = [&](const QString& path, int n) {

@@ -326,14 +326,20 @@ void TransferRun::ShowQueueProgress()
     const QStringList queue = m_queue;  // a copy: painting may pump events
     // Only what changed is written: a pass of thousands of files rewrites no row that
     // stays as it was.
-    const auto show = [list](int row, int column, const QString& text) {
-        if (list->subItem(row, column) != text)
+    if (m_rowTexts.size() < std::size_t(queue.size()))
+        m_rowTexts.resize(std::size_t(queue.size()));
+    const auto show = [this, list](int row, int column, const QString& text) {
+        QString& shown = column == 0 ? m_rowTexts[std::size_t(row)].first : m_rowTexts[std::size_t(row)].second;
+        if (shown != text) {
             list->setSubItem(row, column, text);
+            shown = text;
+        }
     };
     for (int i = 0; i < queue.size(); ++i) {
         const bool fresh = i >= list->rowCount();
         const int row = fresh ? list->addRow() : i;
         if (fresh || i >= m_rowsNamed) {
+            m_rowTexts[std::size_t(i)] = {};
             list->setCaption(row, DisplayPath(queue.at(i)));
             list->setToolTip(row, DisplayPath(queue.at(i)));
             m_rowsNamed = i + 1;
@@ -406,6 +412,8 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     e.state = EntryState::Done;
     e.failure = failure;
     e.started = started;
+    if (failure == TransferFailure::None && started && !e.target.isEmpty())
+        rememberName(e.target);
     if (e.job)
         m_endedJobs.push_back(std::move(e.job));
     if (e.copy)
@@ -643,6 +651,9 @@ void TransferRun::ProcessTransferQueue()
         m_busy = true;
         m_entries.clear();
         m_asItIs.clear();
+        m_songsByStem.clear();
+        m_songsIndexed = 0;
+        m_namesRead.invalidate();
         m_skipped = std::exchange(m_skippedWaiting, 0);
         m_stopRequested = false;
         m_jobLimit = TransferJobLimit();
@@ -674,6 +685,7 @@ void TransferRun::ProcessTransferQueue()
         TFileList* list = m_view.fileList();
         list->clearRows();
         m_rowsNamed = 0;
+        m_rowTexts.clear();
         list->setColumnCaption(0, QStringLiteral("Queue"));
         // Drops during the pass join it: the queue's length is read afresh whenever an
         // entry may start. Each entry works on its own copy of its path.

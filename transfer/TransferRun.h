@@ -122,7 +122,9 @@ private:
     bool copiedAsItIs(const QString& source);
     int reservedBy(int index, char letter, const QString& key) const;
     std::uint64_t reservedSpace(int index, char letter) const;
-    int lyricsPartner(int index) const;
+    int lyricsPartner(int index);
+    const QHash<QString, QString>& playerNames(const QString& root);
+    void rememberName(const QString& target);
     bool sameAsEntry(int index, int other);
     void take(const FolderIntake& found);
     void scanEnded();
@@ -149,6 +151,12 @@ private:
     QElapsedTimer m_unflushedSince;
     bool m_flushing = false;
     int m_rowsNamed = 0;  // the rows of this pass whose source is shown
+    std::vector<std::pair<QString, QString>> m_rowTexts;  // what each row's two columns show
+    QHash<QString, int> m_songsByStem;  // the queue's songs by folder and stem (lyricsPartner)
+    qsizetype m_songsIndexed = 0;
+    QHash<QString, QString> m_names;  // the player's names by key (playerNames)
+    QString m_namesRoot;
+    QElapsedTimer m_namesRead;
     QHash<QString, bool> m_asItIs;  // copiedAsItIs's answers in this pass
     std::deque<Entry> m_entries;  // a deque: entries keep their place while more are added
     int m_jobLimit = 1;
