@@ -9,6 +9,7 @@
 //
 // --on puts the source, the player and the reference's folder below FOLDER, for example
 // a mounted FAT image.
+#include "FsyncMeter.h"
 #include "core/MessageBox.h"
 #include "core/SharedState.h"
 #include "app/TunewellApplication.h"
@@ -136,7 +137,9 @@ int main(int argc, char** argv)
         return 1;
     }
     int failed = 0;
+    const FsyncStats before = ReadFsyncStats();
     const double tunewellSeconds = Drop(form, files, &failed);
+    const FsyncStats after = ReadFsyncStats();
 
     int different = 0;
     for (const QString& path : files) {
@@ -147,6 +150,8 @@ int main(int argc, char** argv)
     std::printf("%d small files (%lld bytes each) onto %s\n", count, qlonglong(QFileInfo(files.first()).size()),
                 qPrintable(on.isEmpty() ? QDir::tempPath() : on));
     std::printf("  tunewell:      %8.3f s  (%.0f files/s)\n", tunewellSeconds, count / tunewellSeconds);
+    std::printf("  of which fsync: %6.3f s in %lld calls\n", double(after.nanoseconds - before.nanoseconds) / 1e9,
+                qlonglong(after.calls - before.calls));
     std::printf("  cp + sync -f:  %8.3f s  (%.0f files/s)\n", cpSeconds, count / cpSeconds);
     std::printf("  ratio:         %8.2f x cp + sync (target: within 3x)\n", tunewellSeconds / cpSeconds);
     std::printf("  failed: %d, not whole: %d, boxes shown: %d\n", failed, different, messages);

@@ -157,7 +157,7 @@ bool MoveFileNoReplace(const QString& from, const QString& to)
 }
 
 TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress, bool replace,
-                             bool flushFolder)
+                             StagedCopy* staged)
 {
     if (from.isEmpty())
         return TransferFailure::CouldNotRead;
@@ -212,16 +212,27 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
     }
     if (failure == TransferFailure::None) {
         (void)::fchmod(out.get(), source.st_mode & 0666);  // refused on FAT; harmless
-        if (::fsync(out.get()) != 0)
+        if (!staged && ::fsync(out.get()) != 0)
             failure = WriteFailureIn(toFolder, errno);
     }
     if (!out.close() && failure == TransferFailure::None)
         failure = WriteFailureIn(toFolder, errno);
+    if (failure == TransferFailure::None && staged) {
+        // The caller flushes and names it, with others; the lock goes along.
+        staged->release();
+        staged->m_temporary = temporary;
+        staged->m_to = to;
+        staged->m_replace = replace;
+        staged->m_lock = ::dup(lock.get());
+        if (staged->m_lock >= 0)
+            return TransferFailure::None;
+        failure = WriteFailureIn(toFolder, errno);
+    }
     if (failure == TransferFailure::None
         && !(replace ? ::rename(temporary.constData(), to.constData()) == 0 : MoveFileNoReplace(temporary, to)))
         failure = RenameFailureInFolder(PathFromNative(folderOf(to)), errno);
     // The new name is on the device only once its folder is flushed too.
-    if (failure == TransferFailure::None && flushFolder && !SyncFolder(folderOf(to)))
+    if (failure == TransferFailure::None && !SyncFolder(folderOf(to)))
         return FailureInFolder(PathFromNative(toFolder), WriteFailureIn(toFolder, errno));
     if (failure != TransferFailure::None) {
         const int saved = errno;
@@ -280,6 +291,41 @@ bool CopyFileAtomic(const QByteArray& from, const QByteArray& to)
 bool CopyFileAtomic(const QString& from, const QString& to)
 {
     return CopyFileAtomic(NativePath(from), NativePath(to));
+}
+
+StagedCopy::~StagedCopy() { release(); }
+
+void StagedCopy::release()
+{
+    if (m_lock < 0)
+        return;
+    const int saved = errno;
+    ::unlink(m_temporary.constData());
+    ::close(m_lock);
+    m_lock = -1;
+    errno = saved;
+}
+
+QByteArray StagedCopy::folder() const { return folderOf(m_to); }
+
+TransferFailure StagedCopy::commit()
+{
+    if (m_lock < 0)
+        return TransferFailure::Other;
+    if (m_replace ? ::rename(m_temporary.constData(), m_to.constData()) != 0 : !MoveFileNoReplace(m_temporary, m_to)) {
+        const TransferFailure failure = RenameFailureInFolder(PathFromNative(folderOf(m_to)), errno);
+        release();
+        return failure;
+    }
+    ::close(m_lock);  // it has its name: the lock may go
+    m_lock = -1;
+    return TransferFailure::None;
+}
+
+bool FlushVolumeOf(const QByteArray& folder)
+{
+    Fd fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.valid() && ::syncfs(fd.get()) == 0;
 }
 
 TransferFailure WriteFailureIn(const QByteArray& folder, int err)

@@ -41,10 +41,41 @@ struct CopyProgress {
 // new name are flushed to the device. Safe to call from any thread; progress may be null.
 // With 'replace' false a file that has meanwhile taken the name 'to' is never replaced:
 // the copy then fails as AlreadyOnPlayer and leaves nothing.
-// With 'flushFolder' false the folder is not flushed after the rename: the caller flushes
-// it once for a group of copies (SyncFolder) before any of them counts as on the player.
+class StagedCopy;
+// With 'staged' given, the copy stops once its temporary file is written and closed: it is
+// neither flushed nor renamed, and 'staged' holds it (with its lock) for the caller, who
+// flushes a group of them at once (FlushVolumeOf), gives each its name (StagedCopy::
+// commit) and flushes the folder once, before any of them counts as on the player.
 TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress = nullptr,
-                             bool replace = true, bool flushFolder = true);
+                             bool replace = true, StagedCopy* staged = nullptr);
+
+// A copy written to its temporary file in the player's folder, not yet flushed nor named.
+// Dropped without a commit, it removes its file.
+class StagedCopy {
+public:
+    StagedCopy() = default;
+    ~StagedCopy();
+    StagedCopy(const StagedCopy&) = delete;
+    StagedCopy& operator=(const StagedCopy&) = delete;
+
+    bool holdsFile() const { return m_lock >= 0; }
+    QByteArray folder() const;
+    // Gives the file its name (replacing a file there only when the copy was told it may),
+    // without flushing the folder. The data must have been flushed first.
+    TransferFailure commit();
+
+private:
+    friend TransferFailure CopyToPlayer(const QByteArray&, const QByteArray&, CopyProgress*, bool, StagedCopy*);
+    void release();
+    QByteArray m_temporary;
+    QByteArray m_to;
+    bool m_replace = false;
+    int m_lock = -1;  // held until the file has its name or is gone
+};
+
+// Flushes everything written to the file system of 'folder' (syncfs): the data of a group
+// of staged copies at once. False with errno set when the device refused.
+bool FlushVolumeOf(const QByteArray& folder);
 
 // True when both are regular files with the same bytes: sizes are compared first, so
 // files of different sizes are told apart without reading them.

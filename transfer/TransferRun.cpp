@@ -438,16 +438,14 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     pump();
 }
 
-// The copy of entry 'index' has ended. One that arrived still waits for its folder to be
-// flushed before it reads OK; the next copy starts meanwhile.
+// The copy of entry 'index' has ended. One whose file is written still waits to be
+// flushed and named with its group before it reads OK; the next copy starts meanwhile.
 void TransferRun::copyEnded(int index, TransferFailure failure)
 {
     Entry& e = entryAt(index);
-    if (failure != TransferFailure::None || !e.copy || !e.copy->folderFlushLeft())
+    if (failure != TransferFailure::None || !e.copy || !e.copy->stagesOnly() || !e.copy->staged().holdsFile())
         return finishEntry(index, failure, true);
     e.awaitingFlush = true;
-    m_endedCopies.push_back(std::move(e.copy));  // let go from the event loop, as in finishEntry
-    QTimer::singleShot(0, this, [this] { m_endedCopies.clear(); });
     if (m_unflushed.empty())
         m_unflushedSince.start();
     m_unflushed.push_back(index);
@@ -455,15 +453,15 @@ void TransferRun::copyEnded(int index, TransferFailure failure)
     flushCopiedFolders(false);
 }
 
-// Flushes the folders of the copies that wait for it, once for the group, and ends them:
-// when no copy runs any more, when the group is large, or when its first has waited long
-// enough (or 'now').
+// Ends the copies whose files are written, as a group: their data flushed at once, then
+// each given its name, then their folder flushed once. When no copy runs any more, when
+// the group is large, or when its first has waited long enough (or 'now').
 void TransferRun::flushCopiedFolders(bool now)
 {
     if (m_unflushed.empty() || m_flushing)
         return;
     const bool copying = std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) {
-        return e.state == EntryState::Running && e.copy;
+        return e.state == EntryState::Running && e.copy && !e.awaitingFlush;
     });
     constexpr std::size_t LargestGroup = 256;
     constexpr qint64 LongestWaitMs = 500;
@@ -475,20 +473,32 @@ void TransferRun::flushCopiedFolders(bool now)
         const QString& target = entryAt(index).target;
         return NativePath(target.left(target.lastIndexOf(QLatin1Char('/')) + 1));
     };
-    QHash<QByteArray, TransferFailure> flushed;  // by folder
+    const auto problem = [](const QByteArray& folder, int err) {
+        return FailureInFolder(PathFromNative(folder), WriteFailureIn(folder, err));
+    };
+    // The data first, so no name ever leads to a file that is not whole on the device.
+    QHash<QByteArray, TransferFailure> volumes;  // by folder
     for (const int index : group) {
         const QByteArray folder = folderOf(index);
-        if (flushed.contains(folder))
-            continue;
-        const bool ok = SyncFolder(folder);
-        const int err = errno;
-        flushed.insert(folder, ok ? TransferFailure::None
-                                  : FailureInFolder(PathFromNative(folder), WriteFailureIn(folder, err)));
+        if (!volumes.contains(folder))
+            volumes.insert(folder, FlushVolumeOf(folder) ? TransferFailure::None : problem(folder, errno));
+    }
+    std::vector<TransferFailure> outcome;
+    for (const int index : group) {
+        const TransferFailure flushed = volumes.value(folderOf(index));
+        outcome.push_back(flushed != TransferFailure::None ? flushed : entryAt(index).copy->staged().commit());
+    }
+    // Then the names.
+    QHash<QByteArray, TransferFailure> folders;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const QByteArray folder = folderOf(group[i]);
+        if (outcome[i] == TransferFailure::None && !folders.contains(folder))
+            folders.insert(folder, SyncFolder(folder) ? TransferFailure::None : problem(folder, errno));
     }
     m_flushing = false;
-    for (const int index : group) {
-        entryAt(index).awaitingFlush = false;
-        finishEntry(index, flushed.value(folderOf(index)), true);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        entryAt(group[i]).awaitingFlush = false;
+        finishEntry(group[i], outcome[i] != TransferFailure::None ? outcome[i] : folders.value(folderOf(group[i])), true);
     }
 }
 
@@ -518,9 +528,10 @@ void TransferRun::startEntry(int index)
 
     if (copy) {
         e.copy = m_jobs->copy(NativePath(source), NativePath(e.target), e.plan == Plan::Replace);
-        // The folder is flushed once for a group of copies (flushCopiedFolders), not after
-        // each: many small files would otherwise wait for the device twice each.
-        e.copy->leaveFolderFlush();
+        // A group of copies is flushed, named and its folder flushed at once
+        // (flushCopiedFolders), not each by itself: many small files would otherwise wait
+        // for the device twice each.
+        e.copy->stageOnly();
         if (m_stopRequested)
             e.copy->cancel();
         ShowQueueProgress();
