@@ -335,8 +335,16 @@ void TransferRun::ShowQueueProgress()
             shown = text;
         }
     };
-    for (int i = 0; i < queue.size(); ++i) {
-        const bool fresh = i >= list->rowCount();
+    // Rows of entries that have ended never change again: the prefix of them is skipped.
+    int rows = list->rowCount();
+    if (rows < m_rowsSettled) {  // the list was emptied meanwhile: everything anew
+        m_rowsSettled = m_rowsNamed = 0;
+        m_rowTexts.assign(m_rowTexts.size(), {});
+    }
+    for (int i = m_rowsSettled; i < queue.size(); ++i) {
+        const bool fresh = i >= rows;
+        if (fresh)
+            ++rows;
         const int row = fresh ? list->addRow() : i;
         if (fresh || i >= m_rowsNamed) {
             m_rowTexts[std::size_t(i)] = {};
@@ -373,6 +381,8 @@ void TransferRun::ShowQueueProgress()
             show(row, 0, QStringLiteral("OK"));
             show(row, 1, QStringLiteral("OK"));
         }
+        if (i == m_rowsSettled && e && e->state == EntryState::Done)
+            m_rowsSettled = i + 1;
     }
     list->update();
 }
@@ -696,6 +706,7 @@ void TransferRun::ProcessTransferQueue()
         TFileList* list = m_view.fileList();
         list->clearRows();
         m_rowsNamed = 0;
+        m_rowsSettled = 0;
         m_rowTexts.clear();
         list->setColumnCaption(0, QStringLiteral("Queue"));
         // Drops during the pass join it: the queue's length is read afresh whenever an

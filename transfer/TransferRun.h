@@ -151,6 +151,7 @@ private:
     QElapsedTimer m_unflushedSince;
     bool m_flushing = false;
     int m_rowsNamed = 0;  // the rows of this pass whose source is shown
+    int m_rowsSettled = 0;  // the rows before this one show entries that have ended
     std::vector<std::pair<QString, QString>> m_rowTexts;  // what each row's two columns show
     QHash<QString, int> m_songsByStem;  // the queue's songs by folder and stem (lyricsPartner)
     qsizetype m_songsIndexed = 0;
