@@ -671,6 +671,7 @@ void TransferRun::ProcessTransferQueue()
         const BusyScope busy;
         m_busy = true;
         m_entries.clear();
+        m_unflushed.clear();
         m_asItIs.clear();
         m_songsByStem.clear();
         m_songsIndexed = 0;
