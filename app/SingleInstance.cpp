@@ -255,7 +255,7 @@ bool SingleInstance::listen()
             Qt::QueuedConnection);
     connect(m_server, &HandOverServer::refused, this, &SingleInstance::handOverRefused,
             Qt::QueuedConnection);
-    connect(m_server, &HandOverServer::notTaken, this, &SingleInstance::handOverNotTaken,
+    connect(m_server, &HandOverServer::filesToDecide, this, &SingleInstance::handOverToDecide,
             Qt::QueuedConnection);
     m_server->setTakingFiles(m_taking);
     connect(m_server, &HandOverServer::ejectRequested, this, &SingleInstance::ejectRequested,
@@ -303,6 +303,13 @@ SingleInstance::Attempt SingleInstance::sendHandOver(const QByteArray& frame, in
     case handover::HandOverReply::Invalid: break;
     }
     return Attempt::Lost;
+}
+
+void SingleInstance::AnswerFiles(quint64 ticket, bool taken)
+{
+    if (m_server)
+        QMetaObject::invokeMethod(m_server, "answerFiles", Qt::QueuedConnection, Q_ARG(quint64, ticket),
+                                  Q_ARG(bool, taken));
 }
 
 void SingleInstance::AnswerEject(quint64 ticket, handover::EjectResult result, const QString& text)

@@ -64,6 +64,8 @@ public:
     EjectOutcome Eject(handover::EjectResult& result, QString& text);
     // Sends the running instance's answer to the request 'ticket' (any thread).
     void AnswerEject(quint64 ticket, handover::EjectResult result, const QString& text);
+    // Tells the later start of handOverToDecide 'ticket' whether its files were taken (any thread).
+    void AnswerFiles(quint64 ticket, bool taken);
 
 signals:
     // A later start asks for the player's safe removal: answer with AnswerEject(ticket).
@@ -75,9 +77,9 @@ signals:
     // A later start's hand-over was refused (a path that can never be taken); 'why' says
     // which. Delivered on this object's thread.
     void handOverRefused(const QString& why);
-    // A later start's files were not taken, since no player is attached (SetTakingFiles);
-    // the later start was told so. Delivered on this object's thread.
-    void handOverNotTaken(const QStringList& files);
+    // A later start's files came while no player seemed attached (SetTakingFiles): take
+    // them or not, and tell it with AnswerFiles(ticket). Delivered on this object's thread.
+    void handOverToDecide(quint64 ticket, const QStringList& files);
 
 private:
     bool listen();

@@ -162,8 +162,16 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::handOverRefused, &form, [](const QString& why) {
         DebugLog(QStringLiteral("Hand-over refused, nothing taken: ") + why);
     });
-    QObject::connect(&instance, &SingleInstance::handOverNotTaken, &form,
-                     [&form](const QStringList& handed) { form.Run().TellNotTaken(handed); });
+    // Files handed over while no player seemed attached: taken if one is there now.
+    QObject::connect(&instance, &SingleInstance::handOverToDecide, &form,
+                     [&form, &instance](quint64 ticket, const QStringList& handed) {
+                         const bool attached = PlayerDrive >= 'D' && PlayerDrive <= 'Y';
+                         instance.AnswerFiles(ticket, attached);
+                         if (attached)
+                             form.MyMsgHandler(handed);
+                         else
+                             form.Run().TellNotTaken(handed);
+                     });
     // Later starts are told at once whether their files are taken: only with a player.
     QTimer takingFiles;
     const auto updateTaking = [&instance] { instance.SetTakingFiles(PlayerDrive >= 'D' && PlayerDrive <= 'Y'); };
