@@ -78,6 +78,23 @@ QByteArray frameOf(quint32 message, const QStringList& files)
 QByteArray handover::encode(const QStringList& files) { return frameOf(Message, files); }
 QByteArray handover::encodeEject() { return frameOf(EjectMessage, {}); }
 
+handover::HandOverReply handover::DecodeReply(const QByteArray& bytes)
+{
+    const std::pair<const QByteArray*, HandOverReply> known[] = {
+        {&Reply, HandOverReply::Taken},
+        {&Busy, HandOverReply::Busy},
+        {&Refused, HandOverReply::Refused},
+        {&NotTaken, HandOverReply::NotTaken},
+    };
+    for (const auto& [code, meaning] : known) {
+        if (bytes == *code)
+            return meaning;
+        if (bytes.size() < code->size() && code->startsWith(bytes))
+            return HandOverReply::NeedMore;
+    }
+    return HandOverReply::Invalid;
+}
+
 QByteArray handover::encodeEjectReply(EjectResult result, const QString& text)
 {
     QByteArray utf8 = text.toUtf8();

@@ -7,7 +7,8 @@
 // then per path a quint32 byte length and that many bytes of UTF-16, big-endian).
 // Replies: "TWOK" once the files are taken, "TWBY" when the instance has too many
 // connections open (try again), "TWNO" when the frame is whole but names a path that can
-// never be taken (the sender must not try again).
+// never be taken (the sender must not try again), "TWNT" when the frame is whole but no
+// player is attached, so its files were not taken (the sender must not try again either).
 //
 // A removal request ("tunewell --eject") is the same frame with message 1025 and no
 // paths. It is answered once the removal has ended: "TWRM", a result byte (0 removed,
@@ -24,8 +25,15 @@ constexpr qsizetype MaxFrame = 4 * 1024 * 1024;
 inline const QByteArray Reply = QByteArrayLiteral("TWOK");
 inline const QByteArray Busy = QByteArrayLiteral("TWBY");
 inline const QByteArray Refused = QByteArrayLiteral("TWNO");
+inline const QByteArray NotTaken = QByteArrayLiteral("TWNT");
 
 QByteArray encode(const QStringList& files);
+
+// The answer to a hand-over of files: exactly one of the four-byte replies above.
+enum class HandOverReply { Taken, Busy, Refused, NotTaken, NeedMore, Invalid };
+// NeedMore while the bytes so far begin one of the replies; Invalid for anything else,
+// also for a reply followed by more bytes.
+HandOverReply DecodeReply(const QByteArray& bytes);
 QByteArray encodeEject();
 
 enum class Kind { Files, Eject };

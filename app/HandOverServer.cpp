@@ -144,6 +144,26 @@ void HandOverServer::read(QLocalSocket* socket)
         emit ejectRequested(ticket);
         return;
     }
+    if (decoded.status == handover::Status::Frame && !decoded.files.isEmpty() && m_taking && !m_taking->load()) {
+        // Seemingly no player: the window's thread decides (a player may have come a
+        // moment ago), and answerFiles() replies. Kept like a removal request meanwhile.
+        if (m_undecided.size() >= MaxConnections) {
+            socket->write(handover::Busy);
+            socket->flush();
+            drop(socket);
+            return;
+        }
+        m_peers.remove(socket);
+        socket->disconnect(this);
+        const quint64 ticket = ++m_lastTicket;
+        m_undecided.insert(ticket, socket);
+        connect(socket, &QLocalSocket::disconnected, this, [this, ticket] {
+            if (QLocalSocket* gone = m_undecided.take(ticket))
+                gone->deleteLater();
+        });
+        emit filesToDecide(ticket, decoded.files);
+        return;
+    }
     if (decoded.status == handover::Status::Frame) {
         emit handedOver(decoded.files);
         socket->write(handover::Reply);
@@ -165,6 +185,18 @@ void HandOverServer::drop(QLocalSocket* socket)
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+}
+
+void HandOverServer::answerFiles(quint64 ticket, bool taken)
+{
+    QLocalSocket* socket = m_undecided.take(ticket);
+    if (!socket)
+        return;
+    socket->disconnect(this);
+    socket->write(taken ? handover::Reply : handover::NotTaken);
+    socket->flush();
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromServer();
 }
 
 void HandOverServer::answerEject(quint64 ticket, int result, const QString& text)

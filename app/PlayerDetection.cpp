@@ -76,6 +76,21 @@ void PlayerSafelyRemoved(const QString& line1, const QString& line2)
     VornicForm->PaintNow();
 }
 
+void ShowNoPlayerNotice(const QString& notice)
+{
+    if (!VornicForm)
+        return;
+    if (isWaiting()) {
+        const QString asked = g_removedLine1.isEmpty() ? UiText[17] : g_removedLine1;
+        g_removedLine1 = notice;
+        g_removedLine2 = asked == notice ? g_removedLine2 : asked;
+        showWaitingStatus();
+    } else {
+        StatusLine1 = notice;  // a player came meanwhile: told once
+    }
+    VornicForm->PaintNow();
+}
+
 void RemovePlayerLeftovers(char letter)
 {
     const QString root = DriveRoot(letter);

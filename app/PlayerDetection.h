@@ -16,6 +16,9 @@ void selectDriveClick(QObject* sender);  // a drive link was clicked
 // in the tray: the user is looking at it) and, until a player is attached, its status
 // lines read 'line1' and 'line2' instead of asking for one.
 void PlayerSafelyRemoved(const QString& line1, const QString& line2);
+// Files were not taken as no player is attached: the top status line says so (until a
+// player is attached), the line that asked for a player moves below it.
+void ShowNoPlayerNotice(const QString& notice);
 
 // Removes what transfers that ended without finishing (a kill, a crash, an unplug) left
 // at the player's root; a file a live transfer is writing stays. Logs each one removed.

@@ -46,7 +46,10 @@ void PlayerRemoval::Request(Done done)
         return;
     }
     DebugLog(QStringLiteral("Safe removal of %1: waiting for the transfer to end").arg(QLatin1Char(m_letter)));
-    showStatus(removal_text::WaitingLine1, removal_text::WaitingLine2);
+    // Drops meanwhile wait instead of joining the pass, so they cannot put the removal
+    // off; the status lines say that the removal waits, above the pass's progress.
+    m_hold.emplace(m_run);
+    m_run.SetStatusNote(text(removal_text::WaitingLine1));
     // From the event loop once the pass has ended, so its own end is complete first.
     m_waitForRun = connect(&m_run, &TransferRun::finished, this, [this] {
         disconnect(m_waitForRun);
@@ -62,6 +65,7 @@ void PlayerRemoval::begin()
     }
     const DriveInfo drive = Drives().info(m_letter);
     if (drive.mountPoint.isEmpty()) {
+        m_run.SetStatusNote({});
         DebugLog(QStringLiteral("Safe removal of %1: the drive is gone already").arg(QLatin1Char(m_letter)));
         finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::NoPlayer));
         return;
@@ -69,7 +73,9 @@ void PlayerRemoval::begin()
     DebugLog(QStringLiteral("Safe removal of %1: %2").arg(QString(QLatin1Char(m_letter)), drive.mountPoint));
     showStatus(removal_text::RemovingLine1, removal_text::RemovingLine2);
     m_pinned = drive.pinned;
-    m_hold.emplace(m_run);  // drops meanwhile wait
+    m_run.SetStatusNote({});
+    if (!m_hold)
+        m_hold.emplace(m_run);  // drops meanwhile wait
     m_removal->start(drive.mountPoint, drive.pinned);
 }
 

@@ -232,6 +232,8 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int pati
             return Outcome::HandedOver;
         if (attempt == Attempt::Refused)
             return Outcome::Refused;  // sending it again would be refused again
+        if (attempt == Attempt::NotTaken)
+            return Outcome::NotTaken;
         // A holder killed while it had the files closes its socket a moment before it
         // counts as ended: it is asked again on each later round.
         reached = reached || attempt == Attempt::Lost;
@@ -281,6 +283,9 @@ bool SingleInstance::listen()
             Qt::QueuedConnection);
     connect(m_server, &HandOverServer::refused, this, &SingleInstance::handOverRefused,
             Qt::QueuedConnection);
+    connect(m_server, &HandOverServer::filesToDecide, this, &SingleInstance::handOverToDecide,
+            Qt::QueuedConnection);
+    m_server->setTakingFiles(m_taking);
     connect(m_server, &HandOverServer::ejectRequested, this, &SingleInstance::ejectRequested,
             Qt::QueuedConnection);
     m_thread->start();
@@ -317,13 +322,22 @@ SingleInstance::Attempt SingleInstance::sendHandOver(const QByteArray& frame, in
             break;
     }
     reply += socket.readAll();
-    if (reply.startsWith(handover::Reply))
-        return Attempt::Answered;
-    if (reply.startsWith(handover::Busy))
-        return Attempt::NotReached;
-    if (reply.startsWith(handover::Refused))
-        return Attempt::Refused;
+    switch (handover::DecodeReply(reply)) {
+    case handover::HandOverReply::Taken: return Attempt::Answered;
+    case handover::HandOverReply::Busy: return Attempt::NotReached;
+    case handover::HandOverReply::Refused: return Attempt::Refused;
+    case handover::HandOverReply::NotTaken: return Attempt::NotTaken;
+    case handover::HandOverReply::NeedMore:
+    case handover::HandOverReply::Invalid: break;
+    }
     return Attempt::Lost;
+}
+
+void SingleInstance::AnswerFiles(quint64 ticket, bool taken)
+{
+    if (m_server)
+        QMetaObject::invokeMethod(m_server, "answerFiles", Qt::QueuedConnection, Q_ARG(quint64, ticket),
+                                  Q_ARG(bool, taken));
 }
 
 void SingleInstance::AnswerEject(quint64 ticket, handover::EjectResult result, const QString& text)

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 class QElapsedTimer;
@@ -48,11 +49,15 @@ public:
         HandedOver,  // the running instance took the files: exit 0
         Failed,      // the running instance died without answering, or patience ran out: exit non-zero
         Refused,     // the running instance refused the paths as they can never be taken: exit non-zero
+        NotTaken,    // the running instance has no player attached and did not take the files: exit non-zero
     };
     // Becomes the running instance, or hands 'files' over to the one that runs. While the
     // lock's holder lives it waits for it (saying so on standard error after a few
     // seconds); 'patienceMs' >= 0 gives up after that long.
     Outcome Start(const QStringList& files, int patienceMs = -1);
+    // Whether the running instance takes files handed over: false while no player is
+    // attached. Any thread; true until set.
+    void SetTakingFiles(bool taking) { m_taking->store(taking); }
 
     // A removal request ("tunewell --eject") to the running instance. It waits as long as
     // that instance lives, since the removal waits for a transfer to end.
@@ -64,6 +69,8 @@ public:
     EjectOutcome Eject(handover::EjectResult& result, QString& text);
     // Sends the running instance's answer to the request 'ticket' (any thread).
     void AnswerEject(quint64 ticket, handover::EjectResult result, const QString& text);
+    // Tells the later start of handOverToDecide 'ticket' whether its files were taken (any thread).
+    void AnswerFiles(quint64 ticket, bool taken);
 
 signals:
     // A later start asks for the player's safe removal: answer with AnswerEject(ticket).
@@ -75,10 +82,13 @@ signals:
     // A later start's hand-over was refused (a path that can never be taken); 'why' says
     // which. Delivered on this object's thread.
     void handOverRefused(const QString& why);
+    // A later start's files came while no player seemed attached (SetTakingFiles): take
+    // them or not, and tell it with AnswerFiles(ticket). Delivered on this object's thread.
+    void handOverToDecide(quint64 ticket, const QStringList& files);
 
 private:
     bool listen();
-    enum class Attempt { Answered, NotReached, Lost, Refused };
+    enum class Attempt { Answered, NotReached, Lost, Refused, NotTaken };
     Attempt sendHandOver(const QByteArray& frame, int patienceMs, const QElapsedTimer& clock);
     Attempt sendEject(handover::EjectResult& result, QString& text);
     bool holderAlive() const;
@@ -90,4 +100,5 @@ private:
     std::unique_ptr<QThread> m_thread;
     HandOverServer* m_server = nullptr;  // lives on m_thread
     bool m_told = false;
+    std::shared_ptr<std::atomic<bool>> m_taking = std::make_shared<std::atomic<bool>>(true);
 };

@@ -343,6 +343,13 @@ void TVornicForm::createControls()
     connect(Delete1, &QAction::triggered, this, [this] { m_commands->Delete1Click(); });
     connect(Play1, &QAction::triggered, this, [this] { m_commands->Play1Click(); });
     connect(this, &TVornicForm::filesDropped, m_run, &TransferRun::WMDropFiles);
+    // Files not taken without a player: in the status lines and, where there is one, as a
+    // desktop notification.
+    connect(m_run, &TransferRun::notTaken, this, [this](const QString& text) {
+        ShowNoPlayerNotice(text);
+        if (TrayIcon)
+            TrayIcon->Notify(text);
+    });
     // What a pass did, also when all went well: in the status panel, where a screen reader
     // hears it too, and as a notification where the desktop takes them.
     connect(m_run, &TransferRun::ended, this, [this](const QString& summary) {

@@ -1,15 +1,18 @@
 // Tunewell entry point: command-line handling, single-instance hand-off, then the GUI.
 #include "app/CommandLine.h"
 #include "core/DebugLog.h"
+#include "core/SharedState.h"
 #include "app/PlayerRemoval.h"
 #include "app/SingleInstance.h"
 #include "platform/NativePath.h"
 #include "app/TunewellApplication.h"
 #include "app/Version.h"
 #include "app/VornicForm.h"
+#include "transfer/TransferRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,6 +164,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Tunewell: the running instance ended without taking the files.\n");
         return 1;
     }
+    if (outcome == SingleInstance::Outcome::NotTaken) {
+        std::fprintf(stderr, "Tunewell: no player is attached; the files were not taken.\n");
+        return 1;
+    }
     if (outcome == SingleInstance::Outcome::Refused) {
         std::fprintf(stderr, "Tunewell: the running instance refused the files: a path it can never take.\n");
         return 1;
@@ -173,6 +180,22 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::handOverRefused, &form, [](const QString& why) {
         DebugLog(QStringLiteral("Hand-over refused, nothing taken: ") + why);
     });
+    // Files handed over while no player seemed attached: taken if one is there now.
+    QObject::connect(&instance, &SingleInstance::handOverToDecide, &form,
+                     [&form, &instance](quint64 ticket, const QStringList& handed) {
+                         const bool attached = PlayerDrive >= 'D' && PlayerDrive <= 'Y';
+                         instance.AnswerFiles(ticket, attached);
+                         if (attached)
+                             form.MyMsgHandler(handed);
+                         else
+                             form.Run().TellNotTaken(handed);
+                     });
+    // Later starts are told at once whether their files are taken: only with a player.
+    QTimer takingFiles;
+    const auto updateTaking = [&instance] { instance.SetTakingFiles(PlayerDrive >= 'D' && PlayerDrive <= 'Y'); };
+    QObject::connect(&takingFiles, &QTimer::timeout, &instance, updateTaking);
+    takingFiles.start(200);
+    updateTaking();
     QObject::connect(&instance, &SingleInstance::ejectRequested, &form, [&form, &instance](quint64 ticket) {
         form.Removal().Request([&instance, ticket](handover::EjectResult result, const QString& text) {
             instance.AnswerEject(ticket, result, text);

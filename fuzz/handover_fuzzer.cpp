@@ -108,5 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answer.status == handover::Status::Frame && answer.text.toUtf8() == bytes.mid(9))
         check(handover::encodeEjectReply(answer.result, answer.text) == bytes);
     check(answer.status != handover::Status::Refused);
+
+    // And as the answer to a hand-over of files: only the exact replies count.
+    const handover::HandOverReply reply = handover::DecodeReply(bytes);
+    if (reply != handover::HandOverReply::NeedMore && reply != handover::HandOverReply::Invalid)
+        check(bytes.size() == 4 && bytes.startsWith("TW"));
+    else if (reply == handover::HandOverReply::NeedMore)
+        check(bytes.size() < 4);
     return 0;
 }

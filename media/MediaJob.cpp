@@ -127,6 +127,11 @@ MediaRunProgress MediaJob::progress() const
     return p;
 }
 
+std::uint64_t MediaJob::bytesWritten() const
+{
+    return m_finished || m_output.path().isEmpty() ? 0 : FileSizeOf(m_output.path());
+}
+
 void MediaJob::stop()
 {
     if (m_finished)
@@ -189,7 +194,7 @@ bool MediaJob::buildEncoderChain()
             DebugLog(QStringLiteral("Cannot create a temporary file in ") + DisplayPath(m_folder) + QStringLiteral(": ")
                      + QString::fromLocal8Bit(std::strerror(err)));
             DebugLog(QStringLiteral("This file could not be converted"));
-            return fail(FailureFromWriteError(err));
+            return fail(WriteFailureIn(m_folder, err));
         }
         m_sink->SetFileName(m_output.path());
         DebugLog(QStringLiteral("Converting to temporary file name ") + DisplayPath(m_output.path()));
@@ -229,6 +234,10 @@ MediaJob::Step MediaJob::setUp()
         m_control->Stop();
     AddFilterByClsid(m_runtime, *m_graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), m_renderer);
 
+    // A source something still writes to (a download, a recording) would be converted cut
+    // short: what it is now is compared with what it is once the stream has ended.
+    if (!m_play)
+        m_sourceWatch.watch(NativePath(m_source));
     DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + DisplayPath(m_source));
     GraphResult = m_graph->RenderFile(m_source);
     DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(GraphResult));
@@ -374,6 +383,11 @@ void MediaJob::complete(bool completed)
         fail(writeProblem());
         return end(false, false);
     }
+    if (m_sourceWatch.changed()) {
+        DebugLog(DisplayPath(m_source) + QStringLiteral(" changed while it was converted"));
+        fail(TransferFailure::SourceChangedWhileConverted);
+        return end(false, false);
+    }
     if (m_output.folderMoved()) {
         // Renamed by path, the file would land wherever the player's path leads now.
         DebugLog(QStringLiteral("The player's folder was moved while the file was written"));
@@ -386,7 +400,7 @@ void MediaJob::complete(bool completed)
         const int err = errno;
         DebugLog(QStringLiteral("Cannot flush ") + DisplayPath(m_output.path()) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
-        fail(err == EIO ? writeProblem() : FailureFromWriteError(err));
+        fail(err == EIO ? writeProblem() : WriteFailureIn(m_folder, err));
         return end(false, false);
     }
     DebugLog(QStringLiteral("Rename to new file name ") + DisplayPath(m_final));
@@ -402,7 +416,7 @@ void MediaJob::complete(bool completed)
         const int err = errno;
         DebugLog(QStringLiteral("Cannot flush the folder of ") + DisplayPath(m_final) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
-        fail(FailureInFolder(m_folder, FailureFromWriteError(err)));
+        fail(FailureInFolder(m_folder, WriteFailureIn(m_folder, err)));
         return end(false, true);
     }
     m_failure = TransferFailure::None;

@@ -8,6 +8,7 @@
 #include "media/GraphContract.h"
 #include "media/MediaRun.h"
 #include "media/TemporaryOutput.h"
+#include "platform/FileOps.h"
 #include "platform/TransferFailure.h"
 
 #include <QElapsedTimer>
@@ -48,6 +49,8 @@ public:
     // What its last progress update read (several times a second while it streams), and
     // the figure shown from it, e.g. "2830K 45%".
     const MediaRunProgress& lastProgress() const { return m_lastProgress; }
+    // What the output holds now, in bytes (0 before it is made and once it has its name).
+    std::uint64_t bytesWritten() const;
     const QString& figure() const { return m_figure; }
     const QString& source() const { return m_source; }
 
@@ -76,6 +79,7 @@ private:
     const bool m_play;
     const QString m_folder;
     TemporaryOutput m_output;
+    SourceWatch m_sourceWatch;  // the source, held from before its decode check to the end
     TransferFailure m_failure = TransferFailure::Other;
     Done m_done;
     std::function<void()> m_onProgress;

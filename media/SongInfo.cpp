@@ -265,4 +265,14 @@ std::optional<SongInfo> ReadOggSongInfo(const QString& path)
     return song;
 }
 
+std::optional<bool> OggStartsWithVorbis(const QString& path)
+{
+    const File file(path);
+    if (!file.regular() || file.read(0, 4) != "OggS")
+        return std::nullopt;
+    PacketReader packets(file);
+    const QByteArray id = packets.next();
+    return id.size() >= 30 && id.at(0) == 1 && id.mid(1, 6) == "vorbis";
+}
+
 }  // namespace media

@@ -24,6 +24,8 @@ struct SongInfo {
     QString title;
     QString artist;
     QString album;
+    int channels = 0;  // of its first audio stream; 0: not known
+    int rate = 0;      // samples per second of that stream; 0: not known
 };
 
 // How two files' songs compare.
@@ -44,5 +46,10 @@ inline bool SameSong(const SongInfo& a, const SongInfo& b) { return CompareSongs
 // The song in an Ogg Vorbis (or Opus) file: the comment header for the tags, the last
 // page's granule position for the length. Nothing when the file is not such a stream.
 std::optional<SongInfo> ReadOggSongInfo(const QString& path);
+
+// Whether an Ogg file's first stream is Vorbis, which is all an Ogg Vorbis player plays:
+// false for Opus, FLAC or a video stream; nothing when the file cannot be opened, is not
+// a regular file or does not begin with an Ogg page.
+std::optional<bool> OggStartsWithVorbis(const QString& path);
 
 }  // namespace media

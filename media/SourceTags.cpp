@@ -1,5 +1,7 @@
 #include "media/SourceTags.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include <taglib/fileref.h>
@@ -74,6 +76,9 @@ std::optional<SongInfo> ReadSourceTags(const QByteArray& nativePath)
     SongInfo song;
     song.seconds = ref.audioProperties()->lengthInMilliseconds() / 1000.0;
     song.exactLength = measured(ref.file());
+    // What the encoder will be given, for the space a transcode needs.
+    song.channels = std::max(ref.audioProperties()->channels(), 0);
+    song.rate = std::max(ref.audioProperties()->sampleRate(), 0);
     if (auto* mp3 = dynamic_cast<TagLib::MPEG::File*>(ref.file())) {
         const TagLib::MPEG::Properties* properties = mp3->audioProperties();
         if (properties && properties->xingHeader() && properties->xingHeader()->totalFrames() > 0) {

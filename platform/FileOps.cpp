@@ -156,7 +156,8 @@ bool MoveFileNoReplace(const QString& from, const QString& to)
     return MoveFileNoReplace(NativePath(from), NativePath(to));
 }
 
-TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress, bool replace)
+TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress, bool replace,
+                             StagedCopy* staged)
 {
     if (from.isEmpty())
         return TransferFailure::CouldNotRead;
@@ -181,25 +182,26 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
     // The copy's own file is locked from its creation until it has its final name or is
     // gone, so a clean-up of leftovers (PlayerTemporaries) leaves it alone; the lock is a
     // second descriptor, which outlives the close that reports late write errors.
-    Fd folder(::open(folderOf(to).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray toFolder = folderOf(to);
+    Fd folder(::open(toFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
-        return FailureFromWriteError(errno);
+        return WriteFailureIn(toFolder, errno);
     QByteArray name;
     Fd out(CreateLockedUniqueFile(folder.get(), CopyTemporaryPrefix, QByteArray(), &name));
     if (!out.valid())
-        return FailureFromWriteError(errno);
+        return WriteFailureIn(toFolder, errno);
     const QByteArray temporary = folderOf(to) + '/' + name;
     const Fd lock(::dup(out.get()));
     if (!lock.valid()) {
         const int saved = errno;
         ::unlinkat(folder.get(), name.constData(), 0);
-        return FailureFromWriteError(saved);
+        return WriteFailureIn(toFolder, saved);
     }
     TransferFailure failure = TransferFailure::None;
     switch (copyContents(in.get(), out.get(), progress)) {
     case CopyStep::Done: break;
     case CopyStep::ReadFailed: failure = TransferFailure::CouldNotRead; break;
-    case CopyStep::WriteFailed: failure = FailureFromWriteError(errno); break;
+    case CopyStep::WriteFailed: failure = WriteFailureIn(toFolder, errno); break;
     case CopyStep::Cancelled: failure = TransferFailure::Stopped; break;
     }
     if (failure == TransferFailure::None) {
@@ -210,17 +212,28 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
     }
     if (failure == TransferFailure::None) {
         (void)::fchmod(out.get(), source.st_mode & 0666);  // refused on FAT; harmless
-        if (::fsync(out.get()) != 0)
-            failure = FailureFromWriteError(errno);
+        if (!staged && ::fsync(out.get()) != 0)
+            failure = WriteFailureIn(toFolder, errno);
     }
     if (!out.close() && failure == TransferFailure::None)
-        failure = FailureFromWriteError(errno);
+        failure = WriteFailureIn(toFolder, errno);
+    if (failure == TransferFailure::None && staged) {
+        // The caller flushes and names it, with others; the lock goes along.
+        staged->release();
+        staged->m_temporary = temporary;
+        staged->m_to = to;
+        staged->m_replace = replace;
+        staged->m_lock = ::dup(lock.get());
+        if (staged->m_lock >= 0)
+            return TransferFailure::None;
+        failure = WriteFailureIn(toFolder, errno);
+    }
     if (failure == TransferFailure::None
         && !(replace ? ::rename(temporary.constData(), to.constData()) == 0 : MoveFileNoReplace(temporary, to)))
         failure = RenameFailureInFolder(PathFromNative(folderOf(to)), errno);
     // The new name is on the device only once its folder is flushed too.
     if (failure == TransferFailure::None && !SyncFolder(folderOf(to)))
-        return FailureInFolder(PathFromNative(folderOf(to)), FailureFromWriteError(errno));
+        return FailureInFolder(PathFromNative(toFolder), WriteFailureIn(toFolder, errno));
     if (failure != TransferFailure::None) {
         const int saved = errno;
         ::unlink(temporary.constData());
@@ -278,6 +291,90 @@ bool CopyFileAtomic(const QByteArray& from, const QByteArray& to)
 bool CopyFileAtomic(const QString& from, const QString& to)
 {
     return CopyFileAtomic(NativePath(from), NativePath(to));
+}
+
+StagedCopy::~StagedCopy() { release(); }
+
+void StagedCopy::release()
+{
+    if (m_lock < 0)
+        return;
+    const int saved = errno;
+    ::unlink(m_temporary.constData());
+    ::close(m_lock);
+    m_lock = -1;
+    errno = saved;
+}
+
+QByteArray StagedCopy::folder() const { return folderOf(m_to); }
+
+TransferFailure StagedCopy::commit()
+{
+    if (m_lock < 0)
+        return TransferFailure::Other;
+    if (m_replace ? ::rename(m_temporary.constData(), m_to.constData()) != 0 : !MoveFileNoReplace(m_temporary, m_to)) {
+        const TransferFailure failure = RenameFailureInFolder(PathFromNative(folderOf(m_to)), errno);
+        release();
+        return failure;
+    }
+    ::close(m_lock);  // it has its name: the lock may go
+    m_lock = -1;
+    return TransferFailure::None;
+}
+
+bool FlushVolumeOf(const QByteArray& folder)
+{
+    Fd fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.valid() && ::syncfs(fd.get()) == 0;
+}
+
+TransferFailure WriteFailureIn(const QByteArray& folder, int err)
+{
+    VolumeAfterFailure volume;
+    struct stat st {};
+    struct statvfs fs {};
+    if (folder.isEmpty() || ::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+        || ::statvfs(folder.constData(), &fs) != 0) {
+        volume.present = false;
+    } else {
+        volume.readOnly = (fs.f_flag & ST_RDONLY) != 0;
+        volume.freeBytes = std::uint64_t(fs.f_bavail) * std::uint64_t(fs.f_frsize);
+    }
+    return FailureFromWriteError(err, volume);
+}
+
+TransferFailure WriteFailureIn(const QString& folder, int err) { return WriteFailureIn(NativePath(folder), err); }
+
+SourceWatch::~SourceWatch()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool SourceWatch::watch(const QByteArray& path)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = path.isEmpty() ? -1 : ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_fd < 0)
+        return false;
+    m_size = st.st_size;
+    m_sec = st.st_mtim.tv_sec;
+    m_nsec = st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool SourceWatch::changed() const
+{
+    if (m_fd < 0)
+        return false;
+    struct stat st {};
+    return ::fstat(m_fd, &st) != 0 || st.st_size != m_size || st.st_mtim.tv_sec != m_sec || st.st_mtim.tv_nsec != m_nsec;
 }
 
 int FolderWriteProblem(const QString& folder)

@@ -41,8 +41,41 @@ struct CopyProgress {
 // new name are flushed to the device. Safe to call from any thread; progress may be null.
 // With 'replace' false a file that has meanwhile taken the name 'to' is never replaced:
 // the copy then fails as AlreadyOnPlayer and leaves nothing.
+class StagedCopy;
+// With 'staged' given, the copy stops once its temporary file is written and closed: it is
+// neither flushed nor renamed, and 'staged' holds it (with its lock) for the caller, who
+// flushes a group of them at once (FlushVolumeOf), gives each its name (StagedCopy::
+// commit) and flushes the folder once, before any of them counts as on the player.
 TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress = nullptr,
-                             bool replace = true);
+                             bool replace = true, StagedCopy* staged = nullptr);
+
+// A copy written to its temporary file in the player's folder, not yet flushed nor named.
+// Dropped without a commit, it removes its file.
+class StagedCopy {
+public:
+    StagedCopy() = default;
+    ~StagedCopy();
+    StagedCopy(const StagedCopy&) = delete;
+    StagedCopy& operator=(const StagedCopy&) = delete;
+
+    bool holdsFile() const { return m_lock >= 0; }
+    QByteArray folder() const;
+    // Gives the file its name (replacing a file there only when the copy was told it may),
+    // without flushing the folder. The data must have been flushed first.
+    TransferFailure commit();
+
+private:
+    friend TransferFailure CopyToPlayer(const QByteArray&, const QByteArray&, CopyProgress*, bool, StagedCopy*);
+    void release();
+    QByteArray m_temporary;
+    QByteArray m_to;
+    bool m_replace = false;
+    int m_lock = -1;  // held until the file has its name or is gone
+};
+
+// Flushes everything written to the file system of 'folder' (syncfs): the data of a group
+// of staged copies at once. False with errno set when the device refused.
+bool FlushVolumeOf(const QByteArray& folder);
 
 // True when both are regular files with the same bytes: sizes are compared first, so
 // files of different sizes are told apart without reading them.
@@ -57,6 +90,36 @@ std::optional<std::uint64_t> FreeSpaceOf(const QByteArray& path);
 bool SyncFile(const QByteArray& path);
 bool SyncFolder(const QByteArray& folder);
 bool SyncFolderOf(const QByteArray& path);  // the folder the path is in
+
+// Why a write into 'folder' on the player failed with errno 'err', read together with the
+// volume as it is now (FailureFromWriteError with the volume's state). Copies and
+// transcodes both tell their write errors through it; call it before removing what the
+// failed write left, since that frees space.
+TransferFailure WriteFailureIn(const QByteArray& folder, int err);
+TransferFailure WriteFailureIn(const QString& folder, int err);
+
+// Whether a source file stayed as it was while it was read: the file is held open from
+// watch() on, so a rename or a replacement of its path does not hide a change. Changed
+// when its size or modification time differ from what they were at watch(): a file
+// something still appends to (a download, a recording) is caught so.
+class SourceWatch {
+public:
+    SourceWatch() = default;
+    ~SourceWatch();
+    SourceWatch(const SourceWatch&) = delete;
+    SourceWatch& operator=(const SourceWatch&) = delete;
+
+    // False when the file cannot be opened or is not a regular file; nothing is watched then.
+    bool watch(const QByteArray& path);
+    bool watching() const { return m_fd >= 0; }
+    bool changed() const;
+
+private:
+    int m_fd = -1;
+    std::int64_t m_size = 0;
+    std::int64_t m_sec = 0;
+    long m_nsec = 0;
+};
 
 // What a folder on the player says about a write that failed there without a precise
 // error: ENOENT when the folder is gone, EROFS when it is mounted read-only, ENOSPC when

@@ -16,6 +16,7 @@ QString TransferFailureText(TransferFailure failure)
     case TransferFailure::NameNotAllowed: return QStringLiteral("Name not allowed on the player");
     case TransferFailure::Stopped: return QStringLiteral("Stopped");
     case TransferFailure::SourceChanged: return QStringLiteral("The file changed while it was copied");
+    case TransferFailure::SourceChangedWhileConverted: return QStringLiteral("The file changed while it was converted");
     case TransferFailure::FolderMoved: return QStringLiteral("The player's folder was moved meanwhile");
     case TransferFailure::Other: break;
     }
@@ -48,5 +49,22 @@ TransferFailure FailureFromWriteError(int err)
         return TransferFailure::NameNotAllowed;
     default:
         return TransferFailure::Other;
+    }
+}
+
+TransferFailure FailureFromWriteError(int err, const VolumeAfterFailure& volume)
+{
+    if (!volume.present)
+        return TransferFailure::PlayerRemoved;
+    switch (err) {
+    case EROFS:
+        return TransferFailure::PlayerReadOnly;
+    case EPERM:
+    case EACCES:
+        if (volume.readOnly)
+            return TransferFailure::PlayerReadOnly;
+        return volume.freeBytes < NoSpaceLeftBytes ? TransferFailure::PlayerFull : TransferFailure::PlayerReadOnly;
+    default:
+        return FailureFromWriteError(err);
     }
 }

@@ -3,6 +3,9 @@
 // the user. The copy and the transcode both report through it.
 #include <QString>
 
+#include <cstdint>
+#include <limits>
+
 enum class TransferFailure {
     None,             // the file is on the player
     PlayerFull,       // "Player is full"
@@ -15,6 +18,7 @@ enum class TransferFailure {
     NameNotAllowed,   // "Name not allowed on the player"
     Stopped,          // "Stopped" (the user stopped the run)
     SourceChanged,    // "The file changed while it was copied"
+    SourceChangedWhileConverted,  // "The file changed while it was converted"
     FolderMoved,      // "The player's folder was moved meanwhile"
     Other,            // "Could not be converted"
 };
@@ -23,5 +27,21 @@ enum class TransferFailure {
 QString TransferFailureText(TransferFailure failure);
 
 // The failure that errno err stands for when writing to the player (creating, writing,
-// renaming a file there).
+// renaming a file there), when nothing is known of the volume.
 TransferFailure FailureFromWriteError(int err);
+
+// What the player's volume showed right after a write to it failed.
+struct VolumeAfterFailure {
+    bool present = true;   // the folder written to is still there
+    bool readOnly = false; // mounted read-only
+    std::uint64_t freeBytes = std::numeric_limits<std::uint64_t>::max();
+};
+
+// Less than this free after a failed write counts as no space left: the write that failed
+// may have needed up to a buffer and a cluster.
+constexpr std::uint64_t NoSpaceLeftBytes = 128 * 1024;
+
+// The failure errno 'err' of a write stands for, read together with the volume. Some
+// drivers answer a full disk with EPERM or EACCES (FAT does), so those are "full" when no
+// space is left and "read-only" otherwise; a volume that is gone makes any error "removed".
+TransferFailure FailureFromWriteError(int err, const VolumeAfterFailure& volume);

@@ -18,7 +18,7 @@ CopyJob::~CopyJob()
 
 void CopyJob::start(Done done)
 {
-    m_worker.reset(QThread::create([this] { m_failure = CopyToPlayer(m_from, m_to, &m_progress, m_replace); }));
+    m_worker.reset(QThread::create([this] { m_failure = CopyToPlayer(m_from, m_to, &m_progress, m_replace, m_stageOnly ? &m_staged : nullptr); }));
     QObject::connect(m_worker.get(), &QThread::finished, m_context.get(),
                      [this, done = std::move(done)] {
                          m_worker->wait();

@@ -22,6 +22,11 @@ public:
     CopyJob(const CopyJob&) = delete;
     CopyJob& operator=(const CopyJob&) = delete;
 
+    // Stops once the temporary file is written: the caller flushes, names and flushes the
+    // folder of a group of copies at once (staged()). Call before start().
+    void stageOnly() { m_stageOnly = true; }
+    bool stagesOnly() const { return m_stageOnly; }
+    StagedCopy& staged() { return m_staged; }
     void start(Done done);
     void cancel() { m_progress.cancel = true; }
     std::uint64_t bytesCopied() const { return m_progress.bytesCopied.load(); }
@@ -30,6 +35,8 @@ private:
     const QByteArray m_from;
     const QByteArray m_to;
     const bool m_replace;
+    bool m_stageOnly = false;
+    StagedCopy m_staged;
     CopyProgress m_progress;
     TransferFailure m_failure = TransferFailure::Other;
     std::unique_ptr<QObject> m_context;  // receives the end; gone with the job

@@ -8,6 +8,7 @@
 #include "media/DurationProbe.h"
 #include "media/MediaRun.h"
 #include "media/NominalBitrate.h"
+#include "media/PlayableFormat.h"
 #include "media/SongInfo.h"
 #include "media/SourceRecord.h"
 #include "platform/DriveTable.h"
@@ -58,13 +59,15 @@ bool lyricsOfPlayerSong(const QString& lyrics, const QString& root, const Player
     return false;
 }
 
-// What a transcode at quality 'position' of 'seconds' of audio may take on the player, with
-// room for a bit rate above the nominal one and for the headers and the cover.
-std::uint64_t predictedTranscodeBytes(double seconds, int position)
+// What a transcode of 'song' at quality 'position' may take on the player: for the
+// channels and the rate the encoder will get (mixed down and resampled as the graph does).
+std::uint64_t predictedTranscodeBytes(const std::optional<media::SongInfo>& song, int position)
 {
-    if (!(seconds > 0))
+    if (!song)
         return 0;
-    return std::uint64_t(seconds * media::NominalBitrate(position) / 8.0 * 1.25) + 64 * 1024;
+    const int channels = song->channels > 0 ? media::PlayableChannels(song->channels) : 0;
+    const int rate = song->rate > 0 ? media::PlayableRate(song->rate) : 0;
+    return media::PredictedTranscodeBytes(song->seconds, channels, rate, position);
 }
 
 }  // namespace
@@ -96,18 +99,19 @@ bool TransferRun::stemReserved(int index, char letter, const QString& stemKey) c
 }
 
 // The first other entry of the pass with the same folder and stem that is a song: the
-// one a lyrics file belongs to. -1 when the lyrics came alone.
-int TransferRun::lyricsPartner(int index) const
+// one a lyrics file belongs to. -1 when the lyrics came alone. The songs of the queue are
+// indexed by folder and stem as the queue grows, so thousands of lyrics files cost no
+// search of the whole queue each.
+int TransferRun::lyricsPartner(int index)
 {
-    const QString source = m_queue.value(index);
-    const QString folder = folderPart(source);
-    const QString stem = NameStem(FileNamePart(source));
-    for (int j = 0; j < m_queue.size(); ++j) {
-        const QString other = m_queue.at(j);
-        if (j != index && !isLyrics(other) && folderPart(other) == folder && NameStem(FileNamePart(other)) == stem)
-            return j;
+    const auto keyOf = [](const QString& path) { return folderPart(path) + QLatin1Char('/') + NameStem(FileNamePart(path)); };
+    for (; m_songsIndexed < m_queue.size(); ++m_songsIndexed) {
+        const QString& path = m_queue.at(m_songsIndexed);
+        if (!isLyrics(path) && !m_songsByStem.contains(keyOf(path)))
+            m_songsByStem.insert(keyOf(path), int(m_songsIndexed));  // the first one counts
     }
-    return -1;
+    const auto found = m_songsByStem.constFind(keyOf(m_queue.value(index)));
+    return found == m_songsByStem.constEnd() || *found == index ? -1 : *found;
 }
 
 // Whether entries 'index' and 'other' of this pass carry the same song (or, for lyrics,
@@ -119,7 +123,7 @@ bool TransferRun::sameAsEntry(int index, int other)
     const QString sa = m_queue.value(index), sb = m_queue.value(other);
     if (isLyrics(sa) || isLyrics(sb))
         return isLyrics(sa) && isLyrics(sb) && SameFileContents(NativePath(sa), NativePath(sb));
-    if (IsCopiedUnchanged(sa) && IsCopiedUnchanged(sb) && SameFileContents(NativePath(sa), NativePath(sb)))
+    if (copiedAsItIs(sa) && copiedAsItIs(sb) && SameFileContents(NativePath(sa), NativePath(sb)))
         return true;
     return a.song && b.song && media::SameSong(*a.song, *b.song);
 }
@@ -165,7 +169,7 @@ bool TransferRun::decide(int index)
     if (e.plan != Plan::Undecided)
         return true;
     const QString source = m_queue.value(index);
-    const bool copy = IsCopiedUnchanged(source);
+    const bool copy = copiedAsItIs(source);
     const bool lyrics = isLyrics(source);
     if (!copy) {
         probe().request(source);
@@ -208,19 +212,10 @@ bool TransferRun::decide(int index)
 
     // Whether it fits: what is free now, less what the entries under way or decided are
     // still to write.
-    e.predicted = copy ? FileSizeOf(source) : predictedTranscodeBytes(e.song ? e.song->seconds : 0, media::EncodeQualityPosition());
+    e.predicted = copy ? FileSizeOf(source) : predictedTranscodeBytes(e.song, media::EncodeQualityPosition());
     if (e.predicted > 0) {
         if (const std::optional<std::uint64_t> free = FreeSpaceOf(NativePath(root))) {
-            std::uint64_t committed = 0;
-            for (std::size_t j = 0; j < m_entries.size(); ++j) {
-                const Entry& other = m_entries[j];
-                if (int(j) == index || !other.reserves() || other.planLetter != letter)
-                    continue;
-                const std::uint64_t written = other.job ? other.job->lastProgress().bytes
-                                              : other.copy ? other.copy->bytesCopied() : 0;
-                committed += other.predicted > written ? other.predicted - written : 0;
-            }
-            if (e.predicted + committed > *free)
+            if (e.predicted + reservedSpace(index, letter) > *free)
                 e.plan = Plan::Full;
         }
     }
@@ -235,7 +230,10 @@ void TransferRun::decideSong(int index, const QString& root, PlayerSongs& songs)
 {
     Entry& e = entryAt(index);
     const QString source = m_queue.value(index);
-    const bool copy = IsCopiedUnchanged(source);
+    // An ".ogg" keeps its own name, also when it is converted (not Vorbis inside); only
+    // one copied as it is can bring its older file up to date.
+    const bool ogg = IsCopiedUnchanged(source);
+    const bool copy = copiedAsItIs(source);
     const char letter = e.planLetter;
     auto skipAs = [&](const QString& target, media::SongMatch how) {
         e.plan = Plan::Skip;
@@ -269,7 +267,7 @@ void TransferRun::decideSong(int index, const QString& root, PlayerSongs& songs)
         }
         return skipAs(root + same->name, how);
     }
-    const QString base = copy ? PlayerSafeName(FileNamePart(source)) : FileNamePart(TranscodeName(root, source));
+    const QString base = ogg ? PlayerSafeName(FileNamePart(source)) : FileNamePart(TranscodeName(root, source));
     for (int n = 1; n <= MostVariants; ++n) {
         const QString name = NumberedName(base, n);
         const QString key = nameKey(name);
@@ -337,4 +335,20 @@ void TransferRun::decideLyrics(int index, int partner, const QString& root, Play
         e.target = root + name;
         return;
     }
+}
+
+// What the other entries decided for drive 'letter' and not yet ended still have to write:
+// each its own prediction less what it has written so far, read now from its output (what
+// is written already counts in the free space).
+std::uint64_t TransferRun::reservedSpace(int index, char letter) const
+{
+    std::uint64_t reserved = 0;
+    for (std::size_t j = 0; j < m_entries.size(); ++j) {
+        const Entry& other = m_entries[j];
+        if (int(j) == index || !other.reserves() || other.planLetter != letter)
+            continue;
+        const std::uint64_t written = other.job ? other.job->bytesWritten() : other.copy ? other.copy->bytesCopied() : 0;
+        reserved += other.predicted > written ? other.predicted - written : 0;
+    }
+    return reserved;
 }

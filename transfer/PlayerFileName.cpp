@@ -1,5 +1,7 @@
 #include "transfer/PlayerFileName.h"
 
+#include "media/SongInfo.h"
+
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
 #include "view/DeviceListing.h"
@@ -104,6 +106,27 @@ QString TranscodeName(const QString& root, const QString& source)
 
 bool IsCopiedUnchanged(const QString& source)
 {
-    const QByteArray ext = LowerExtension(NativePath(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1)));
-    return ext == ".ogg" || ext == ".lrc";
+    // The name's extension is one of the two exactly when its last four characters are,
+    // lower-cased as ASCII: read so, without encoding the path (this is asked for every
+    // queued file, often).
+    if (source.size() < 4)
+        return false;
+    char ext[4];
+    for (int i = 0; i < 4; ++i) {
+        const char16_t c = source.at(source.size() - 4 + i).unicode();
+        if (c > 0x7f)
+            return false;
+        ext[i] = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    const QByteArrayView tail(ext, 4);
+    return tail == ".ogg" || tail == ".lrc";
+}
+
+bool IsCopiedAsItIs(const QString& source)
+{
+    if (!IsCopiedUnchanged(source))
+        return false;
+    if (source.endsWith(QStringLiteral(".lrc"), Qt::CaseInsensitive))
+        return true;
+    return media::OggStartsWithVorbis(source).value_or(true);
 }

@@ -20,5 +20,10 @@ QString PlayerSafeName(const QString& fileName);
 // source's file name, cut at the first ".mp3", ".MP3", ".wma", ".aac" or ".wav", plus
 // ".ogg", made fit for the player.
 QString TranscodeName(const QString& root, const QString& source);
-// True for ".ogg" and ".lrc" files (any case): they go to the player as they are.
+// True for ".ogg" and ".lrc" files (any case), by the name alone.
 bool IsCopiedUnchanged(const QString& source);
+// Whether 'source' goes to the player as it is: lyrics, and ".ogg" files unless their
+// first Ogg stream is something else than Vorbis (Opus, FLAC, only video), which an Ogg
+// Vorbis player cannot play: those are transcoded like any other file. A file that cannot
+// be opened or holds no Ogg page is left to the copy. Reads the file's first pages.
+bool IsCopiedAsItIs(const QString& source);

@@ -35,6 +35,7 @@ struct TransferRun::Entry {
     bool started = true;                    // false: the player was gone before it could start
     char letter = 'Z';                      // the player it writes to
     bool driveLost = false;                 // ended because that drive went away
+    bool awaitingFlush = false;             // copied and renamed; its folder is not yet flushed
     std::unique_ptr<media::MediaJob> job;   // a transcode under way
     std::unique_ptr<CopyJob> copy;          // a copy under way
 

@@ -141,6 +141,11 @@ void TransferRun::startWaitingEntries()
 {
     if (m_busy || m_holds > 0 || m_queue.isEmpty())
         return;
+    // Files that waited for a player that has gone meanwhile (a safe removal) are not taken.
+    if (PlayerDrive == 'Z') {
+        TellNotTaken(std::exchange(m_queue, {}));
+        return;
+    }
     ProcessTransferQueue();
 }
 
@@ -163,14 +168,53 @@ std::optional<double> TransferRun::queuedDuration(const QString& path)
     return probe().duration(path);
 }
 
+bool TransferRun::copiedAsItIs(const QString& source)
+{
+    const auto known = m_asItIs.constFind(source);
+    if (known != m_asItIs.constEnd())
+        return *known;
+    return *m_asItIs.insert(source, IsCopiedAsItIs(source));
+}
+
+void TransferRun::TellNotTaken(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    DebugLog(QStringLiteral("No player attached: ") + QString::number(paths.size())
+             + QStringLiteral(" dropped file(s) not taken"));
+    emit notTaken(QStringLiteral("No player is attached: %1 file(s) not taken.").arg(paths.size()));
+}
+
+void TransferRun::SetStatusNote(const QString& note)
+{
+    if (m_statusNote == note)
+        return;
+    if (m_statusNote.isEmpty())
+        m_progressLine = StatusLine1;
+    else if (note.isEmpty() && m_busy)
+        StatusLine1 = m_progressLine;
+    m_statusNote = note;
+    showStatusNote();
+    m_view.paintNow();
+}
+
+// With a note set, it takes the top status line and the pass's own progress goes below.
+void TransferRun::showStatusNote()
+{
+    if (m_statusNote.isEmpty() || !m_busy)
+        return;
+    if (StatusLine1 != m_statusNote)
+        m_progressLine = StatusLine1;
+    StatusLine1 = m_statusNote;
+    StatusLine2 = m_progressLine;
+}
+
 void TransferRun::Enqueue(const QStringList& paths) { m_queue.append(paths); }
 
 void TransferRun::WMDropFiles(const QStringList& paths)
 {
     if (PlayerDrive == 'Z') {
-        if (!paths.isEmpty())
-            DebugLog(QStringLiteral("No player attached: ") + QString::number(paths.size())
-                     + QStringLiteral(" dropped file(s) not taken"));
+        TellNotTaken(paths);
         return;
     }
     // An empty path names nothing, and one with a NUL would be cut short on its way to the
@@ -213,6 +257,16 @@ void TransferRun::scanEnded()
         m_scans.front()->start();
     if (m_busy)
         pump();
+    else
+        forgetUnclaimedCounts();
+}
+
+// Files skipped by drops that started no pass and left nothing waiting are not counted
+// for a later one: their log lines told them.
+void TransferRun::forgetUnclaimedCounts()
+{
+    if (!m_busy && m_queue.isEmpty() && m_scans.empty())
+        m_skippedWaiting = 0;
 }
 
 // What a drop or a walk found: skipped files are told once per folder, the files join the
@@ -227,7 +281,8 @@ void TransferRun::take(const FolderIntake& intake)
             folderOrder.append(folder);
         ++skippedIn[folder];
     }
-    m_skipped += intake.skipped.size();
+    // The count belongs to the pass the files join; a drop that starts none tells its own.
+    (m_busy ? m_skipped : m_skippedWaiting) += intake.skipped.size();
     for (const QString& folder : folderOrder)
         DebugLog(QStringLiteral("Skipped, not music: %1 file(s) in ").arg(skippedIn.value(folder)) + DisplayPath(folder));
     for (const FolderIntake::LeftOut& left : intake.leftOut)
@@ -235,10 +290,15 @@ void TransferRun::take(const FolderIntake& intake)
                  + QStringLiteral(")"));
     // Files that come after a Stop were not meant by it: they wait for the stopped pass to
     // end and then make a pass of their own.
-    (m_busy && m_stopRequested ? m_afterStop : m_queue).append(intake.files);
+    // So do files that come while the pass is held (a safe removal waits for it to end):
+    // they never keep it going.
+    const bool wait = m_busy && (m_stopRequested || m_holds > 0);
+    if (wait && m_holds > 0 && !intake.files.isEmpty())
+        DebugLog(QStringLiteral("Held until the transfer has ended: %1 file(s)").arg(intake.files.size()));
+    (wait ? m_afterStop : m_queue).append(intake.files);
     // What the sources hold is read ahead, so an entry's turn seldom waits for it.
     for (const QString& file : intake.files)
-        if (!IsCopiedUnchanged(file))
+        if (!copiedAsItIs(file))
             probe().request(file);
     for (const QString& folder : intake.emptyFolders) {
         const QString text = QStringLiteral("There is no music in the folder ") + IsolatedPath(folder) + QStringLiteral(".");
@@ -247,8 +307,10 @@ void TransferRun::take(const FolderIntake& intake)
         else
             ShowMessage(text);
     }
-    if (intake.files.isEmpty())
+    if (intake.files.isEmpty()) {
+        forgetUnclaimedCounts();
         return;
+    }
     if (m_busy) {
         pump();  // the running pass takes them in turn (or ends, stopped)
         return;
@@ -265,37 +327,65 @@ void TransferRun::ShowQueueProgress()
     TFileList* list = m_view.fileList();
     list->setViewStyle(TFileList::vsReport);
     const QStringList queue = m_queue;  // a copy: painting may pump events
-    for (int i = 0; i < queue.size(); ++i) {
-        const int row = i < list->rowCount() ? i : list->addRow();
-        list->setCaption(row, DisplayPath(queue.at(i)));
-        list->setToolTip(row, DisplayPath(queue.at(i)));
+    // Only what changed is written: a pass of thousands of files rewrites no row that
+    // stays as it was.
+    if (m_rowTexts.size() < std::size_t(queue.size()))
+        m_rowTexts.resize(std::size_t(queue.size()));
+    const auto show = [this, list](int row, int column, const QString& text) {
+        QString& shown = column == 0 ? m_rowTexts[std::size_t(row)].first : m_rowTexts[std::size_t(row)].second;
+        if (shown != text) {
+            list->setSubItem(row, column, text);
+            shown = text;
+        }
+    };
+    // Rows of entries that have ended never change again: the prefix of them is skipped.
+    int rows = list->rowCount();
+    if (rows < m_rowsSettled) {  // the list was emptied meanwhile: everything anew
+        m_rowsSettled = m_rowsNamed = 0;
+        m_rowTexts.assign(m_rowTexts.size(), {});
+    }
+    for (int i = m_rowsSettled; i < queue.size(); ++i) {
+        const bool fresh = i >= rows;
+        if (fresh)
+            ++rows;
+        const int row = fresh ? list->addRow() : i;
+        if (fresh || i >= m_rowsNamed) {
+            m_rowTexts[std::size_t(i)] = {};
+            list->setCaption(row, DisplayPath(queue.at(i)));
+            list->setToolTip(row, DisplayPath(queue.at(i)));
+            m_rowsNamed = i + 1;
+        }
         const Entry* e = i < int(m_entries.size()) ? &m_entries[std::size_t(i)] : nullptr;
         if (!e || e->state == EntryState::Waiting) {
-            list->setSubItem(row, 0, QStringLiteral("?"));
-            list->setSubItem(row, 1, QStringLiteral("Queued..."));
+            show(row, 0, QStringLiteral("?"));
+            show(row, 1, QStringLiteral("Queued..."));
         } else if (e->state == EntryState::Running) {
             // A copy shows how much is copied, a transcode its own figure ("2830K 45%").
             QString figure;
-            if (e->copy)
+            if (e->awaitingFlush)
+                figure = QStringLiteral("writing");
+            else if (e->copy)
                 figure = e->copy->bytesCopied() == 0 ? QStringLiteral("copying")
                                                      : QStringLiteral("copying ") + kibText(e->copy->bytesCopied());
             else if (e->job)
                 figure = e->job->figure();
-            list->setSubItem(row, 0, figure);
-            list->setSubItem(row, 1, QStringLiteral("Transcoding..."));
+            show(row, 0, figure);
+            show(row, 1, QStringLiteral("Transcoding..."));
         } else if (e->skipped) {
-            list->setSubItem(row, 0, QStringLiteral("Skipped"));
-            list->setSubItem(row, 1, e->reason());
+            show(row, 0, QStringLiteral("Skipped"));
+            show(row, 1, e->reason());
         } else if (e->stopped()) {
-            list->setSubItem(row, 0, QStringLiteral("Stopped"));
-            list->setSubItem(row, 1, QStringLiteral("Stopped"));
+            show(row, 0, QStringLiteral("Stopped"));
+            show(row, 1, QStringLiteral("Stopped"));
         } else if (e->failed()) {
-            list->setSubItem(row, 0, QStringLiteral("Failed"));
-            list->setSubItem(row, 1, e->reason());
+            show(row, 0, QStringLiteral("Failed"));
+            show(row, 1, e->reason());
         } else {
-            list->setSubItem(row, 0, QStringLiteral("OK"));
-            list->setSubItem(row, 1, QStringLiteral("OK"));
+            show(row, 0, QStringLiteral("OK"));
+            show(row, 1, QStringLiteral("OK"));
         }
+        if (i == m_rowsSettled && e && e->state == EntryState::Done)
+            m_rowsSettled = i + 1;
     }
     list->update();
 }
@@ -317,6 +407,7 @@ void TransferRun::refreshProgress()
         if (const Entry& e = m_entries[i]; e.state == EntryState::Running && e.job)
             m_timeLeft.progress(int(i), e.job->lastProgress());  // no second query of the stream
     StatusLine2 = RunStatusText(m_timeLeft, m_queue, m_index, m_next, UiText[16]);
+    showStatusNote();
     ShowQueueProgress();
 }
 
@@ -363,6 +454,70 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
     pump();
 }
 
+// The copy of entry 'index' has ended. One whose file is written still waits to be
+// flushed and named with its group before it reads OK; the next copy starts meanwhile.
+void TransferRun::copyEnded(int index, TransferFailure failure)
+{
+    Entry& e = entryAt(index);
+    if (failure != TransferFailure::None || !e.copy || !e.copy->stagesOnly() || !e.copy->staged().holdsFile())
+        return finishEntry(index, failure, true);
+    e.awaitingFlush = true;
+    if (m_unflushed.empty())
+        m_unflushedSince.start();
+    m_unflushed.push_back(index);
+    pump();
+    flushCopiedFolders(false);
+}
+
+// Ends the copies whose files are written, as a group: their data flushed at once, then
+// each given its name, then their folder flushed once. When no copy runs any more, when
+// the group is large, or when its first has waited long enough (or 'now').
+void TransferRun::flushCopiedFolders(bool now)
+{
+    if (m_unflushed.empty() || m_flushing)
+        return;
+    const bool copying = std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) {
+        return e.state == EntryState::Running && e.copy && !e.awaitingFlush;
+    });
+    constexpr std::size_t LargestGroup = 256;
+    constexpr qint64 LongestWaitMs = 500;
+    if (!now && copying && m_unflushed.size() < LargestGroup && m_unflushedSince.elapsed() < LongestWaitMs)
+        return;
+    m_flushing = true;
+    const std::vector<int> group = std::exchange(m_unflushed, {});
+    const auto folderOf = [this](int index) {
+        const QString& target = entryAt(index).target;
+        return NativePath(target.left(target.lastIndexOf(QLatin1Char('/')) + 1));
+    };
+    const auto problem = [](const QByteArray& folder, int err) {
+        return FailureInFolder(PathFromNative(folder), WriteFailureIn(folder, err));
+    };
+    // The data first, so no name ever leads to a file that is not whole on the device.
+    QHash<QByteArray, TransferFailure> volumes;  // by folder
+    for (const int index : group) {
+        const QByteArray folder = folderOf(index);
+        if (!volumes.contains(folder))
+            volumes.insert(folder, FlushVolumeOf(folder) ? TransferFailure::None : problem(folder, errno));
+    }
+    std::vector<TransferFailure> outcome;
+    for (const int index : group) {
+        const TransferFailure flushed = volumes.value(folderOf(index));
+        outcome.push_back(flushed != TransferFailure::None ? flushed : entryAt(index).copy->staged().commit());
+    }
+    // Then the names.
+    QHash<QByteArray, TransferFailure> folders;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const QByteArray folder = folderOf(group[i]);
+        if (outcome[i] == TransferFailure::None && !folders.contains(folder))
+            folders.insert(folder, SyncFolder(folder) ? TransferFailure::None : problem(folder, errno));
+    }
+    m_flushing = false;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        entryAt(group[i]).awaitingFlush = false;
+        finishEntry(group[i], outcome[i] != TransferFailure::None ? outcome[i] : folders.value(folderOf(group[i])), true);
+    }
+}
+
 // Starts entry 'index' as its plan says: a copy on its worker thread, or a transcode as a
 // media job.
 void TransferRun::startEntry(int index)
@@ -377,22 +532,27 @@ void TransferRun::startEntry(int index)
     if (e.plan == Plan::NoPlayer || e.letter == 'Z' || root.isEmpty())
         return finishEntry(index, TransferFailure::PlayerRemoved, false);  // nothing is written anywhere else
     const QString temporary = root + QStringLiteral("new_song.ogg");
-    const bool copy = IsCopiedUnchanged(source);
+    const bool copy = copiedAsItIs(source);
     m_timeLeft.startEntry(index, !copy);
 
     StatusLine1 = UiText[15] + IsolatedPath(FileNamePart(source));
     StatusLine2 = RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]);
+    showStatusNote();
     m_view.paintNow();
     const DebugLogPrefix prefix(logPrefix(index));
     DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(e.target));
 
     if (copy) {
         e.copy = m_jobs->copy(NativePath(source), NativePath(e.target), e.plan == Plan::Replace);
+        // A group of copies is flushed, named and its folder flushed at once
+        // (flushCopiedFolders), not each by itself: many small files would otherwise wait
+        // for the device twice each.
+        e.copy->stageOnly();
         if (m_stopRequested)
             e.copy->cancel();
         ShowQueueProgress();
         m_view.paintNow();
-        e.copy->start([this, index](TransferFailure failure) { finishEntry(index, failure, true); });
+        e.copy->start([this, index](TransferFailure failure) { copyEnded(index, failure); });
         return;
     }
     e.job = m_jobs->transcode(source, e.target, temporary, logPrefix(index));
@@ -429,9 +589,9 @@ void TransferRun::pump()
         // is the one it goes to.
         int transcodes = 0, copies = 0;
         for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].state == EntryState::Running)
-                (IsCopiedUnchanged(m_queue.value(int(i))) ? copies : transcodes) += 1;
-        const bool copy = IsCopiedUnchanged(m_queue.at(index));
+            if (m_entries[i].state == EntryState::Running && !m_entries[i].awaitingFlush)
+                (copiedAsItIs(m_queue.value(int(i))) ? copies : transcodes) += 1;
+        const bool copy = copiedAsItIs(m_queue.at(index));
         if (m_jobLimit == 1 ? transcodes + copies > 0 : copy ? copies > 0 : transcodes >= m_jobLimit)
             break;
         if (!decide(index))
@@ -485,6 +645,7 @@ void TransferRun::tick()
         if (e.job)
             e.job->stop();
     }
+    flushCopiedFolders(false);
     refreshProgress();
 }
 
@@ -519,6 +680,11 @@ void TransferRun::ProcessTransferQueue()
         m_busy = true;
         m_entries.clear();
         m_playersListed.clear();
+        m_unflushed.clear();
+        m_asItIs.clear();
+        m_songsByStem.clear();
+        m_songsIndexed = 0;
+        m_skipped = std::exchange(m_skippedWaiting, 0);
         m_stopRequested = false;
         m_jobLimit = TransferJobLimit();
         m_next = 0;
@@ -548,6 +714,9 @@ void TransferRun::ProcessTransferQueue()
         } unwind{this};
         TFileList* list = m_view.fileList();
         list->clearRows();
+        m_rowsNamed = 0;
+        m_rowsSettled = 0;
+        m_rowTexts.clear();
         list->setColumnCaption(0, QStringLiteral("Queue"));
         // Drops during the pass join it: the queue's length is read afresh whenever an
         // entry may start. Each entry works on its own copy of its path.

@@ -10,6 +10,8 @@
 #include "platform/TransferFailure.h"
 #include "transfer/RunTimeLeft.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -54,6 +56,12 @@ public:
     // Dropped or handed-over paths (folders stand for the music in them). Without a player
     // they are not taken. Otherwise they join the running pass, or start one.
     void WMDropFiles(const QStringList& paths);
+    // Tells that 'paths' were not taken, since no player is attached: in the log, and to
+    // the window through notTaken().
+    void TellNotTaken(const QStringList& paths);
+    // A line the status panel shows on top while the pass runs, the pass's own progress
+    // below it (a removal that waits for the pass says so there); empty for none.
+    void SetStatusNote(const QString& note);
     // Puts paths at the end of the queue as they are, without starting anything.
     void Enqueue(const QStringList& paths);
     // Works through the queue until nothing is left, then lists the player again and
@@ -93,6 +101,8 @@ signals:
     // Right after finished(): what the pass did, as RunSummaryText tells it, also when all
     // went well. The window shows it.
     void ended(const QString& summary);
+    // Files dropped or handed over were not taken, as no player is attached; 'text' says so.
+    void notTaken(const QString& text);
 
 private:
     struct Entry;
@@ -103,14 +113,19 @@ private:
     void pump();
     void startEntry(int index);
     void finishEntry(int index, TransferFailure failure, bool started);
+    void copyEnded(int index, TransferFailure failure);
+    void flushCopiedFolders(bool now);
     void tick();
     void refreshProgress();
     std::optional<double> queuedDuration(const QString& path);
     DurationProbe& probe();
     bool decide(int index);
+    // Whether a source goes as it is (IsCopiedAsItIs), read once per pass.
+    bool copiedAsItIs(const QString& source);
     int reservedBy(int index, char letter, const QString& key) const;
     bool stemReserved(int index, char letter, const QString& stemKey) const;
-    int lyricsPartner(int index) const;
+    std::uint64_t reservedSpace(int index, char letter) const;
+    int lyricsPartner(int index);
     bool sameAsEntry(int index, int other);
     void decideLyrics(int index, int partner, const QString& root, PlayerSongs& songs);
     void decideSong(int index, const QString& root, PlayerSongs& songs);
@@ -118,6 +133,8 @@ private:
     void indexRead(const std::shared_ptr<PlayerSongs>& songs);
     void take(const FolderIntake& found);
     void scanEnded();
+    void forgetUnclaimedCounts();
+    void showStatusNote();
 
     PlayerView& m_view;
     std::unique_ptr<TransferJobFactory> m_jobs;
@@ -129,9 +146,21 @@ private:
     std::deque<std::unique_ptr<FolderScan>> m_scans;
     QStringList m_notices;  // told once the pass has ended, so no box holds it up
     qsizetype m_skipped = 0;  // files left out of this pass's folders as not music
+    qsizetype m_skippedWaiting = 0;  // the same for files waiting for the next pass
     bool m_busy = false;
     int m_index = 0;
 
+    QString m_statusNote;
+    QString m_progressLine;  // the pass's own top line while a note takes its place
+    std::vector<int> m_unflushed;  // copies that wait for their folder's flush
+    QElapsedTimer m_unflushedSince;
+    bool m_flushing = false;
+    int m_rowsNamed = 0;  // the rows of this pass whose source is shown
+    int m_rowsSettled = 0;  // the rows before this one show entries that have ended
+    std::vector<std::pair<QString, QString>> m_rowTexts;  // what each row's two columns show
+    QHash<QString, int> m_songsByStem;  // the queue's songs by folder and stem (lyricsPartner)
+    qsizetype m_songsIndexed = 0;
+    QHash<QString, bool> m_asItIs;  // copiedAsItIs's answers in this pass
     std::deque<Entry> m_entries;  // a deque: entries keep their place while more are added
     int m_jobLimit = 1;
     int m_next = 0;  // the first entry not started

@@ -86,6 +86,12 @@ media::SongInfo readSong(GstDiscoverer* discoverer, const QString& path)
     song.title = tag(GST_TAG_TITLE);
     song.artist = tag(GST_TAG_ARTIST);
     song.album = tag(GST_TAG_ALBUM);
+    if (streams) {
+        // What the encoder will be given, for the space a transcode needs.
+        auto* audio = GST_DISCOVERER_AUDIO_INFO(streams->data);
+        song.channels = int(gst_discoverer_audio_info_get_channels(audio));
+        song.rate = int(gst_discoverer_audio_info_get_sample_rate(audio));
+    }
     gst_discoverer_stream_info_list_free(streams);
     return song;
 }

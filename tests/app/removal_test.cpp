@@ -11,6 +11,7 @@
 #include "core/SharedState.h"
 #include "media/MediaRun.h"
 #include "platform/DriveTable.h"
+#include "platform/FileOps.h"
 #include "player/UiText.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
@@ -25,6 +26,7 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -124,4 +126,50 @@ TEST_F(RemovalTest, WithoutAPlayerARequestIsRefusedAndTheMenusOfferNoRemoval)
     emit form->TrayMenu->aboutToShow();
     EXPECT_FALSE(form->TraySafelyRemove->isEnabled());
     EXPECT_FALSE(form->Removal().Active());
+}
+
+// A removal asked for while a transfer runs: the status lines say that it waits, a file
+// dropped meanwhile does not join the transfer, and it goes only after the removal.
+TEST_F(RemovalTest, ARemovalThatWaitsForATransferSaysSoAndHoldsNewDrops)
+{
+    ASSERT_EQ(PlayerDrive, 'E');
+    QTemporaryDir music;
+    const QString big = music.filePath(QStringLiteral("big.lrc")), late = music.filePath(QStringLiteral("late.lrc"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(256) << 20));
+        QFile lyrics(late);
+        ASSERT_TRUE(lyrics.open(QIODevice::WriteOnly) && lyrics.write("[00:01.00] la\n") > 0);
+    }
+    const qsizetype logged = DebugLogLines().size();
+    bool busy = false, lateJoined = true;
+    QString line1, line2;
+    std::optional<handover::EjectResult> result;
+    // The first drop runs its pass from the event loop; the second call comes in that pass.
+    QTimer::singleShot(0, form.get(), [&] { form->Run().WMDropFiles({big}); });
+    QTimer::singleShot(0, form.get(), [&] {
+        busy = form->Run().QueueBusy();
+        form->Removal().Request([&result](handover::EjectResult r, const QString&) { result = r; });
+        line1 = StatusLine1;
+        line2 = StatusLine2;
+        form->Run().WMDropFiles({late});
+        lateJoined = form->Run().TransferQueue().contains(late);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result && !form->Run().QueueBusy() && QFile::exists(player.filePath(QStringLiteral("late.lrc"))); }, 30000));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(line1, QStringLiteral("The player will be removed when the transfer ends."));
+    EXPECT_TRUE(line2.contains(QStringLiteral("big.lrc"))) << line2.toStdString();
+    EXPECT_FALSE(lateJoined) << "a file dropped while the removal waited joined the transfer";
+    EXPECT_EQ(*result, handover::EjectResult::Written);
+    const QStringList lines = DebugLogLines().mid(logged);
+    const auto at = [&lines](const QString& start) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines.at(i).contains(start))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype removal = at(QStringLiteral("Safe removal of E: flushed")), lateStart = at(late + QStringLiteral(" -> "));
+    ASSERT_GE(removal, 0) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(lateStart, removal) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FileSizeOf(player.filePath(QStringLiteral("big.lrc"))), std::uint64_t(256) << 20);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # "OK" means the file survives an unplug: the real program, traced by strace, flushes each
-# file's data before the rename that gives it its name, and then flushes the folder, for a
-# transcode and for a copy alike.
+# file's data before the rename that gives it its name (a transcode its own file, a group of
+# copies their volume at once), and then flushes the folder.
 # Usage: durable_e2e.sh <tunewell binary>
 set -u
 TUNEWELL=$1
@@ -24,7 +24,7 @@ export TUNEWELL_DRIVE_E="$player"
 trace="$e2e_tmp/trace"
 tw_log="$e2e_tmp/tunewell.log"
 TUNEWELL_JOBS=1 TUNEWELL_LOG_STDERR=1 strace -f -qq -y -o "$trace" \
-  -e trace=fsync,fdatasync,rename,renameat,renameat2 "$TUNEWELL" >"$tw_log" 2>&1 &
+  -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2 "$TUNEWELL" >"$tw_log" 2>&1 &
 e2e_pids+=("$!")
 wait_window '^Durable test player$' 30 >/dev/null || e2e_fail "the player was not found at start"
 timeout 20 "$TUNEWELL" "$music/tune.wav" "$music/song.ogg" >/dev/null 2>&1 || e2e_fail "handing the files over failed"
@@ -37,15 +37,17 @@ done
 sleep 1
 
 # For the file named $1 on the player: the line numbers in the trace of the flush of the
-# file it was written as, of the rename to its name, and of the flush of the player's
-# folder after that; fails unless they come in that order.
+# file it was written as (or of the player's whole volume), of the rename to its name, and
+# of the flush of the player's folder after that; fails unless they come in that order.
 check_order() {
   local name=$1 renamed temp flushed folder
   renamed=$(grep -n "rename.*\"$player/$name\"" "$trace" | grep ' = 0$' | head -n 1)
   [ -n "$renamed" ] || e2e_fail "no rename to $name in the trace: $(grep rename "$trace" | head -5)"
   temp=$(printf '%s' "$renamed" | sed -E 's/^[^"]*"([^"]*)".*/\1/')  # the first path: what was renamed
   renamed=${renamed%%:*}
-  flushed=$(grep -n -F "<$temp>) = 0" "$trace" | grep -E 'f(data)?sync\(' | head -n 1 | cut -d: -f1)
+  flushed=$( { grep -n -F "<$temp>) = 0" "$trace" | grep -E 'f(data)?sync\('
+              grep -n -F "<$player>) = 0" "$trace" | grep -E 'syncfs\('; } \
+            | cut -d: -f1 | awk -v before="$renamed" '$1 < before' | sort -n | tail -n 1)
   folder=$(awk -v from="$renamed" -v want="<$player>) = 0" \
     'NR > from && /f(data)?sync\(/ && index($0, want) { print NR; exit }' "$trace")
   [ -n "$flushed" ] && [ "$flushed" -lt "$renamed" ] \

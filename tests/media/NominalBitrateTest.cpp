@@ -20,3 +20,22 @@ TEST(NominalBitrate, WholeLevelsBetweenAndBeyond)
     for (int position = -10; position < 100; ++position)
         EXPECT_LT(media::NominalBitrate(position), media::NominalBitrate(position + 1)) << position;
 }
+
+// Mono and low rates by the encoder's own figures; what is not known counts as stereo at
+// 44.1 kHz.
+TEST(NominalBitrate, ChannelsAndRateTheEncoderGets)
+{
+    const struct {
+        int position, channels, rate, bitsPerSecond;
+    } cases[] = {
+        {10, 1, 16000, 32000}, {10, 2, 16000, 45000}, {10, 1, 22050, 30000}, {10, 2, 22050, 45000},
+        {10, 1, 44100, 60000}, {10, 1, 48000, 60000}, {30, 2, 48000, 112000}, {30, 1, 32000, 72000},
+        {-10, 1, 8000, 8000},  {15, 1, 11025, 24500}, {10, 0, 0, 80000},     {10, 2, 0, 80000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(media::NominalBitrate(c.position, c.channels, c.rate), c.bitsPerSecond)
+            << c.position << " " << c.channels << " " << c.rate;
+    // An hour of mono at 16 kHz fits on a 32 MB player with room to spare.
+    EXPECT_LT(media::PredictedTranscodeBytes(3600, 1, 16000, 10), std::uint64_t(20) << 20);
+    EXPECT_EQ(media::PredictedTranscodeBytes(0, 1, 16000, 10), 0u);
+}

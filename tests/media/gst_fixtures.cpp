@@ -131,7 +131,7 @@ bool MakeTone(const QString& path, const ToneSpec& spec)
     GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
     GstElement* sink = gst_element_factory_make("filesink", nullptr);
     const int perBuffer = spec.rate / 10;
-    g_object_set(src, "wave", spec.noise ? 5 /* white noise */ : 0 /* sine */, "samplesperbuffer", perBuffer, "num-buffers",
+    g_object_set(src, "wave", spec.noise ? 5 /* white noise */ : spec.pink ? 6 /* pink noise */ : 0 /* sine */, "samplesperbuffer", perBuffer, "num-buffers",
                  int(spec.seconds * 10 + 0.5), "freq", spec.freq, nullptr);
     GstCaps* c = gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, spec.rate, "channels", G_TYPE_INT,
                                      spec.channels, nullptr);

@@ -35,6 +35,7 @@ struct ToneSpec {
     QList<Picture> pictures;  // MP3 and FLAC
     bool noise = false;       // white noise instead of a sine: hard to compress
     double freq = 440;        // of the sine: another pitch is other music
+    bool pink = false;        // pink noise instead of a sine: about as hard to compress as music
 };
 
 // A 1x1 PNG, enough for a tagger to embed as cover art.

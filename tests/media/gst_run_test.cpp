@@ -8,6 +8,8 @@
 #include "app/VornicForm.h"
 #include "media/MediaJob.h"
 #include "media/MediaRun.h"
+#include "media/NominalBitrate.h"
+#include "platform/FileOps.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 #include "support/LogCapture.h"
@@ -125,6 +127,39 @@ TEST_F(GstRunTest, ACoverThatCannotBeReadIsLeftOutAndTheMusicArrives)
     EXPECT_NEAR(back.seconds(), 1.0, 0.05);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(DebugLogLines().filter(QStringLiteral("Stream warning: the cover picture cannot be read")).size(), 1);
+}
+
+// The space foreseen for a transcode against what the encoder really writes, for mono and
+// stereo at the rates players take, short and long, with sound about as hard to compress
+// as music: never less, and for a long file not far above (a forecast for stereo at 44.1
+// kHz would be several times what mono at 16 kHz takes).
+TEST_F(GstRunTest, ForeseenSpaceCoversWhatTheEncoderWrites)
+{
+    for (const int position : {0, 10, 50}) {
+        media::setEncodeQualityPosition(position);
+        for (const int channels : {1, 2}) {
+            for (const int rate : {16000, 22050, 44100, 48000}) {
+                for (const double seconds : {3.0, 90.0}) {
+                    if (position != 10 && seconds > 3)
+                        continue;  // the long files at the usual quality only
+                    ToneSpec spec(Format::Wav, seconds, rate, channels);
+                    spec.pink = true;
+                    const QString name = QStringLiteral("pink-%1-%2-%3-%4").arg(position).arg(channels).arg(rate).arg(seconds);
+                    const QString source = Tone(name + QStringLiteral(".wav"), spec);
+                    ASSERT_TRUE(Convert(source, name + QStringLiteral(".ogg"))) << name.toStdString();
+                    const std::uint64_t written = FileSizeOf(player + '/' + name + QStringLiteral(".ogg"));
+                    const std::uint64_t foreseen = media::PredictedTranscodeBytes(seconds, channels, rate, position);
+                    EXPECT_LE(written, foreseen) << name.toStdString();
+                    if (seconds > 60) {
+                        EXPECT_LT(foreseen - 64 * 1024, 2 * written) << name.toStdString() << " written " << written;
+                    }
+                    QFile::remove(source);
+                    QFile::remove(player + '/' + name + QStringLiteral(".ogg"));
+                }
+            }
+        }
+    }
+    media::setEncodeQualityPosition(10);
 }
 
 TEST_F(GstRunTest, ExistingFinalFileIsLeftAlone)

@@ -174,7 +174,8 @@ TEST_P(PlayerNamesTest, FilesThatDoNotFitFailAsFullBeforeAnyEncoding)
     const QString small = music + "/small.wav", big = music + "/big.wav", tail = music + "/tail.wav";
     // Mono at 8 kHz keeps the sources small; what counts is how long they play.
     ASSERT_TRUE(fixtures::MakeTone(small, {fixtures::Format::Wav, 3.0, 8000, 1}));
-    ASSERT_TRUE(fixtures::MakeTone(big, {fixtures::Format::Wav, 200.0, 8000, 1}));
+    // Foreseen at about 2.5 MB, as mono at 8 kHz: far more than the player holds.
+    ASSERT_TRUE(fixtures::MakeTone(big, {fixtures::Format::Wav, 1000.0, 8000, 1}));
     ASSERT_TRUE(fixtures::MakeTone(tail, {fixtures::Format::Wav, 2.0, 8000, 1}));
 
     LogCapture log;

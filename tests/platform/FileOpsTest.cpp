@@ -151,3 +151,45 @@ TEST_F(FileOpsTest, ASourceThatGrowsDuringTheCopyFailsAndLeavesNothing)
     EXPECT_EQ(CopyToPlayer(QFile::encodeName(source), QFile::encodeName(player + "/recording.ogg")), TransferFailure::None);
     EXPECT_EQ(FileSizeOf(player + "/recording.ogg"), FileSizeOf(source));
 }
+
+// A staged copy: written but neither flushed nor named until its group is; dropped
+// before, it leaves nothing; named without replacing, it leaves a file already there whole.
+TEST(StagedCopy, NamedOnlyOnCommitAndLeavesNothingWhenDropped)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("words.lrc");
+    const QString player = dir.filePath("player");
+    ASSERT_TRUE(QDir().mkpath(player));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("[00:01.00] la\n") > 0);
+    }
+    const auto playerFiles = [&player] { return QDir(player).entryList(QDir::Files | QDir::Hidden); };
+    const QByteArray target = QFile::encodeName(player + "/words.lrc");
+    {
+        StagedCopy staged;
+        EXPECT_EQ(CopyToPlayer(QFile::encodeName(source), target, nullptr, false, &staged), TransferFailure::None);
+        EXPECT_TRUE(staged.holdsFile());
+        EXPECT_EQ(playerFiles().size(), 1);
+        EXPECT_FALSE(QFile::exists(player + "/words.lrc")) << "named before its group was flushed";
+    }
+    EXPECT_TRUE(playerFiles().isEmpty()) << playerFiles().join(' ').toStdString();
+
+    StagedCopy staged;
+    ASSERT_EQ(CopyToPlayer(QFile::encodeName(source), target, nullptr, false, &staged), TransferFailure::None);
+    ASSERT_TRUE(FlushVolumeOf(staged.folder()));
+    EXPECT_EQ(staged.commit(), TransferFailure::None);
+    EXPECT_EQ(playerFiles(), QStringList{"words.lrc"});
+    EXPECT_TRUE(SameFileContents(QFile::encodeName(source), target));
+
+    // Another copy of that name that may not replace it: refused, nothing left.
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("[00:02.00] other\n") > 0);
+    }
+    StagedCopy second;
+    ASSERT_EQ(CopyToPlayer(QFile::encodeName(source), target, nullptr, false, &second), TransferFailure::None);
+    EXPECT_EQ(second.commit(), TransferFailure::AlreadyOnPlayer);
+    EXPECT_EQ(playerFiles(), QStringList{"words.lrc"});
+    EXPECT_FALSE(SameFileContents(QFile::encodeName(source), target));
+}

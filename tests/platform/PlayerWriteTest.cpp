@@ -54,6 +54,50 @@ TEST(PlayerWriteFailure, TheFolderAndTheErrorTellTheReason)
     EXPECT_LT(CreateLockedUniqueFile(roFolder, CopyTemporaryPrefix, {}, &name), 0);
     EXPECT_EQ(FailureFromWriteError(errno), TransferFailure::PlayerReadOnly);
     ::close(roFolder);
+
+    // The volume, not the errno alone, tells a refusal of a full disk from a read-only one.
+    EXPECT_EQ(WriteFailureIn(QFile::encodeName(full), EPERM), TransferFailure::PlayerFull);
+    EXPECT_EQ(WriteFailureIn(QFile::encodeName(full), EACCES), TransferFailure::PlayerFull);
+    EXPECT_EQ(WriteFailureIn(QFile::encodeName(ro), EPERM), TransferFailure::PlayerReadOnly);
+    EXPECT_EQ(WriteFailureIn(QFile::encodeName(folder), EPERM), TransferFailure::PlayerReadOnly);
+    EXPECT_EQ(WriteFailureIn(QFile::encodeName(gone), ENOSPC), TransferFailure::PlayerRemoved);
+}
+
+TEST(PlayerWriteFailure, OneMappingOfErrorAndVolume)
+{
+    constexpr std::uint64_t roomy = 1u << 30;
+    const VolumeAfterFailure spacious{true, false, roomy};
+    const VolumeAfterFailure full{true, false, 0};
+    const VolumeAfterFailure nearlyFull{true, false, NoSpaceLeftBytes - 1};
+    const VolumeAfterFailure readOnly{true, true, roomy};
+    const VolumeAfterFailure readOnlyFull{true, true, 0};
+    const VolumeAfterFailure gone{false, false, 0};
+    struct Case {
+        int err;
+        VolumeAfterFailure volume;
+        TransferFailure expected;
+    };
+    const Case cases[] = {
+        {EPERM, spacious, TransferFailure::PlayerReadOnly},
+        {EACCES, spacious, TransferFailure::PlayerReadOnly},
+        {EPERM, full, TransferFailure::PlayerFull},  // what FAT answers for a full disk
+        {EACCES, nearlyFull, TransferFailure::PlayerFull},
+        {EPERM, readOnly, TransferFailure::PlayerReadOnly},
+        {EPERM, readOnlyFull, TransferFailure::PlayerReadOnly},
+        {EROFS, full, TransferFailure::PlayerReadOnly},
+        {ENOSPC, spacious, TransferFailure::PlayerFull},
+        {EDQUOT, spacious, TransferFailure::PlayerFull},
+        {EFBIG, spacious, TransferFailure::PlayerFull},
+        {ENOSPC, gone, TransferFailure::PlayerRemoved},
+        {EPERM, gone, TransferFailure::PlayerRemoved},
+        {EIO, spacious, TransferFailure::PlayerRemoved},
+        {EEXIST, spacious, TransferFailure::AlreadyOnPlayer},
+        {ENAMETOOLONG, spacious, TransferFailure::NameNotAllowed},
+        {EBADF, spacious, TransferFailure::Other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FailureFromWriteError(c.err, c.volume), c.expected)
+            << c.err << " present " << c.volume.present << " ro " << c.volume.readOnly << " free " << c.volume.freeBytes;
 }
 
 }  // namespace
