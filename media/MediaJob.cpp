@@ -252,7 +252,8 @@ MediaJob::Step MediaJob::setUp()
         const bool unreadable = GraphResult == VFW_E_NOT_FOUND || GraphResult == STG_E_READFAULT
             || GraphResult == STG_E_ACCESSDENIED;
         m_failure = unreadable ? TransferFailure::CouldNotRead
-            : namedAsDecodable(m_source) ? TransferFailure::Damaged
+            // A file of a kind that decodes is damaged, unless it only holds other streams.
+            : GraphResult != VFW_E_CANNOT_RENDER && namedAsDecodable(m_source) ? TransferFailure::Damaged
                                          : TransferFailure::NotAudio;
         // A play has no row to tell why: it always says so in a box. A transfer's file that
         // cannot be read says so in its row; a caller that runs many files unattended tells

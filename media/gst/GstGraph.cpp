@@ -292,7 +292,7 @@ HRESULT GstGraph::RenderFile(const QString& path)
         return STG_E_READFAULT;
     }
     if (!probe.ok)
-        return probe.readFailed ? STG_E_READFAULT : VFW_E_UNSUPPORTED_STREAM;
+        return probe.readFailed ? STG_E_READFAULT : probe.noAudio ? VFW_E_CANNOT_RENDER : VFW_E_UNSUPPORTED_STREAM;
 
     std::shared_ptr<ModelFilter> renderer;
     for (const auto& f : m_filters)

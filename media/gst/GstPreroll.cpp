@@ -19,6 +19,7 @@ namespace {
 struct PrerollState {
     GstElement* convert = nullptr;
     std::atomic<bool> linked{false};
+    std::atomic<bool> otherStreams{false};  // a stream that is not audio (video, subtitles)
     std::mutex mutex;
     QString decoder;
     QString demuxer;
@@ -33,8 +34,10 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data)
     if (!caps || gst_caps_is_empty(caps.get()))
         return;
     const gchar* media = gst_structure_get_name(gst_caps_get_structure(caps.get(), 0));
-    if (!g_str_has_prefix(media, "audio/"))
+    if (!g_str_has_prefix(media, "audio/")) {
+        state->otherStreams = true;
         return;
+    }
     PadPtr sink(gst_element_get_static_pad(state->convert, "sink"));
     if (gst_pad_is_linked(sink.get()))
         return;
@@ -194,6 +197,8 @@ PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs, const bool
         result.reason = QStringLiteral("no decoded audio within %1 s").arg(timeoutMs / 1000.0);
         return result;
     }
+    // Streams were found, and none of them is audio: the file is not music, not damaged.
+    result.noAudio = state.otherStreams && !state.linked;
     if (!verdict.error.isEmpty()) {
         result.reason = verdict.error;
         result.readFailed = verdict.readFailed;

@@ -11,6 +11,7 @@ struct PrerollResult {
     QString decoder;  // factory name of the decoder (or parser) that GStreamer picked
     QString reason;   // why the file was refused
     bool readFailed = false;  // refused because reading the file failed
+    bool noAudio = false;     // refused because its streams are all of other kinds (video)
     bool timedOut = false;    // no verdict within the time: nothing is known about the file
     bool cancelled = false;   // given up because *cancel became true
 };

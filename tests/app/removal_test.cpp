@@ -147,7 +147,14 @@ TEST_F(RemovalTest, ARemovalThatWaitsForATransferSaysSoAndHoldsNewDrops)
     std::optional<handover::EjectResult> result;
     // The first drop runs its pass from the event loop; the second call comes in that pass.
     QTimer::singleShot(0, form.get(), [&] { form->Run().WMDropFiles({big}); });
-    QTimer::singleShot(0, form.get(), [&] {
+    // Once the copy is under way (the pass reads the player's index first), inside the
+    // pass: the removal is asked for and another file dropped.
+    QTimer underWay;
+    underWay.setInterval(20);
+    QObject::connect(&underWay, &QTimer::timeout, form.get(), [&] {
+        if (!StatusLine1.contains(QStringLiteral("big.lrc")) && !StatusLine2.contains(QStringLiteral("big.lrc")))
+            return;
+        underWay.stop();
         busy = form->Run().QueueBusy();
         form->Removal().Request([&result](handover::EjectResult r, const QString&) { result = r; });
         line1 = StatusLine1;
@@ -155,6 +162,7 @@ TEST_F(RemovalTest, ARemovalThatWaitsForATransferSaysSoAndHoldsNewDrops)
         form->Run().WMDropFiles({late});
         lateJoined = form->Run().TransferQueue().contains(late);
     });
+    underWay.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return result && !form->Run().QueueBusy() && QFile::exists(player.filePath(QStringLiteral("late.lrc"))); }, 30000));
     EXPECT_TRUE(busy);
     EXPECT_EQ(line1, QStringLiteral("The player will be removed when the transfer ends."));

@@ -20,7 +20,7 @@ tone() {  # $1 file, $2 seconds
 }
 tone "$music/long.wav" 300
 tone "$music/late 1.wav" 1
-tone "$music/late 2.wav" 1
+tone "$music/late 2.wav" 2  # another song than late 1: the same bytes would be one song
 
 cd "$e2e_tmp" || exit 1
 export TUNEWELL_DRIVE_E="$player"
