@@ -125,43 +125,16 @@ void HandOverServer::read(QLocalSocket* socket)
     m_buffered -= buffer.size();
     buffer.clear();
     if (decoded.status == handover::Status::Frame && decoded.kind == handover::Kind::Eject) {
-        if (m_ejects.size() >= MaxConnections) {
-            socket->write(handover::Busy);
-            socket->flush();
-            drop(socket);
-            return;
-        }
-        // Out of the frame-reading connections and their time limit: the answer comes
-        // when the removal has ended, however long that takes.
-        m_peers.remove(socket);
-        socket->disconnect(this);
-        const quint64 ticket = ++m_lastTicket;
-        m_ejects.insert(ticket, socket);
-        connect(socket, &QLocalSocket::disconnected, this, [this, ticket] {
-            if (QLocalSocket* gone = m_ejects.take(ticket))
-                gone->deleteLater();  // the requester gave up; the removal goes on
-        });
-        emit ejectRequested(ticket);
+        // The answer comes when the removal has ended, however long that takes.
+        if (const quint64 ticket = park(socket, m_ejects))
+            emit ejectRequested(ticket);
         return;
     }
     if (decoded.status == handover::Status::Frame && !decoded.files.isEmpty() && m_taking && !m_taking->load()) {
         // Seemingly no player: the window's thread decides (a player may have come a
         // moment ago), and answerFiles() replies. Kept like a removal request meanwhile.
-        if (m_undecided.size() >= MaxConnections) {
-            socket->write(handover::Busy);
-            socket->flush();
-            drop(socket);
-            return;
-        }
-        m_peers.remove(socket);
-        socket->disconnect(this);
-        const quint64 ticket = ++m_lastTicket;
-        m_undecided.insert(ticket, socket);
-        connect(socket, &QLocalSocket::disconnected, this, [this, ticket] {
-            if (QLocalSocket* gone = m_undecided.take(ticket))
-                gone->deleteLater();
-        });
-        emit filesToDecide(ticket, decoded.files);
+        if (const quint64 ticket = park(socket, m_undecided))
+            emit filesToDecide(ticket, decoded.files);
         return;
     }
     if (decoded.status == handover::Status::Frame) {
@@ -173,6 +146,29 @@ void HandOverServer::read(QLocalSocket* socket)
     }
     socket->flush();
     socket->disconnectFromServer();
+}
+
+// Takes a connection out of the frame-reading ones and their time limit, to wait in
+// 'waiting' for an answer from the window's thread; a requester that gives up is
+// forgotten, while what it asked for goes on. 0 when too many wait already: the
+// connection is told so and closed.
+quint64 HandOverServer::park(QLocalSocket* socket, QHash<quint64, QLocalSocket*>& waiting)
+{
+    if (waiting.size() >= MaxConnections) {
+        socket->write(handover::Busy);
+        socket->flush();
+        drop(socket);
+        return 0;
+    }
+    m_peers.remove(socket);
+    socket->disconnect(this);
+    const quint64 ticket = ++m_lastTicket;
+    waiting.insert(ticket, socket);
+    connect(socket, &QLocalSocket::disconnected, this, [&waiting, ticket] {
+        if (QLocalSocket* gone = waiting.take(ticket))
+            gone->deleteLater();
+    });
+    return ticket;
 }
 
 void HandOverServer::drop(QLocalSocket* socket)

@@ -66,6 +66,7 @@ private:
     void accept();
     void read(QLocalSocket* socket);
     void drop(QLocalSocket* socket);
+    quint64 park(QLocalSocket* socket, QHash<quint64, QLocalSocket*>& waiting);
 
     QString m_path;
     QLocalServer* m_server = nullptr;
