@@ -1,5 +1,7 @@
 #include "core/MessageBox.h"
 
+#include "core/MessageListBox.h"
+
 #include <QMessageBox>
 #include <QPointer>
 
@@ -12,14 +14,34 @@ MessageHandler& handler()
 QPointer<QWidget> g_parent;
 }  // namespace
 
-void ShowMessage(const QString& text)
+void ShowMessage(const QString& text, std::function<void()> closed)
 {
     if (handler()) {
         handler()(text);
+        if (closed)
+            closed();
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tunewell"), text, QMessageBox::Ok, g_parent);
-    box.exec();
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tunewell"), text, QMessageBox::Ok, g_parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);  // owned by Qt from here: gone once closed
+    if (closed)
+        QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] { closed(); });
+    box->open();
+}
+
+void ShowMessageList(const QString& text, const QStringList& lines, std::function<void()> closed)
+{
+    if (handler()) {
+        handler()(lines.isEmpty() ? text : text + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+        if (closed)
+            closed();
+        return;
+    }
+    auto* box = new MessageListBox(text, lines, g_parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (closed)
+        QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] { closed(); });
+    box->open();
 }
 
 MessageHandler setMessageHandler(MessageHandler h)
