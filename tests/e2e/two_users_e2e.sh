@@ -40,7 +40,14 @@ remove_other_leftovers() {
 e2e_at_exit 'kill_other; remove_other_leftovers; userdel "$other" 2>/dev/null; rm -rf "$shared"'
 mkdir -m 700 "$shared/home"
 chown "$other" "$shared/home"
-runuser -u "$other" -- test -x "$TUNEWELL" || e2e_skip "the other user cannot run $TUNEWELL"
+# The build may live in a folder only this user may enter (a clone under mktemp -d, say):
+# the other user then runs a copy in the shared folder (the program is one executable).
+other_tunewell="$TUNEWELL"
+if ! runuser -u "$other" -- test -x "$TUNEWELL"; then
+  other_tunewell="$shared/tunewell"
+  install -m 755 "$TUNEWELL" "$other_tunewell"
+fi
+runuser -u "$other" -- test -x "$other_tunewell" || e2e_skip "the other user cannot run $TUNEWELL"
 if [ ! -e "$qt_runtime" ]; then
   runuser -u "$other" -- mkdir -m 700 "$qt_runtime" && planted=1
 fi
@@ -88,7 +95,7 @@ except OSError:
     pass
 PY
 e2e_pids+=("$!")
-as_other "$TUNEWELL" >"$shared/home/other.log" 2>&1 &
+as_other "$other_tunewell" >"$shared/home/other.log" 2>&1 &
 e2e_pids+=("$!")
 wait_window '^Tunewell - Drag and Drop' 15 >/dev/null || e2e_fail "the other user's instance did not start"
 
@@ -117,7 +124,7 @@ try:
 except OSError:
     sys.exit(1)
 PY
-as_other env XDG_CACHE_HOME="$e2e_tmp/cache" timeout 10 "$TUNEWELL" "$shared/theirs.lrc" >/dev/null 2>&1
+as_other env XDG_CACHE_HOME="$e2e_tmp/cache" timeout 10 "$other_tunewell" "$shared/theirs.lrc" >/dev/null 2>&1
 sleep 2
 grep -q "theirs.lrc" "$tw_log" && e2e_fail "the user's instance took the other user's file"
 [ ! -e "$player/theirs.lrc" ] || e2e_fail "the other user's file reached the user's player"
