@@ -4,7 +4,8 @@
 // safely; it takes no files); "--" ends the options. Every other argument is a file to
 // transfer, except a few of Qt's own options (-platform NAME, -style NAME, -reverse, ...),
 // which are passed on to the toolkit only when the argument does not name an existing
-// file: a file called "-reverse" is a file.
+// file: a file called "-reverse" is a file. The texts are in the language of the
+// installed translators (English without any).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,3 +25,10 @@ CommandLine ParseCommandLine(const QStringList& args,
 
 // "tunewell 0.53"
 QString VersionLine();
+
+// What "tunewell --eject" prints when it cannot get an answer (one line, no line break):
+// Tunewell runs on several displays and DISPLAY is not set, it does not run at all, or it
+// ended before answering.
+QString EjectManyDisplaysText(const QStringList& displays);
+QString EjectNotRunningText();
+QString EjectEndedText();
