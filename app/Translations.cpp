@@ -34,7 +34,7 @@ bool Translations::setLanguage(QLocale::Language language)
     bool found = false;
     if (language != QLocale::English) {
         const QLocale locale(language);
-        for (const QString& folder : SearchFolders()) {
+        for (const QString& folder : std::as_const(m_folders)) {
             if (own->load(locale, QStringLiteral("tunewell"), QStringLiteral("_"), folder)) {
                 found = true;
                 break;

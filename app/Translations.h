@@ -11,7 +11,8 @@
 
 class Translations {
 public:
-    Translations() = default;
+    // 'folders': where Tunewell's .qm files are looked for, in order.
+    explicit Translations(QStringList folders = SearchFolders()) : m_folders(std::move(folders)) {}
     ~Translations();
     Translations(const Translations&) = delete;
     Translations& operator=(const Translations&) = delete;
@@ -33,6 +34,7 @@ public:
 private:
     void remove();
 
+    QStringList m_folders;
     std::unique_ptr<QTranslator> m_own;
     std::unique_ptr<QTranslator> m_qt;
     QLocale::Language m_language = QLocale::English;
