@@ -186,7 +186,7 @@
     </message>
     <message>
         <source>Drag new music files here. They will be automatically converted to .ogg format.</source>
-        <translation>Ziehen Sie neue Musikdateien hierher. Sie werden automatisch in das .ogg-Format umgewandelt.</translation>
+        <translation>Ziehen Sie Musik hierher. Sie wird automatisch in .ogg umgewandelt.</translation>
     </message>
     <message>
         <source>free.</source>

@@ -186,7 +186,7 @@
     </message>
     <message>
         <source>Drag new music files here. They will be automatically converted to .ogg format.</source>
-        <translation>Arrastre aquí nuevos archivos de música. Se convertirán automáticamente al formato .ogg.</translation>
+        <translation>Arrastre aquí su música. Se convertirá automáticamente a .ogg.</translation>
     </message>
     <message>
         <source>free.</source>
@@ -222,7 +222,7 @@
     </message>
     <message>
         <source>Copying music file to device and converting to Ogg Vorbis...</source>
-        <translation>Copiando el archivo de música al dispositivo y convirtiéndolo a Ogg Vorbis...</translation>
+        <translation>Copiando la música al dispositivo y convirtiéndola a Ogg Vorbis...</translation>
     </message>
     <message>
         <source>Please attach the player to USB.</source>

@@ -186,7 +186,7 @@
     </message>
     <message>
         <source>Drag new music files here. They will be automatically converted to .ogg format.</source>
-        <translation>Déposez ici de nouveaux fichiers de musique. Ils seront automatiquement convertis au format .ogg.</translation>
+        <translation>Déposez ici votre musique : elle sera convertie au format .ogg.</translation>
     </message>
     <message>
         <source>free.</source>
@@ -222,7 +222,7 @@
     </message>
     <message>
         <source>Copying music file to device and converting to Ogg Vorbis...</source>
-        <translation>Copie du fichier de musique sur l&apos;appareil et conversion en Ogg Vorbis...</translation>
+        <translation>Copie de la musique sur l&apos;appareil et conversion en Ogg Vorbis...</translation>
     </message>
     <message>
         <source>Please attach the player to USB.</source>

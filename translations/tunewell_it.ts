@@ -186,7 +186,7 @@
     </message>
     <message>
         <source>Drag new music files here. They will be automatically converted to .ogg format.</source>
-        <translation>Trascinare qui i nuovi file musicali. Verranno convertiti automaticamente nel formato .ogg.</translation>
+        <translation>Trascinare qui la musica: verrà convertita automaticamente in .ogg.</translation>
     </message>
     <message>
         <source>free.</source>

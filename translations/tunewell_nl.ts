@@ -186,7 +186,7 @@
     </message>
     <message>
         <source>Drag new music files here. They will be automatically converted to .ogg format.</source>
-        <translation>Sleep nieuwe muziekbestanden hierheen. Ze worden automatisch naar het .ogg-formaat omgezet.</translation>
+        <translation>Sleep muziek hierheen. Die wordt automatisch naar .ogg omgezet.</translation>
     </message>
     <message>
         <source>free.</source>
@@ -222,7 +222,7 @@
     </message>
     <message>
         <source>Copying music file to device and converting to Ogg Vorbis...</source>
-        <translation>Muziekbestand wordt naar het apparaat gekopieerd en naar Ogg Vorbis omgezet...</translation>
+        <translation>Muziek wordt naar het apparaat gekopieerd en in Ogg Vorbis omgezet...</translation>
     </message>
     <message>
         <source>Please attach the player to USB.</source>
