@@ -6,6 +6,7 @@
 // which are passed on to the toolkit only when the argument does not name an existing
 // file: a file called "-reverse" is a file. The texts are in the language of the
 // installed translators (English without any).
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,6 +17,8 @@ struct CommandLine {
     QStringList files;        // in the order given, relative paths as given
     QStringList toolkitArgs;  // the program name, then Qt's options with their values
     QString text;             // the help text, the version line or the error message
+
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)  // the texts' translation context
 };
 
 // 'args' starts with the program name. 'exists' says whether a path names an existing
