@@ -2,6 +2,7 @@
 // widgets too; the built-in texts follow, a language file's texts stay.
 #include "app/Translations.h"
 
+#include "player/LanguageChoice.h"
 #include "player/UiText.h"
 #include "support/TestFiles.h"
 #include "transfer/TimeLeft.h"
@@ -121,15 +122,29 @@ TEST_F(TranslationsTest, ALanguageWithoutTranslationLeavesEnglish)
     EXPECT_EQ(TimeLeftText(80).toStdString(), "about 1 min 20 s left");
 }
 
+// A French player, then a German one, then none, with a window open all along.
 TEST_F(TranslationsTest, FollowsThePlayersLanguageLine)
 {
-    QTemporaryDir player;
-    WriteFile(player.filePath("convert.dat"), "x\nNederlands\nSonorine\n");
-    translations->follow(player.path());
-    EXPECT_EQ(translations->language(), QLocale::Dutch);
-    WriteFile(player.filePath("convert.dat"), "x\nEnglish\nSonorine\n");
-    translations->follow(player.path());
-    EXPECT_EQ(translations->language(), QLocale::English);
+    Caption window;
+    window.show();
+    QTemporaryDir french, german, english;
+    WriteFile(french.filePath("convert.dat"), "x\nFran\xE7" "ais\nSonorine\n");
+    WriteFile(german.filePath("convert.dat"), "x\r\nDeutsch\r\nSonorine\r\n");
+    WriteFile(english.filePath("convert.dat"), "x\nEnglish\nSonorine\n");
+    const struct { QString root; QLocale::Language language; const char* caption; } steps[] = {
+        {french.path(), QLocale::French, "Fichier 2 sur 3, encore environ 1 min 20 s"},
+        {german.path(), QLocale::German, "Datei 2 von 3, noch etwa 1 min 20 s"},
+        {english.path(), QLocale::English, "File 2 of 3, about 1 min 20 s left"},
+    };
+    for (const auto& step : steps) {
+        translations->follow(step.root);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(translations->language(), step.language) << step.caption;
+        EXPECT_EQ(window.label->text().toStdString(), step.caption);
+    }
+    translations->follow(german.path());
+    translations->follow(QString());  // the player is gone: the desktop's language
+    EXPECT_EQ(translations->language(), l10n::DesktopLanguage());
 }
 
 } // namespace
