@@ -28,7 +28,8 @@ CommandLine failure(const QString& program, const QString& message)
 {
     CommandLine result;
     result.action = CommandLine::Action::Error;
-    result.text = QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, message);
+    result.text = QStringLiteral("%1: %2\n").arg(program, message)
+                  + CommandLine::tr("Try '%1 --help'.").arg(program) + QLatin1Char('\n');
     return result;
 }
 }  // namespace
@@ -61,7 +62,7 @@ CommandLine ParseCommandLine(const QStringList& args,
             result.toolkitArgs.append(arg);
         } else if (kToolkitValueOptions.contains(name)) {
             if (i + 1 >= args.size() || args[i + 1] == QLatin1String("--") || exists(args[i + 1]))
-                return failure(program, QStringLiteral("missing value after '%1'.").arg(arg));
+                return failure(program, CommandLine::tr("missing value after '%1'.").arg(arg));
             result.toolkitArgs.append({arg, args[i + 1]});
             ++i;
         } else if (name.startsWith(QLatin1String("style=")) ||
@@ -74,26 +75,28 @@ CommandLine ParseCommandLine(const QStringList& args,
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "Puts music onto a portable player that shows up as a drive. The files given are "
-        "transferred like files dropped on the window of the running Tunewell.\n"
-        "Qt's own options (-platform NAME, -style NAME, -reverse, ...) are passed to the "
-        "toolkit, unless they name an existing file."));
+    parser.setApplicationDescription(
+        CommandLine::tr("Puts music onto a portable player that shows up as a drive. The files "
+                        "given are transferred like files dropped on the window of the running "
+                        "Tunewell.")
+        + QLatin1Char('\n')
+        + CommandLine::tr("Qt's own options (-platform NAME, -style NAME, -reverse, ...) are "
+                          "passed to the toolkit, unless they name an existing file."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and exits."));
+                                  CommandLine::tr("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the version and exits."));
+                                     CommandLine::tr("Shows the version and exits."));
     const QCommandLineOption eject(QStringLiteral("eject"),
-                                   QStringLiteral("Asks the running Tunewell to remove the player "
-                                                  "safely. Exits 0 once the player can be unplugged, "
-                                                  "1 with the reason otherwise."));
+                                   CommandLine::tr("Asks the running Tunewell to remove the player "
+                                                   "safely. Exits 0 once the player can be unplugged, "
+                                                   "1 with the reason otherwise."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(eject);
-    parser.addPositionalArgument(QStringLiteral("files"),
-                                 QStringLiteral("Music files to put on the player. Use -- "
-                                                "before a file whose name starts with -."),
-                                 QStringLiteral("[--] [files...]"));
+    parser.addPositionalArgument(CommandLine::tr("files"),
+                                 CommandLine::tr("Music files to put on the player. Use -- "
+                                                 "before a file whose name starts with -."),
+                                 CommandLine::tr("[--] [files...]"));
     if (!parser.parse(ownOptions))
         return failure(program, parser.errorText());
     if (parser.isSet(help)) {
@@ -105,8 +108,25 @@ CommandLine ParseCommandLine(const QStringList& args,
         result.text = VersionLine() + QLatin1Char('\n');
     } else if (parser.isSet(eject)) {
         if (!result.files.isEmpty())
-            return failure(program, QStringLiteral("'--eject' takes no files."));
+            return failure(program, CommandLine::tr("'--eject' takes no files."));
         result.action = CommandLine::Action::Eject;
     }
     return result;
+}
+
+QString EjectManyDisplaysText(const QStringList& displays)
+{
+    return CommandLine::tr("Tunewell runs on more than one display (%1): set DISPLAY to the "
+                           "one whose player is to be removed.")
+        .arg(displays.join(QStringLiteral(", ")));
+}
+
+QString EjectNotRunningText()
+{
+    return CommandLine::tr("Tunewell is not running: there is no player to remove.");
+}
+
+QString EjectEndedText()
+{
+    return CommandLine::tr("Tunewell: the running instance ended before the player was removed.");
 }

@@ -4,7 +4,9 @@
 // safely; it takes no files); "--" ends the options. Every other argument is a file to
 // transfer, except a few of Qt's own options (-platform NAME, -style NAME, -reverse, ...),
 // which are passed on to the toolkit only when the argument does not name an existing
-// file: a file called "-reverse" is a file.
+// file: a file called "-reverse" is a file. The texts are in the language of the
+// installed translators (English without any).
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,6 +17,8 @@ struct CommandLine {
     QStringList files;        // in the order given, relative paths as given
     QStringList toolkitArgs;  // the program name, then Qt's options with their values
     QString text;             // the help text, the version line or the error message
+
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)  // the texts' translation context
 };
 
 // 'args' starts with the program name. 'exists' says whether a path names an existing
@@ -24,3 +28,10 @@ CommandLine ParseCommandLine(const QStringList& args,
 
 // "tunewell 0.53"
 QString VersionLine();
+
+// What "tunewell --eject" prints when it cannot get an answer (one line, no line break):
+// Tunewell runs on several displays and DISPLAY is not set, it does not run at all, or it
+// ended before answering.
+QString EjectManyDisplaysText(const QStringList& displays);
+QString EjectNotRunningText();
+QString EjectEndedText();

@@ -6,6 +6,8 @@
 #include "app/SingleInstance.h"
 #include "platform/NativePath.h"
 #include "app/TunewellApplication.h"
+#include "app/Translations.h"
+#include "player/LanguageChoice.h"
 #include "app/Version.h"
 #include "app/VornicForm.h"
 #include "transfer/TransferRun.h"
@@ -68,6 +70,8 @@ QString currentFolder()
 int ejectPlayer(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Translations translations;
+    translations.setLanguage(l10n::DesktopLanguage());
     // Each instance is keyed by its display. Without one (a terminal over ssh, a script,
     // a service) the user's instance is found on whatever display it runs.
     QString key = SingleInstance::DefaultKey();
@@ -77,10 +81,7 @@ int ejectPlayer(int argc, char** argv)
             QStringList displays;
             for (const QString& one : running)
                 displays.append(SingleInstance::DisplayOfKey(one));
-            std::fprintf(stderr,
-                         "Tunewell runs on more than one display (%s): set DISPLAY to the one "
-                         "whose player is to be removed.\n",
-                         displays.join(QStringLiteral(", ")).toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n", EjectManyDisplaysText(displays).toLocal8Bit().constData());
             return 1;
         }
         if (running.size() == 1)
@@ -91,10 +92,10 @@ int ejectPlayer(int argc, char** argv)
     QString text;
     switch (instance.Eject(result, text)) {
     case SingleInstance::EjectOutcome::NotRunning:
-        std::fprintf(stderr, "Tunewell is not running: there is no player to remove.\n");
+        std::fprintf(stderr, "%s\n", EjectNotRunningText().toLocal8Bit().constData());
         return 1;
     case SingleInstance::EjectOutcome::Failed:
-        std::fprintf(stderr, "Tunewell: the running instance ended before the player was removed.\n");
+        std::fprintf(stderr, "%s\n", EjectEndedText().toLocal8Bit().constData());
         return 1;
     case SingleInstance::EjectOutcome::Answered:
         break;
@@ -113,18 +114,28 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args.append(PathFromNative(argv[i]));  // lossless even for non-UTF-8 names
-    const CommandLine commandLine = ParseCommandLine(args, [](const QString& path) {
+    const auto exists = [](const QString& path) {
         struct stat st {};
         return ::stat(NativePath(path).constData(), &st) == 0;
-    });
+    };
+    const CommandLine commandLine = ParseCommandLine(args, exists);
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
     case CommandLine::Action::ShowVersion:
-        std::fputs(commandLine.text.toLocal8Bit().constData(), stdout);
-        return 0;
-    case CommandLine::Action::Error:
-        std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
-        return 2;
+    case CommandLine::Action::Error: {
+        // Read again with the desktop's translation installed, which needs an application
+        // (named "tunewell", the name the usage line shows).
+        int textArgc = 1;
+        char textName[] = "tunewell";
+        char* textArgv[] = {textName, nullptr};
+        QCoreApplication textApp(textArgc, textArgv);
+        Translations translations;
+        translations.setLanguage(l10n::DesktopLanguage());
+        const CommandLine translated = ParseCommandLine(args, exists);
+        const bool error = translated.action == CommandLine::Action::Error;
+        std::fputs(translated.text.toLocal8Bit().constData(), error ? stderr : stdout);
+        return error ? 2 : 0;
+    }
     case CommandLine::Action::Eject:
         return ejectPlayer(argc, argv);
     case CommandLine::Action::Run:
@@ -150,6 +161,9 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("tunewell"));
     app.setApplicationVersion(QStringLiteral(TUNEWELL_VERSION));
     app.setDesktopFileName(QStringLiteral(TUNEWELL_APP_ID));
+    // The desktop's language until a player names its own (Translations::follow).
+    Translations translations;
+    translations.setLanguage(l10n::DesktopLanguage());
 
     // File paths on the command line are handed over like a drop.
     QStringList files;

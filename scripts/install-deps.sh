@@ -7,6 +7,9 @@ packages=(
   # build (ccache keeps CI's sanitizer objects between runs on one machine)
   cmake g++ make pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # translations: lupdate and lrelease (CMake's LinguistTools), and Qt's own translations,
+  # so standard buttons and the command-line parser's texts match the language shown
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   # a source's tags and length are read without decoding it
   libtag1-dev

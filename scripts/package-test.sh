@@ -37,6 +37,9 @@ echo "tunewell --version: $version"
 [[ $version =~ ^tunewell\ [0-9]+\.[0-9]+$ ]] || fail "unexpected version line: $version"
 [ -f /usr/share/applications/org.tunewell.Tunewell.desktop ] || fail "the desktop entry is not installed"
 [ -f /usr/share/icons/hicolor/256x256/apps/org.tunewell.Tunewell.png ] || fail "the icons are not installed"
+[ -f /usr/share/tunewell/translations/tunewell_fr.qm ] || fail "the translations are not installed"
+env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL LANGUAGE=fr tunewell --help | grep -qF 'Affiche cette aide et quitte.' \
+  || fail "tunewell --help is not in French with LANGUAGE=fr"
 # The program starts with what the package brought in: Qt's offscreen platform stands in
 # for a desktop, and it keeps running until it is stopped.
 log=$(mktemp)

@@ -16,7 +16,7 @@ std::optional<double> EstimateSecondsLeft(const RunPace& pace, double remainingI
                                           const QList<std::optional<double>>& queuedDurations);
 
 // "about 45 s left", "about 1 min 20 s left", "about 2 h 5 min left", rounded to what
-// a person needs: 5 s under ten minutes, whole minutes above.
+// a person needs: 5 s under ten minutes, whole minutes above. In the language shown.
 QString TimeLeftText(double seconds);
 
 // "File 3 of 12, about 1 min 20 s left".

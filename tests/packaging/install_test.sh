@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # "cmake --install" into a temporary prefix: the program, its desktop entry, icons and
 # AppStream metadata land where a desktop looks for them, pass the validators, and the
-# installed program answers --version without a display.
+# installed program answers --version without a display and finds its translations.
 # Usage: install_test.sh <build folder> <application id> <version>
 set -u
 BUILD=$1
@@ -21,6 +21,9 @@ metainfo="$prefix/share/metainfo/$ID.metainfo.xml"
 expected=("$prefix/bin/tunewell" "$desktop" "$metainfo" "$prefix/share/icons/hicolor/scalable/apps/$ID.svg")
 for size in 16 32 48 64 128 256; do
   expected+=("$prefix/share/icons/hicolor/${size}x${size}/apps/$ID.png")
+done
+for lang in fr de es it nl; do
+  expected+=("$prefix/share/tunewell/translations/tunewell_$lang.qm")
 done
 for f in "${expected[@]}"; do [ -s "$f" ] || fail "not installed: ${f#"$prefix"/}"; done
 [ -x "$prefix/bin/tunewell" ] || fail "the installed program is not executable"
@@ -50,4 +53,7 @@ appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the 
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/tunewell" --version 2>&1)
 rc=$?
 [ $rc -eq 0 ] && [ "$out" = "tunewell $VERSION" ] || fail "installed tunewell --version: exit $rc, '$out'"
+# The installed program finds its translations where they were installed.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL LANGUAGE=fr "$prefix/bin/tunewell" --help 2>&1)
+grep -qF 'Affiche cette aide et quitte.' <<<"$out" || fail "installed tunewell --help is not in French: $out"
 echo "PASS: installed ${#expected[@]} files; validators and --version pass"

@@ -29,6 +29,9 @@ trap 'exit 143' TERM INT HUP
 session_bus_start "$base" || exit 1
 export TUNEWELL_TEST_SESSION_BUS=1
 export TMPDIR="$base/tmp"
+# Tests read the program's texts in English, whatever language the desktop running them
+# has; a test of the translations sets its own.
+export LANGUAGE=en
 # The test runs as a child, so a time-out's TERM reaches this script and the cleanup.
 "$@" &
 test_pid=$!
