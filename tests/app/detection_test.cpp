@@ -8,7 +8,7 @@
 #include "app/VornicForm.h"
 #include "view/StatusPanel.h"
 #include "player/LanguageFile.h"
-#include "app/PlayerDetection.h"
+#include "app/PlayerWatcher.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 #include "view/FileList.h"
@@ -70,7 +70,14 @@ protected:
         f.write(bytes);
     }
     void start() { form = std::make_unique<TVornicForm>(); }
-    bool waiting() const { return form->stateMachineTimer->isActive(); }
+    bool waiting() const { return form->Watcher().waiting(); }
+    PlayerWatcher& watcher() const { return form->Watcher(); }
+    // A real click on the drive link: press and release over it.
+    void click(TDriveLink* link) const
+    {
+        ASSERT_NE(link, nullptr);
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    }
     TDriveLink* link(char letter) const
     {
         for (TDriveLink* l : form->DriveLinks())
@@ -125,8 +132,8 @@ TEST_F(DetectionTest, StartupScanTakesHighestMarkedLetterFromDToK)
         }
         TVornicForm f;
         EXPECT_EQ(f.session().letter(), c.expected);
-        EXPECT_EQ(f.stateMachineTimer->isActive(), c.expected == 'Z');
-        EXPECT_EQ(f.LastDriveMask, 0u);
+        EXPECT_EQ(f.Watcher().drivePoll()->isActive(), c.expected == 'Z');
+        EXPECT_EQ(f.Watcher().lastDriveMask(), 0u);
         EXPECT_EQ(f.BringToFrontCount, 0);
         EXPECT_EQ(app->Title(), QStringLiteral("Tunewell"));
         EXPECT_EQ(table.maskReads, 1);
@@ -175,7 +182,7 @@ TEST_F(DetectionTest, PollTakesTheLowestNewDriveAfterTheFirstPoll)
     drive('F');  // there before the first poll: only recorded
 
     const int reads = drives.maskReads;
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     EXPECT_EQ(drives.maskReads, reads + 1);
     EXPECT_EQ(form->session().letter(), 'Z');
     EXPECT_TRUE(waiting());
@@ -183,7 +190,7 @@ TEST_F(DetectionTest, PollTakesTheLowestNewDriveAfterTheFirstPoll)
 
     drive('H');
     drive('G');  // two in one interval: the lower wins
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     EXPECT_EQ(form->session().letter(), 'G');
     EXPECT_FALSE(waiting());
     EXPECT_EQ(logCount(QStringLiteral("New disk detected: G")), 1);
@@ -192,7 +199,7 @@ TEST_F(DetectionTest, PollTakesTheLowestNewDriveAfterTheFirstPoll)
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_EQ(app->Title(), caption);
     EXPECT_EQ(form->BringToFrontCount, 2);
-    EXPECT_EQ(form->LastDriveMask, drives.logicalDrives());
+    EXPECT_EQ(watcher().lastDriveMask(), drives.logicalDrives());
 }
 
 TEST_F(DetectionTest, DetectNewDriveIgnoresAToCAndReportsZAsNoPlayer)
@@ -213,7 +220,7 @@ TEST_F(DetectionTest, DetectNewDriveIgnoresAToCAndReportsZAsNoPlayer)
         const int lines = DebugLogLines().size();
         for (char l : s.plug)
             drive(l);
-        EXPECT_EQ(DetectNewDrive(), s.expected);
+        EXPECT_EQ(watcher().DetectNewDrive(), s.expected);
         const QStringList log = DebugLogLines().mid(lines);
         EXPECT_EQ(log, s.logLine ? QStringList{QString::fromLatin1(s.logLine)} : QStringList{});
     }
@@ -222,9 +229,9 @@ TEST_F(DetectionTest, DetectNewDriveIgnoresAToCAndReportsZAsNoPlayer)
     drive('X', false);
     drive('Z');
     drives.unplug('Z');
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     drive('Z');
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     EXPECT_EQ(form->session().letter(), 'Z');
     EXPECT_TRUE(waiting());
 }
@@ -238,12 +245,12 @@ TEST_F(DetectionTest, LossSendsTheProgramBackToWaitingMinimised)
     form->FileList->show();
     const QString caption = form->windowTitle();
 
-    Timer1Timer();  // still there
+    watcher().checkPresence();  // still there
     EXPECT_FALSE(waiting());
     EXPECT_FALSE(app->IsMinimized());
 
     drives.unplug('E');
-    Timer1Timer();
+    watcher().checkPresence();
     EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
     EXPECT_TRUE(waiting());
     EXPECT_FALSE(form->FileList->isVisibleTo(form.get()));
@@ -255,18 +262,18 @@ TEST_F(DetectionTest, LossSendsTheProgramBackToWaitingMinimised)
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_EQ(form->session().letter(), 'E');  // until the next poll tick
 
-    Timer1Timer();  // waiting: no second loss
+    watcher().checkPresence();  // waiting: no second loss
     EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
 
     // Found at start, so no poll has run: the first tick only records.
     drive('F');
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     EXPECT_EQ(form->session().letter(), 'Z');
     EXPECT_EQ(form->statusLines().second(), UiText[18]);
 
     // A later attachment restores the window; the hint stays.
     drive('E');
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     EXPECT_EQ(form->session().letter(), 'E');
     EXPECT_FALSE(app->IsMinimized());
     EXPECT_FALSE(form->TrayIcon->IconShown());
@@ -284,14 +291,14 @@ TEST_F(DetectionTest, LinkForAnAbsentLetterIsLostWithinOneTick)
     start();
     ASSERT_TRUE(waiting());
 
-    selectDriveClick(link('J'));
+    click(link('J'));
     EXPECT_EQ(form->session().letter(), 'J');
     EXPECT_FALSE(waiting());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("J:\\ - ") + UiText[0]);
     EXPECT_EQ(app->Title(), form->windowTitle());
     EXPECT_TRUE(form->DeviceFileNames.isEmpty());
 
-    Timer1Timer();
+    watcher().checkPresence();
     QDir::setCurrent(cwd);
     EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
     EXPECT_TRUE(app->IsMinimized());
@@ -304,17 +311,17 @@ TEST_F(DetectionTest, LinkAttachesAnyPresentDriveInEitherState)
     drive('C');
     drive('K');
     start();
-    selectDriveClick(link('C'));
+    click(link('C'));
     EXPECT_EQ(form->session().letter(), 'C');
     EXPECT_FALSE(waiting());
     form->BringToFrontCount = 0;
-    selectDriveClick(link('C'));  // the same drive again
+    click(link('C'));  // the same drive again
     EXPECT_EQ(form->BringToFrontCount, 2);
-    selectDriveClick(link('K'));
+    click(link('K'));
     EXPECT_EQ(form->session().letter(), 'K');
-    Timer1Timer();
+    watcher().checkPresence();
     EXPECT_FALSE(waiting());
-    selectDriveClick(nullptr);  // not a link: nothing
+    watcher().pick(0);  // not a letter: nothing
     EXPECT_EQ(form->session().letter(), 'K');
 }
 
@@ -322,9 +329,9 @@ TEST_F(DetectionTest, BringToFrontCountsDownOverTwoTicks)
 {
     drive('E');
     start();
-    selectDriveClick(link('E'));
+    click(link('E'));
     for (int expected : {1, 0, 0}) {
-        Timer1Timer();
+        form->Timer1Timer();
         EXPECT_EQ(form->BringToFrontCount, expected);
     }
     EXPECT_EQ(form->session().letter(), 'E');
@@ -333,7 +340,7 @@ TEST_F(DetectionTest, BringToFrontCountsDownOverTwoTicks)
 TEST_F(DetectionTest, TimersAreWiredToTheHandlers)
 {
     start();
-    EXPECT_EQ(form->stateMachineTimer->interval(), 1000);
+    EXPECT_EQ(watcher().drivePoll()->interval(), 1000);
     EXPECT_EQ(form->Timer1->interval(), 900);
     ASSERT_TRUE(waiting());
     drive('F');
@@ -372,7 +379,7 @@ TEST_F(DetectionTest, LanguageComesFromRootThenPrograms)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Programmes"));
 
     write(e + "/convert.dat", language(QStringLiteral("Racine")));
-    selectDriveClick(link('E'));  // root first; "programs" not read
+    click(link('E'));  // root first; "programs" not read
     EXPECT_EQ(UiText[0], QStringLiteral("Racine"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("E:\\ - Racine"));
     const QStringList tried = DebugLogLines().filter(QStringLiteral("Trying to load UTF-8"));
@@ -424,7 +431,7 @@ TEST_F(DetectionTest, HugeCaptionIsStoredWholeButTitledShort)
     EXPECT_EQ(UiText[0].size(), huge.size());
     EXPECT_EQ(form->windowTitle().size(), MaxDisplayText);
 
-    selectDriveClick(link('E'));
+    click(link('E'));
     EXPECT_EQ(UiText[0].size(), huge.size());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("E:\\ - ") + UiText[0].left(MaxDisplayText));
     EXPECT_EQ(app->Title(), form->windowTitle());

@@ -4,8 +4,8 @@
 #include "app/DriveLink.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
+#include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
-#include "core/BusyScope.h"
 #include "transfer/TransferRun.h"
 #include "view/FileList.h"
 
@@ -123,7 +123,7 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
     EXPECT_FALSE(form.Run().QueueBusy());
     EXPECT_EQ(form.BringToFrontCount, 0);
-    EXPECT_EQ(form.LastDriveMask, 0u);
+    EXPECT_EQ(form.Watcher().lastDriveMask(), 0u);
     EXPECT_TRUE(form.acceptDrops());
 
     EXPECT_TRUE(form.FileList->isHidden());
@@ -145,8 +145,8 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     EXPECT_EQ(form.ScrollBar1->singleStep(), 1);
     EXPECT_EQ(form.ScrollBar1->pageStep(), 10);
 
-    EXPECT_EQ(form.stateMachineTimer->interval(), 1000);
-    EXPECT_TRUE(form.stateMachineTimer->isActive());  // no player found: waiting for one
+    EXPECT_EQ(form.Watcher().drivePoll()->interval(), 1000);
+    EXPECT_TRUE(form.Watcher().drivePoll()->isActive());  // no player found: waiting for one
     EXPECT_EQ(form.Timer1->interval(), 900);
     EXPECT_TRUE(form.Timer1->isActive());
 
@@ -360,21 +360,16 @@ TEST(MainWindow, AnErrorInAHandlerIsDroppedAndTheProgramGoesOn)
     EXPECT_EQ(target.seen, 2);
 }
 
-TEST(MainWindow, CloseWaitsForTheRunningHandler)
+TEST(MainWindow, CloseIsNotHeldByATransferUnderWay)
 {
+    // A close goes through at once, whatever the transfer run is doing: the entries under
+    // way end with the window.
     InFolder folder;
     auto* form = new TVornicForm;
     form->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TVornicForm> alive(form);
     form->show();
-    {
-        const BusyScope busy;
-        EXPECT_FALSE(form->close());  // refused while a transfer runs
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(form->isVisible());
-        EXPECT_TRUE(form->CloseRequested());
-    }
-    // Once the handler has returned, the pending close takes effect.
+    EXPECT_TRUE(form->close());
     QDeadlineTimer deadline(2000);
     while (!alive.isNull() && !deadline.hasExpired()) {
         QCoreApplication::processEvents();

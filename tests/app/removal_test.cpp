@@ -5,6 +5,7 @@
 #include "app/PlayerRemoval.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
+#include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
@@ -98,7 +99,7 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
         << lines.join(QLatin1Char('\n')).toStdString();
     // Still the player: attached, listed, not waiting for another.
     EXPECT_EQ(form->session().letter(), 'E');
-    EXPECT_FALSE(form->stateMachineTimer->isActive());
+    EXPECT_FALSE(form->Watcher().waiting());
     EXPECT_TRUE(form->FileList->isVisible());
 
     // Two requests at once (two "--eject"): both get the one answer.

@@ -1,7 +1,7 @@
 // The transfer run and the file commands, driven through the window's own run, menu and
 // shortcuts, with a fake drive table and the real media jobs over scripted graphs: each
 // transcode gets a graph of its own whose script the test chooses when the file is checked.
-#include "app/PlayerDetection.h"
+#include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
@@ -73,7 +73,7 @@ protected:
         drives.plug('E', player.path());
         // Attached the way the window attaches a player, so that its poll for a new drive
         // does not run while a transfer pumps events.
-        ActivatePlayerDrive('E');
+        form.Watcher().ActivatePlayerDrive('E');
         root = DriveRoot('E');
         form.Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
         // Each file checked gets a graph of its own: by default it writes 'transcodeBytes'

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
 #include "app/VornicForm.h"
+#include "app/PlayerWatcher.h"
 #include "media/MediaJob.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
@@ -49,7 +50,7 @@ protected:
         drives.plug('E', player.path());
         WriteFile(player.filePath("convert.dat"), "");  // the player's marker: it stays found
         form.session().attach('E');
-        form.stateMachineTimer->stop();  // the player is attached by hand: no waiting for one
+        form.Watcher().drivePoll()->stop();  // the player is attached by hand: no waiting for one
         previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
         form.Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
         runtime.newGraph = [this] {
@@ -306,13 +307,8 @@ TEST_P(SchedulerTest, AJobsPrefixMarksOnlyItsOwnLines)
 {
     const QStringList files{source("a.mp3", {2}), source("b.mp3", {2})};
     checkPumps = [] {
-        // What the real check does: it waits on the event loop, and other handlers run.
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
-            DebugLog(QStringLiteral("New disk detected: F"));
-            loop.quit();
-        });
-        loop.exec();
+        // While the check waits, other handlers run from the event loop.
+        QTimer::singleShot(0, [] { DebugLog(QStringLiteral("New disk detected: F")); });
     };
     LogCapture log;
     form.Run().WMDropFiles(files);

@@ -16,7 +16,6 @@
 TEST(DeviceViewScreenshot, ListedPlayerAQuarterFull)
 {
     ResetUiTextDefaults();
-    ResetWindowCanvas();
     QTemporaryDir player;
     const QStringList files = {"Morning Song.ogg", "track.mp3.ogg", "Live At Home.mp3",
                                "voice memo.wav", "cover.jpeg", "notes.txt", "convert.dat",
