@@ -420,6 +420,28 @@ void TVornicForm::createControls()
     Timer1->start();
     InstallChartToolTip(this, m_session);  // the chart and its drive label name the volume
     setAccessibleNames();
+    // The rest of the controls by their design names, as the ones above already are.
+    const std::pair<QObject*, const char*> named[] = {
+        {Label1, "Label1"}, {selectDrive, "selectDrive"}, {Label2, "Label2"}, {Label3, "Label3"},
+        {Label4, "Label4"}, {Label5, "Label5"}, {Label6, "Label6"}, {Label7, "Label7"},
+        {Label8, "Label8"}, {Label9, "Label9"}, {Label10, "Label10"}, {EncodeQuality, "EncodeQuality"},
+        {Label11, "Label11"}, {Label12, "Label12"}, {Label13, "Label13"}, {Timer1, "Timer1"},
+        {Stop1, "Stop1"}, {ConvertKeep, "ConvertKeep"}, {Delete1, "Delete1"}, {Play1, "Play1"},
+        {Refresh1, "Refresh1"}, {SafelyRemove1, "SafelyRemove1"}, {TrayShow, "TrayShow"},
+        {TraySafelyRemove, "TraySafelyRemove"}, {TrayQuit, "TrayQuit"},
+    };
+    for (const auto& [object, name] : named)
+        object->setObjectName(QLatin1String(name));
+}
+
+void TVornicForm::setTrayIcon(TSystray* icon)
+{
+    if (icon == TrayIcon)
+        return;
+    delete TrayIcon;  // a child of the window
+    TrayIcon = icon;
+    if (TrayIcon)
+        TrayIcon->setParent(this);
 }
 
 bool TVornicForm::PlayerAttached() const { return m_session.attached(); }

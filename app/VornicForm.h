@@ -39,49 +39,17 @@ public:
     explicit TVornicForm(QWidget* parent = nullptr);
     ~TVornicForm() override;
 
-    // Widgets, declared in creation order (later ones are stacked on top of earlier ones);
-    // all are children of the window.
-    QLabel* DeviceImage = nullptr;
-    QLabel* Label1 = nullptr;
-    TDriveLink* selectDrive = nullptr;  // E:
-    TDriveLink* Label2 = nullptr;       // F:
-    TDriveLink* Label3 = nullptr;       // G:
-    TDriveLink* Label4 = nullptr;       // H:
-    TDriveLink* Label5 = nullptr;       // D:
-    QLabel* Label6 = nullptr;
-    TDriveLink* Label7 = nullptr;       // C:
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* EncodeQuality = nullptr;
-    TDriveLink* Label11 = nullptr;      // I:
-    TDriveLink* Label12 = nullptr;      // J:
-    TDriveLink* Label13 = nullptr;      // K:
-    TFileList* FileList = nullptr;
-    QPlainTextEdit* DebugConsole = nullptr;
-    QCheckBox* cbShowDebugInfo = nullptr;
-    QPlainTextEdit* memo1 = nullptr;
-    QScrollBar* ScrollBar1 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Stop1 = nullptr;
-    QAction* ConvertKeep = nullptr;
-    QAction* Delete1 = nullptr;
-    QAction* Play1 = nullptr;
-    QAction* Refresh1 = nullptr;       // lists the player again (F5)
-    QAction* SafelyRemove1 = nullptr;  // in the list's menu
-    QMenu* TrayMenu = nullptr;         // the tray icon's menu
-    QAction* TrayShow = nullptr;       // "Show" or "Hide", as the window is
-    QAction* TraySafelyRemove = nullptr;
-    QAction* TrayQuit = nullptr;
-
     // All drive links sorted by letter, C: .. K:, which is also their on-screen order.
     QList<TDriveLink*> DriveLinks() const;
-
-    // Set up by FormCreate; lives as long as the window.
-    QList<QByteArray> DeviceFileNames;  // on-disk name for each FileList row, same index
-    TSystray* TrayIcon = nullptr;
-    int BringToFrontCount = 0;
+    // The controls are private; each carries its design name as its object name
+    // ("Stop1", "memo1", ...), which is how tests and tools find the rest of them.
+    QScrollBar* qualitySlider() const { return ScrollBar1; }
+    TSystray* trayIcon() const { return TrayIcon; }
+    // Puts another tray icon in place of the window's own (tests give one with a fake
+    // notification area); the window owns it.
+    void setTrayIcon(TSystray* icon);
+    // Ticks of Timer1 left in which the window is brought to the front.
+    int bringToFrontCount() const { return BringToFrontCount; }
 
     // Handlers of the window.
     void FormCreate();
@@ -144,6 +112,47 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Widgets, declared in creation order (later ones are stacked on top of earlier ones);
+    // all are children of the window.
+    QLabel* DeviceImage = nullptr;
+    QLabel* Label1 = nullptr;
+    TDriveLink* selectDrive = nullptr;  // E:
+    TDriveLink* Label2 = nullptr;       // F:
+    TDriveLink* Label3 = nullptr;       // G:
+    TDriveLink* Label4 = nullptr;       // H:
+    TDriveLink* Label5 = nullptr;       // D:
+    QLabel* Label6 = nullptr;
+    TDriveLink* Label7 = nullptr;       // C:
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* EncodeQuality = nullptr;
+    TDriveLink* Label11 = nullptr;      // I:
+    TDriveLink* Label12 = nullptr;      // J:
+    TDriveLink* Label13 = nullptr;      // K:
+    TFileList* FileList = nullptr;
+    QPlainTextEdit* DebugConsole = nullptr;
+    QCheckBox* cbShowDebugInfo = nullptr;
+    QPlainTextEdit* memo1 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Stop1 = nullptr;
+    QAction* ConvertKeep = nullptr;
+    QAction* Delete1 = nullptr;
+    QAction* Play1 = nullptr;
+    QAction* Refresh1 = nullptr;       // lists the player again (F5)
+    QAction* SafelyRemove1 = nullptr;  // in the list's menu
+    QMenu* TrayMenu = nullptr;         // the tray icon's menu
+    QAction* TrayShow = nullptr;       // "Show" or "Hide", as the window is
+    QAction* TraySafelyRemove = nullptr;
+    QAction* TrayQuit = nullptr;
+
+    // Set up by FormCreate; live as long as the window.
+    QList<QByteArray> DeviceFileNames;  // on-disk name for each FileList row, same index
+    TSystray* TrayIcon = nullptr;
+    int BringToFrontCount = 0;
+
     void createControls();
     QLabel* addLabel(const QString& text, int left, int top, int width, int height);
     TDriveLink* addDriveLink(const QString& text, int left, int top, int width, int height);

@@ -6,6 +6,7 @@
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
+#include "support/WindowControls.h"
 #include "view/StatusPanel.h"
 #include "player/LanguageFile.h"
 #include "app/PlayerWatcher.h"
@@ -134,13 +135,13 @@ TEST_F(DetectionTest, StartupScanTakesHighestMarkedLetterFromDToK)
         EXPECT_EQ(f.session().letter(), c.expected);
         EXPECT_EQ(f.Watcher().drivePoll()->isActive(), c.expected == 'Z');
         EXPECT_EQ(f.Watcher().lastDriveMask(), 0u);
-        EXPECT_EQ(f.BringToFrontCount, 0);
+        EXPECT_EQ(f.bringToFrontCount(), 0);
         EXPECT_EQ(app->Title(), QStringLiteral("Tunewell"));
         EXPECT_EQ(table.maskReads, 1);
         if (c.expected == 'Z') {
             EXPECT_EQ(f.statusLines().first(), UiText[17]);
             EXPECT_EQ(f.statusLines().second(), UiText[18]);
-            EXPECT_FALSE(f.FileList->isVisibleTo(&f));
+            EXPECT_FALSE(f.fileList()->isVisibleTo(&f));
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Tunewell - Drag and Drop Music to your Device!"));
         }
     }
@@ -148,7 +149,7 @@ TEST_F(DetectionTest, StartupScanTakesHighestMarkedLetterFromDToK)
 
 TEST_F(DetectionTest, StartupLoadsThePlayersPictureOnlyWhenItIsAnImage)
 {
-    const QSize builtIn = TVornicForm().DeviceImage->pixmap().size();
+    const QSize builtIn = control<QLabel>(TVornicForm(), "DeviceImage")->pixmap().size();
     QImage red(40, 30, QImage::Format_RGB32);
     red.fill(Qt::red);
     QImage blue(20, 10, QImage::Format_RGB32);
@@ -160,17 +161,17 @@ TEST_F(DetectionTest, StartupLoadsThePlayersPictureOnlyWhenItIsAnImage)
     QDir().mkpath(e + "/programs");
     ASSERT_TRUE(blue.save(e + "/programs/dev_img.bmp", "BMP"));
     start();
-    EXPECT_EQ(form->DeviceImage->pixmap().size(), QSize(20, 10));  // "programs" first
+    EXPECT_EQ(control<QLabel>(*form, "DeviceImage")->pixmap().size(), QSize(20, 10));  // "programs" first
     form.reset();
 
     QFile::remove(e + "/programs/dev_img.bmp");
     start();
-    EXPECT_EQ(form->DeviceImage->pixmap().size(), QSize(40, 30));
+    EXPECT_EQ(control<QLabel>(*form, "DeviceImage")->pixmap().size(), QSize(40, 30));
     form.reset();
 
     write(e + "/dev_img.bmp", "not a picture");
     start();
-    EXPECT_EQ(form->DeviceImage->pixmap().size(), builtIn);
+    EXPECT_EQ(control<QLabel>(*form, "DeviceImage")->pixmap().size(), builtIn);
     EXPECT_EQ(form->session().letter(), 'E');
 }
 
@@ -198,7 +199,7 @@ TEST_F(DetectionTest, PollTakesTheLowestNewDriveAfterTheFirstPoll)
     const QString caption = QStringLiteral("G:\\ - ") + UiText[0];
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_EQ(app->Title(), caption);
-    EXPECT_EQ(form->BringToFrontCount, 2);
+    EXPECT_EQ(form->bringToFrontCount(), 2);
     EXPECT_EQ(watcher().lastDriveMask(), drives.logicalDrives());
 }
 
@@ -242,7 +243,7 @@ TEST_F(DetectionTest, LossSendsTheProgramBackToWaitingMinimised)
     write(e + "/convert.dat");
     start();
     ASSERT_EQ(form->session().letter(), 'E');
-    form->FileList->show();
+    form->fileList()->show();
     const QString caption = form->windowTitle();
 
     watcher().checkPresence();  // still there
@@ -253,12 +254,12 @@ TEST_F(DetectionTest, LossSendsTheProgramBackToWaitingMinimised)
     watcher().checkPresence();
     EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
     EXPECT_TRUE(waiting());
-    EXPECT_FALSE(form->FileList->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->fileList()->isVisibleTo(form.get()));
     EXPECT_EQ(app->Title(), WaitingTitle);
-    EXPECT_EQ(form->TrayIcon->Hint(), WaitingHint);
+    EXPECT_EQ(form->trayIcon()->Hint(), WaitingHint);
     EXPECT_TRUE(app->IsMinimized());
-    EXPECT_TRUE(form->TrayIcon->IconShown());
-    EXPECT_EQ(form->BringToFrontCount, 0);
+    EXPECT_TRUE(form->trayIcon()->IconShown());
+    EXPECT_EQ(form->bringToFrontCount(), 0);
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_EQ(form->session().letter(), 'E');  // until the next poll tick
 
@@ -276,8 +277,8 @@ TEST_F(DetectionTest, LossSendsTheProgramBackToWaitingMinimised)
     watcher().stateMachineTimerTimer();
     EXPECT_EQ(form->session().letter(), 'E');
     EXPECT_FALSE(app->IsMinimized());
-    EXPECT_FALSE(form->TrayIcon->IconShown());
-    EXPECT_EQ(form->TrayIcon->Hint(), WaitingHint);
+    EXPECT_FALSE(form->trayIcon()->IconShown());
+    EXPECT_EQ(form->trayIcon()->Hint(), WaitingHint);
     EXPECT_EQ(app->Title(), QStringLiteral("E:\\ - ") + UiText[0]);
 }
 
@@ -296,13 +297,13 @@ TEST_F(DetectionTest, LinkForAnAbsentLetterIsLostWithinOneTick)
     EXPECT_FALSE(waiting());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("J:\\ - ") + UiText[0]);
     EXPECT_EQ(app->Title(), form->windowTitle());
-    EXPECT_TRUE(form->DeviceFileNames.isEmpty());
+    EXPECT_TRUE(form->deviceFileNames().isEmpty());
 
     watcher().checkPresence();
     QDir::setCurrent(cwd);
     EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
     EXPECT_TRUE(app->IsMinimized());
-    EXPECT_FALSE(form->FileList->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->fileList()->isVisibleTo(form.get()));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("J:\\ - ") + UiText[0]);
 }
 
@@ -314,9 +315,11 @@ TEST_F(DetectionTest, LinkAttachesAnyPresentDriveInEitherState)
     click(link('C'));
     EXPECT_EQ(form->session().letter(), 'C');
     EXPECT_FALSE(waiting());
-    form->BringToFrontCount = 0;
+    form->Timer1Timer();  // the two ticks of being raised pass
+    form->Timer1Timer();
+    ASSERT_EQ(form->bringToFrontCount(), 0);
     click(link('C'));  // the same drive again
-    EXPECT_EQ(form->BringToFrontCount, 2);
+    EXPECT_EQ(form->bringToFrontCount(), 2);
     click(link('K'));
     EXPECT_EQ(form->session().letter(), 'K');
     watcher().checkPresence();
@@ -332,7 +335,7 @@ TEST_F(DetectionTest, BringToFrontCountsDownOverTwoTicks)
     click(link('E'));
     for (int expected : {1, 0, 0}) {
         form->Timer1Timer();
-        EXPECT_EQ(form->BringToFrontCount, expected);
+        EXPECT_EQ(form->bringToFrontCount(), expected);
     }
     EXPECT_EQ(form->session().letter(), 'E');
 }
@@ -341,7 +344,7 @@ TEST_F(DetectionTest, TimersAreWiredToTheHandlers)
 {
     start();
     EXPECT_EQ(watcher().drivePoll()->interval(), 1000);
-    EXPECT_EQ(form->Timer1->interval(), 900);
+    EXPECT_EQ(control<QTimer>(*form, "Timer1")->interval(), 900);
     ASSERT_TRUE(waiting());
     drive('F');
     // First poll records F, it stays; then E comes and is taken by the running timer.

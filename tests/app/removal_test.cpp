@@ -7,6 +7,7 @@
 #include "app/TunewellApplication.h"
 #include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
+#include "support/WindowControls.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
 #include "media/MediaRun.h"
@@ -80,15 +81,15 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
     QCoreApplication::processEvents();
 
     // A right-click on the first row, then "Safely remove" with the mouse.
-    QAbstractItemView* view = form->FileList->listView();
+    QAbstractItemView* view = form->fileList()->listView();
     ASSERT_TRUE(view->isVisible());
-    const QPoint row = view->viewport()->mapTo(form.get(), view->visualRect(form->FileList->model()->index(0, 0)).center());
+    const QPoint row = view->viewport()->mapTo(form.get(), view->visualRect(form->fileList()->model()->index(0, 0)).center());
     const qsizetype logged = DebugLogLines().size();
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, row);
-    QMenu* menu = form->PopupMenu1;
+    QMenu* menu = control<QMenu>(*form, "PopupMenu1");
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << "no menu";
-    ASSERT_TRUE(form->SafelyRemove1->isEnabled());
-    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(form->SafelyRemove1).center());
+    ASSERT_TRUE(control<QAction>(*form, "SafelyRemove1")->isEnabled());
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(control<QAction>(*form, "SafelyRemove1")).center());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Removal().Active(); }, 5000));
 
     EXPECT_EQ(form->statusLines().first(), QStringLiteral("All data is written to the player."));
@@ -100,7 +101,7 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
     // Still the player: attached, listed, not waiting for another.
     EXPECT_EQ(form->session().letter(), 'E');
     EXPECT_FALSE(form->Watcher().waiting());
-    EXPECT_TRUE(form->FileList->isVisible());
+    EXPECT_TRUE(form->fileList()->isVisible());
 
     // Two requests at once (two "--eject"): both get the one answer.
     std::vector<std::pair<handover::EjectResult, QString>> answers;
@@ -122,8 +123,8 @@ TEST_F(RemovalTest, WithoutAPlayerARequestIsRefusedAndTheMenusOfferNoRemoval)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->first, handover::EjectResult::Refused);
     EXPECT_EQ(answer->second, QStringLiteral("The player was not removed: no player is attached"));
-    emit form->TrayMenu->aboutToShow();
-    EXPECT_FALSE(form->TraySafelyRemove->isEnabled());
+    emit control<QMenu>(*form, "TrayMenu")->aboutToShow();
+    EXPECT_FALSE(control<QAction>(*form, "TraySafelyRemove")->isEnabled());
     EXPECT_FALSE(form->Removal().Active());
 }
 

@@ -105,9 +105,9 @@ protected:
         for (media::MediaJob* job : media::RunningMediaJobs())
             streaming += job->progress().running ? 1 : 0;
         peak = std::max(peak, streaming);
-        for (int r = 0; r < form.FileList->rowCount(); ++r)
-            if (form.FileList->subItem(r, 1) == "Transcoding...")
-                transcoding << form.FileList->caption(r);
+        for (int r = 0; r < form.fileList()->rowCount(); ++r)
+            if (form.fileList()->subItem(r, 1) == "Transcoding...")
+                transcoding << form.fileList()->caption(r);
         peakRows = std::max(peakRows, int(transcoding.size()));
         ++waits;
         if (duringRun)
@@ -190,7 +190,7 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     EXPECT_TRUE(messages.last().contains(Isolated("bad.mp3") + ": Damaged or unreadable file")) << messages.last().toStdString();
     // The listing is back and shows every file that arrived.
     EXPECT_FALSE(form.Run().QueueBusy());
-    EXPECT_EQ(form.DeviceFileNames.size(), 4);
+    EXPECT_EQ(form.deviceFileNames().size(), 4);
 }
 
 TEST_P(SchedulerTest, StopEndsEveryRunningTranscodeAndLeavesNothingOfThem)
