@@ -1,7 +1,7 @@
 // Tunewell entry point: command-line handling, single-instance hand-off, then the GUI.
 #include "app/CommandLine.h"
+#include "app/ExitDeadline.h"
 #include "core/DebugLog.h"
-#include "core/SharedState.h"
 #include "app/PlayerRemoval.h"
 #include "app/SingleInstance.h"
 #include "platform/NativePath.h"
@@ -152,6 +152,8 @@ int main(int argc, char** argv)
     toolkitArgv.push_back(nullptr);
     int toolkitArgc = int(toolkitBytes.size());
 
+    // Declared before everything the clean-up below destroys, so that it outlives them.
+    ExitDeadline deadline;
     const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessageHandler);
     TunewellApplication app(toolkitArgc, toolkitArgv.data());
     qInstallMessageHandler(previousHandler);
@@ -197,7 +199,7 @@ int main(int argc, char** argv)
     // Files handed over while no player seemed attached: taken if one is there now.
     QObject::connect(&instance, &SingleInstance::handOverToDecide, &form,
                      [&form, &instance](quint64 ticket, const QStringList& handed) {
-                         const bool attached = PlayerDrive >= 'D' && PlayerDrive <= 'Y';
+                         const bool attached = form.session().removable();
                          instance.AnswerFiles(ticket, attached);
                          if (attached)
                              form.MyMsgHandler(handed);
@@ -205,10 +207,8 @@ int main(int argc, char** argv)
                              form.Run().TellNotTaken(handed);
                      });
     // Later starts are told at once whether their files are taken: only with a player.
-    QTimer takingFiles;
-    const auto updateTaking = [&instance] { instance.SetTakingFiles(PlayerDrive >= 'D' && PlayerDrive <= 'Y'); };
-    QObject::connect(&takingFiles, &QTimer::timeout, &instance, updateTaking);
-    takingFiles.start(200);
+    const auto updateTaking = [&instance, &form] { instance.SetTakingFiles(form.session().removable()); };
+    QObject::connect(&form.session(), &PlayerSession::changed, &instance, updateTaking);
     updateTaking();
     QObject::connect(&instance, &SingleInstance::ejectRequested, &form, [&form, &instance](quint64 ticket) {
         form.Removal().Request([&instance, ticket](handover::EjectResult result, const QString& text) {
@@ -218,6 +218,11 @@ int main(int argc, char** argv)
     form.show();
     if (!files.isEmpty())
         form.MyMsgHandler(files);
-    app.exec();
-    return 0;
+    const int code = app.exec();
+    // The window is closed: the process ends within a few seconds whatever a worker thread
+    // is doing. The lock and the socket go first, so a later start becomes the instance
+    // and never hands its files to a program that is ending.
+    deadline.arm(std::chrono::seconds(3), code);
+    instance.Release();
+    return code;
 }

@@ -5,12 +5,14 @@
 
 #include <optional>
 
+class PlayerSession;
 class QPainter;
 class QWidget;
+class StatusLines;
 
 // Drawing state shared by all painting on the window and deliberately not reset between
 // paints: whatever one routine sets (e.g. the pie turning the text black) is what the
-// next one draws with.
+// next one draws with. The window owns it; a fresh one is the state before the first paint.
 struct CanvasSettings {
     QColor penColour;     // invalid until something sets it
     int penWidth = 1;
@@ -19,21 +21,21 @@ struct CanvasSettings {
     int fontSize = 8;     // points when positive, pixels when negative
     QColor fontColour;    // invalid: use the palette's text colour
 };
-CanvasSettings& WindowCanvas();
-// Puts the canvas back to its state before the first paint.
-void ResetWindowCanvas();
 
-// Paints everything the window draws by hand: status area first, then the pie, in one guard.
-void FormPaint(QPainter& painter);
-// Background box plus StatusLine1/StatusLine2, sized from the language file.
-void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas);
-// Pie of used vs. free space on PlayerDrive, with the free MB and the drive letter.
-void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, char Drive);
+// Paints everything the window draws by hand: status area first, then the pie of the
+// attached player's drive, in one guard.
+void FormPaint(QPainter& painter, CanvasSettings& canvas, const StatusLines& lines, char drive);
+// Background box plus the two status lines, sized from the language file.
+void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s,
+                      const StatusLines& lines);
+// Pie of used vs. free space on Drive, with the free MB and the drive letter; nothing for
+// 'Z' (no player).
+void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s, char Drive);
 
 // The chart's tooltip: which device the letter stands for ("E: PLAYER, /media/u/PLAYER").
 QString DriveToolTip(char drive);
-// Makes the window show DriveToolTip(PlayerDrive) over the chart and its labels.
-void InstallChartToolTip(QWidget* window);
+// Makes the window show DriveToolTip of the session's player over the chart and its labels.
+void InstallChartToolTip(QWidget* window, const PlayerSession& session);
 
 // Parses a font size from the language file. Accepts leading blanks, a sign, and decimal
 // or "$"/"x"/"0x"-prefixed hex; trailing junk or overflow of 32 bits gives nullopt.

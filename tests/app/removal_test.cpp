@@ -5,10 +5,11 @@
 #include "app/PlayerRemoval.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
+#include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
+#include "support/WindowControls.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "media/MediaRun.h"
 #include "platform/DriveTable.h"
 #include "platform/FileOps.h"
@@ -60,7 +61,6 @@ protected:
         form.reset();
         setMessageHandler({});
         media::ReleaseMediaRunState();
-        PlayerDrive = 'Z';
         qunsetenv("TUNEWELL_DRIVE_E");
         qunsetenv("TUNEWELL_VOLUME_DIRS");
     }
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
 {
-    ASSERT_EQ(PlayerDrive, 'E');
+    ASSERT_EQ(form->session().letter(), 'E');
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -81,27 +81,27 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
     QCoreApplication::processEvents();
 
     // A right-click on the first row, then "Safely remove" with the mouse.
-    QAbstractItemView* view = form->FileList->listView();
+    QAbstractItemView* view = form->fileList()->listView();
     ASSERT_TRUE(view->isVisible());
-    const QPoint row = view->viewport()->mapTo(form.get(), view->visualRect(form->FileList->model()->index(0, 0)).center());
+    const QPoint row = view->viewport()->mapTo(form.get(), view->visualRect(form->fileList()->model()->index(0, 0)).center());
     const qsizetype logged = DebugLogLines().size();
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, row);
-    QMenu* menu = form->PopupMenu1;
+    QMenu* menu = control<QMenu>(*form, "PopupMenu1");
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << "no menu";
-    ASSERT_TRUE(form->SafelyRemove1->isEnabled());
-    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(form->SafelyRemove1).center());
+    ASSERT_TRUE(control<QAction>(*form, "SafelyRemove1")->isEnabled());
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(control<QAction>(*form, "SafelyRemove1")).center());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Removal().Active(); }, 5000));
 
-    EXPECT_EQ(StatusLine1, QStringLiteral("All data is written to the player."));
-    EXPECT_EQ(StatusLine2, QStringLiteral("It is a folder, not a drive: there is nothing to remove."));
+    EXPECT_EQ(form->statusLines().first(), QStringLiteral("All data is written to the player."));
+    EXPECT_EQ(form->statusLines().second(), QStringLiteral("It is a folder, not a drive: there is nothing to remove."));
     const QStringList lines = DebugLogLines().mid(logged);
     EXPECT_TRUE(lines.contains(QStringLiteral("Safe removal of E: flushed %1 (a folder, not a volume of its own)")
                                    .arg(QDir::cleanPath(player.path()))))
         << lines.join(QLatin1Char('\n')).toStdString();
     // Still the player: attached, listed, not waiting for another.
-    EXPECT_EQ(PlayerDrive, 'E');
-    EXPECT_FALSE(form->stateMachineTimer->isActive());
-    EXPECT_TRUE(form->FileList->isVisible());
+    EXPECT_EQ(form->session().letter(), 'E');
+    EXPECT_FALSE(form->Watcher().waiting());
+    EXPECT_TRUE(form->fileList()->isVisible());
 
     // Two requests at once (two "--eject"): both get the one answer.
     std::vector<std::pair<handover::EjectResult, QString>> answers;
@@ -117,14 +117,14 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
 
 TEST_F(RemovalTest, WithoutAPlayerARequestIsRefusedAndTheMenusOfferNoRemoval)
 {
-    PlayerDrive = 'Z';
+    form->session().attach('Z');
     std::optional<std::pair<handover::EjectResult, QString>> answer;
     form->Removal().Request([&answer](handover::EjectResult result, const QString& text) { answer.emplace(result, text); });
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->first, handover::EjectResult::Refused);
     EXPECT_EQ(answer->second, QStringLiteral("The player was not removed: no player is attached"));
-    emit form->TrayMenu->aboutToShow();
-    EXPECT_FALSE(form->TraySafelyRemove->isEnabled());
+    emit control<QMenu>(*form, "TrayMenu")->aboutToShow();
+    EXPECT_FALSE(control<QAction>(*form, "TraySafelyRemove")->isEnabled());
     EXPECT_FALSE(form->Removal().Active());
 }
 
@@ -132,7 +132,7 @@ TEST_F(RemovalTest, WithoutAPlayerARequestIsRefusedAndTheMenusOfferNoRemoval)
 // dropped meanwhile does not join the transfer, and it goes only after the removal.
 TEST_F(RemovalTest, ARemovalThatWaitsForATransferSaysSoAndHoldsNewDrops)
 {
-    ASSERT_EQ(PlayerDrive, 'E');
+    ASSERT_EQ(form->session().letter(), 'E');
     QTemporaryDir music;
     const QString big = music.filePath(QStringLiteral("big.lrc")), late = music.filePath(QStringLiteral("late.lrc"));
     {
@@ -152,13 +152,13 @@ TEST_F(RemovalTest, ARemovalThatWaitsForATransferSaysSoAndHoldsNewDrops)
     QTimer underWay;
     underWay.setInterval(20);
     QObject::connect(&underWay, &QTimer::timeout, form.get(), [&] {
-        if (!StatusLine1.contains(QStringLiteral("big.lrc")) && !StatusLine2.contains(QStringLiteral("big.lrc")))
+        if (!form->statusLines().first().contains(QStringLiteral("big.lrc")) && !form->statusLines().second().contains(QStringLiteral("big.lrc")))
             return;
         underWay.stop();
         busy = form->Run().QueueBusy();
         form->Removal().Request([&result](handover::EjectResult r, const QString&) { result = r; });
-        line1 = StatusLine1;
-        line2 = StatusLine2;
+        line1 = form->statusLines().first();
+        line2 = form->statusLines().second();
         form->Run().WMDropFiles({late});
         lateJoined = form->Run().TransferQueue().contains(late);
     });

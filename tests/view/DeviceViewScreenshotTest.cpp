@@ -1,6 +1,5 @@
 // Lists a fixture player a quarter full and saves the window as a picture in the build
 // folder, for a look at the whole device view.
-#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
@@ -17,7 +16,6 @@
 TEST(DeviceViewScreenshot, ListedPlayerAQuarterFull)
 {
     ResetUiTextDefaults();
-    ResetWindowCanvas();
     QTemporaryDir player;
     const QStringList files = {"Morning Song.ogg", "track.mp3.ogg", "Live At Home.mp3",
                                "voice memo.wav", "cover.jpeg", "notes.txt", "convert.dat",
@@ -35,14 +33,14 @@ TEST(DeviceViewScreenshot, ListedPlayerAQuarterFull)
     TVornicForm form;  // finds the fixture's marker and loads its (junk) language file
     ResetUiTextDefaults();
     form.show();
-    PlayerDrive = 'E';
+    form.session().attach('E');
     RefreshDeviceView(form, DriveRoot('E'));
 
-    EXPECT_EQ(form.FileList->rowCount(), 7);  // no folder, no .txt, no .dat
+    EXPECT_EQ(form.fileList()->rowCount(), 7);  // no folder, no .txt, no .dat
     const QImage shot = form.grab().toImage();
     EXPECT_EQ(shot.pixelColor(95, 305), QColor(128, 0, 0));
     ASSERT_TRUE(QDir().mkpath(TUNEWELL_SCREENSHOT_DIR));
     const QString path = QStringLiteral(TUNEWELL_SCREENSHOT_DIR "/device-view.png");
     EXPECT_TRUE(shot.save(path)) << path.toStdString();
-    PlayerDrive = 'Z';
+    form.session().attach('Z');
 }
