@@ -14,6 +14,7 @@
 #include "core/SharedState.h"
 #include "media/EncoderCheck.h"
 #include "media/MediaRun.h"
+#include "transfer/TransferJobs.h"
 #include "media/NominalBitrate.h"
 #include "platform/DriveTable.h"
 #include "platform/UriList.h"
@@ -456,7 +457,7 @@ void TVornicForm::FormCreate()
     TrayIcon->SetPopupMenu(TrayMenu);
     // IgnoreException is the application object's own notify().
     LastDriveMask = 0;
-    media::setEncodeQualityPosition(ScrollBar1->value());
+    m_run->jobFactory().setQualityPosition(ScrollBar1->value());
     setAcceptDrops(true);
     DebugLog(QStringLiteral("Trying to load player bitmap image from dev_img.bmp"));
     LoadPlayerPicture(QDir::currentPath() + QLatin1Char('/'));
@@ -496,7 +497,7 @@ void TVornicForm::cbShowDebugInfoClick() { DebugConsole->setVisible(cbShowDebugI
 
 void TVornicForm::ScrollBar1Change()
 {
-    media::setEncodeQualityPosition(ScrollBar1->value());
+    m_run->jobFactory().setQualityPosition(ScrollBar1->value());
     ShowQuality();
     if (!ScrollBar1->isSliderDown())
         RememberQualityPosition(ScrollBar1->value());

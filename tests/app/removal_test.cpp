@@ -59,7 +59,6 @@ protected:
     {
         form.reset();
         setMessageHandler({});
-        media::ReleaseMediaRunState();
         PlayerDrive = 'Z';
         qunsetenv("TUNEWELL_DRIVE_E");
         qunsetenv("TUNEWELL_VOLUME_DIRS");

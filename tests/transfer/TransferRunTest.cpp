@@ -97,7 +97,6 @@ protected:
     void TearDown() override
     {
         qunsetenv("TUNEWELL_JOBS");
-        media::ReleaseMediaRunState();
     }
 
     QString source(const QString& name, const QByteArray& content = "data")

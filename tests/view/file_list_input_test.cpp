@@ -67,7 +67,6 @@ protected:
     {
         setMessageHandler(previousHandler);
         form.reset();
-        media::ReleaseMediaRunState();
         PlayerDrive = 'Z';
     }
 
