@@ -4,7 +4,7 @@
 #include "transfer/TransferRun.h"
 #include "transfer/TransferEntry.h"
 
-#include "core/SharedState.h"
+#include "view/PlayerView.h"
 #include "media/DurationProbe.h"
 #include "media/MediaRun.h"
 #include "transfer/TransferJobs.h"
@@ -190,7 +190,7 @@ bool TransferRun::decide(int index)
         if (p != Plan::Write && p != Plan::Replace && p != Plan::Skip)
             partner = -1;
     }
-    const char letter = PlayerDrive;
+    const char letter = m_view.session().letter();
     const QString root = DriveRoot(letter);
     e.planLetter = letter;
     if (letter == 'Z' || root.isEmpty()) {

@@ -1,6 +1,5 @@
 #include "transfer/FileCommands.h"
 
-#include "core/SharedState.h"
 #include "media/MediaJob.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
@@ -47,10 +46,10 @@ void FileCommands::command(Action action)
 {
     if (m_run.QueueBusy())
         return;
-    const QString root = DriveRoot(PlayerDrive);
+    const QString root = m_view.session().root();
     const bool listed = !root.isEmpty() && action(root);
     if (!listed)
-        RefreshDeviceView(m_view, DriveRoot(PlayerDrive));
+        RefreshDeviceView(m_view, m_view.session().root());
 }
 
 void FileCommands::Delete1Click()
@@ -90,7 +89,7 @@ void FileCommands::Play1Click()
         if (m_playList.isEmpty())
             return false;
         m_playHold.emplace(m_run);
-        m_playLetter = PlayerDrive;
+        m_playLetter = m_view.session().letter();
         playNext();
         return true;  // listed once the last playback has ended
     });
@@ -100,11 +99,11 @@ void FileCommands::Play1Click()
 // was picked meanwhile), lets go of the run and lists the player again.
 void FileCommands::playNext()
 {
-    if (m_playList.isEmpty() || PlayerDrive != m_playLetter) {
+    if (m_playList.isEmpty() || m_view.session().letter() != m_playLetter) {
         m_playList.clear();
         m_playing.reset();  // from its own 'done', which allows it
         m_playHold.reset();
-        RefreshDeviceView(m_view, DriveRoot(PlayerDrive));
+        RefreshDeviceView(m_view, DriveRoot(m_view.session().letter()));
         return;
     }
     const QString path = m_playList.takeFirst();

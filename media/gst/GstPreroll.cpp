@@ -89,7 +89,8 @@ bool IsRegularNonEmptyFile(const QByteArray& location)
 namespace {
 
 // What kinds of streams the elements inside 'bin' have found so far, from the caps on
-// their output pads: the typefinder's, each demuxer's and each parser's or decoder's.
+// their output pads: each demuxer's and each parser's or decoder's. The typefinder's
+// say what the whole file looks like (text, say), not what streams it holds.
 // Read once the verdict is in, when the file's streams are all known; the pads' signals,
 // which the streaming threads emit, may still be under way then.
 void FoundStreams(GstElement* bin, bool& audio, bool& other)
@@ -101,6 +102,11 @@ void FoundStreams(GstElement* bin, bool& audio, bool& other)
         switch (gst_iterator_next(elements, &item)) {
         case GST_ITERATOR_OK: {
             auto* element = GST_ELEMENT(g_value_get_object(&item));
+            GstElementFactory* factory = gst_element_get_factory(element);
+            if (factory && g_str_equal(GST_OBJECT_NAME(factory), "typefind")) {
+                g_value_reset(&item);
+                break;
+            }
             GstIterator* pads = gst_element_iterate_src_pads(element);
             GValue padItem = G_VALUE_INIT;
             while (gst_iterator_next(pads, &padItem) == GST_ITERATOR_OK) {

@@ -1,5 +1,4 @@
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "media/MediaJob.h"
 #include "media/MediaRun.h"
@@ -143,7 +142,7 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
     EXPECT_EQ(ReadFile(final).size(), 5120);
     EXPECT_EQ(playerFiles(), QStringList{"My Song.ogg"}) << "nothing else is left on the player";
     EXPECT_EQ(failure, TransferFailure::None);
-    EXPECT_EQ(StatusLine1, UiText[15] + Isolated("My Song.mp3") + "... 5K done...");
+    EXPECT_EQ(job->statusLine(), UiText[15] + Isolated("My Song.mp3") + "... 5K done...");
     EXPECT_TRUE(messages.isEmpty());
     // Only the graph and its control are let go; the rest is kept until the job goes.
     EXPECT_FALSE(job->graph());
@@ -437,7 +436,7 @@ TEST_F(MediaRunTest, TheRunKeepsItsOwnCopiesOfThePathsItWasGiven)
 
     EXPECT_EQ(ReadFile(final).size(), 2048);
     EXPECT_TRUE(log.lines().contains("Rename to new file name " + final));
-    EXPECT_EQ(StatusLine1, UiText[15] + Isolated("My Song.mp3") + "... 2K done...");
+    EXPECT_EQ(job->statusLine(), UiText[15] + Isolated("My Song.mp3") + "... 2K done...");
 }
 
 TEST_F(MediaRunTest, MultiplexerWithoutFileSinkIsLoggedAndFails)
