@@ -736,3 +736,27 @@ TEST_F(GstGraphTest, AHugeValidFileIsCheckedWithoutReadingItThrough)
     // Past the check's limit the answer would be a read failure.
     EXPECT_EQ(RenderNow(*graph, wav), S_OK);
 }
+
+// A file that holds only video is told apart from a damaged one by the streams its
+// elements found, whatever the order in which the streaming threads report them: eight
+// checks at once, three times over, keep the machine busy the way a batch does.
+TEST_F(GstGraphTest, AVideoOnlyFileIsNotAudioEvenUnderLoad)
+{
+    const QString film = Path(QStringLiteral("film.ogg"));
+    if (fixtures::RunTool(QStringLiteral("gst-launch-1.0"),
+                          {"-q", "videotestsrc", "num-buffers=10", "!", "theoraenc", "!", "oggmux", "!", "filesink",
+                           "location=" + film})
+        != 0)
+        GTEST_SKIP() << "cannot make a Theora fixture";
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::shared_ptr<IGraphBuilder>> graphs(8);
+        auto results = std::make_shared<std::vector<HRESULT>>();
+        for (auto& graph : graphs) {
+            MediaRuntime().CreateGraph(graph);
+            graph->RenderFileAsync(film, [results](HRESULT hr) { results->push_back(hr); });
+        }
+        ASSERT_TRUE(testjobs::WaitUntil([&] { return results->size() == graphs.size(); }, 60000));
+        for (const HRESULT hr : *results)
+            EXPECT_EQ(HResultHex(hr), HResultHex(VFW_E_CANNOT_RENDER)) << "round " << round;
+    }
+}
