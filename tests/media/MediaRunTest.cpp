@@ -1,11 +1,16 @@
 #include "core/MessageBox.h"
 #include "app/VornicForm.h"
+#include "app/PlayerDetection.h"
 #include "media/MediaJob.h"
 #include "media/MediaRun.h"
 #include "transfer/TransferJobs.h"
 #include "transfer/TransferRun.h"
 #include "player/UiText.h"
+#include "support/FakeDriveTable.h"
 #include "support/LogCapture.h"
+#include "transfer/FileCommands.h"
+#include "view/DeviceListing.h"
+#include "view/FileList.h"
 #include "support/ScriptedGraph.h"
 #include "support/TestFiles.h"
 #include "job_runner.h"
@@ -540,6 +545,62 @@ TEST_F(MediaRunTest, StoppingAPlayEndsIt)
         if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
             b->accept();
     QCoreApplication::processEvents();
+}
+
+// The visible play boxes.
+QList<QMessageBox*> PlayBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->text().startsWith("Playing file "))
+            boxes << b;
+    return boxes;
+}
+
+// The menu's Play on two selected player files: each plays until its box is closed, then
+// the next; Play again while one plays starts nothing more, and the player is listed
+// again at the end.
+TEST_F(MediaRunTest, ThePlayCommandPlaysTheSelectionOneByOneAndOnlyOnce)
+{
+    FakeDriveTable drives;
+    drives.plug('E', player.path());
+    WriteFile(player.filePath("convert.dat"), "");
+    WriteFile(player.filePath("a.ogg"), "a");
+    WriteFile(player.filePath("b.ogg"), "b");
+    ActivatePlayerDrive('E');
+    const QString root = DriveRoot('E');
+    RefreshDeviceView(form, root);
+    ASSERT_EQ(form.FileList->rowCount(), 2);
+    form.FileList->setSelected(0, true);
+    form.FileList->setSelected(1, true);
+    setMessageHandler({});  // real boxes
+    QStringList rendered;
+    const auto graphs = std::make_shared<std::vector<std::weak_ptr<scripted::Graph>>>();
+    runtime.newGraph = [&rendered, graphs] {
+        auto g = std::make_shared<scripted::Graph>();
+        g->onRender = [&rendered](scripted::Graph&, const QString& path) { rendered << path; };
+        graphs->push_back(g);
+        return g;
+    };
+
+    form.Play1->trigger();
+    ASSERT_TRUE(testjobs::WaitUntil([] { return PlayBoxes().size() == 1; }));
+    EXPECT_TRUE(form.Commands().playing());
+    EXPECT_EQ(rendered, QStringList{root + "a.ogg"});
+    form.Play1->trigger();  // again, while the box is open
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rendered.size(), 1) << "one playback at a time";
+    EXPECT_EQ(PlayBoxes().size(), 1);
+
+    QTest::mouseClick(PlayBoxes().front()->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return rendered.size() == 2 && PlayBoxes().size() == 1; }));
+    EXPECT_EQ(rendered.last(), root + "b.ogg");
+    EXPECT_TRUE(graphs->front().expired()) << "the first playback's graph is gone";
+    QTest::mouseClick(PlayBoxes().front()->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return !form.Commands().playing(); }, 5000));
+    EXPECT_TRUE(PlayBoxes().isEmpty());
+    EXPECT_EQ(rendered.size(), 2);
+    EXPECT_EQ(form.FileList->rowCount(), 2) << "listed again";
 }
 
 TEST(ProgressFigure, KilobytesThenTheShareWhereTheDurationIsKnown)
