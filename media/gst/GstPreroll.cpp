@@ -14,10 +14,8 @@
 
 namespace media::gst {
 
-namespace {
-
 // Shared with the streaming threads while the preroll runs.
-struct PrerollState {
+struct PrerollPadState {
     GstElement* convert = nullptr;
     std::atomic<bool> linked{false};
     std::atomic<bool> otherStreams{false};  // a stream that is not audio (video, subtitles)
@@ -26,9 +24,11 @@ struct PrerollState {
     QString demuxer;
 };
 
+namespace {
+
 void OnPadAdded(GstElement*, GstPad* pad, gpointer data)
 {
-    auto* state = static_cast<PrerollState*>(data);
+    auto* state = static_cast<PrerollPadState*>(data);
     CapsPtr caps(gst_pad_get_current_caps(pad));
     if (!caps)
         caps.reset(gst_pad_query_caps(pad, nullptr));
@@ -48,7 +48,7 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data)
 
 void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
 {
-    auto* state = static_cast<PrerollState*>(data);
+    auto* state = static_cast<PrerollPadState*>(data);
     GstElementFactory* factory = gst_element_get_factory(element);
     if (!factory)
         return;
@@ -143,7 +143,7 @@ void FoundStreams(GstElement* bin, bool& audio, bool& other)
 
 // One check: the pipeline, what its threads find, and the verdict's way back.
 struct PrerollCheck::Check {
-    PrerollState state;
+    PrerollPadState state;
     QObject receiver;  // context of the queued calls from the streaming threads
     QTimer timeout;
     Done done;
