@@ -12,6 +12,7 @@
 #include "core/MessageBox.h"
 #include "media/EncoderCheck.h"
 #include "media/MediaRun.h"
+#include "transfer/TransferJobs.h"
 #include "media/NominalBitrate.h"
 #include "platform/DriveTable.h"
 #include "platform/UriList.h"
@@ -522,7 +523,7 @@ void TVornicForm::FormCreate()
     TrayIcon = new TSystray(this);
     TrayIcon->SetPopupMenu(TrayMenu);
     // IgnoreException is the application object's own notify().
-    media::setEncodeQualityPosition(ScrollBar1->value());
+    m_run->jobFactory().setQualityPosition(ScrollBar1->value());
     setAcceptDrops(true);
     DebugLog(QStringLiteral("Trying to load player bitmap image from dev_img.bmp"));
     LoadPlayerPicture(QDir::currentPath() + QLatin1Char('/'));
@@ -562,7 +563,7 @@ void TVornicForm::cbShowDebugInfoClick() { DebugConsole->setVisible(cbShowDebugI
 
 void TVornicForm::ScrollBar1Change()
 {
-    media::setEncodeQualityPosition(ScrollBar1->value());
+    m_run->jobFactory().setQualityPosition(ScrollBar1->value());
     ShowQuality();
     if (!ScrollBar1->isSliderDown())
         RememberQualityPosition(ScrollBar1->value());

@@ -10,7 +10,7 @@
 //
 // --progress measures only what showing progress costs: the 3-minute MP3 converted with
 // the run's 250 ms progress tick and position/duration queries and without them.
-// --graph drives the media graph directly through its contract instead of RunMediaGraph
+// --graph drives the media graph directly through its contract instead of a media job
 // (the same steps, without the run's logging and window updates). BENCH_TRACE_GAPS=1
 // prints each new longest GUI-timer gap and when it happened, to find what blocks.
 #include "BenchSignal.h"
@@ -20,16 +20,19 @@
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "media/GraphContract.h"
+#include "media/MediaJob.h"
 #include "media/MediaRun.h"
 #include "transfer/PlayerFileName.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 #include <gst/gst.h>
 
 #include <fcntl.h>
@@ -53,6 +56,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 bool g_direct = false;  // --graph
+bool g_progressQueries = true;  // what the media jobs are given; --progress turns it off in turns
+int g_qualityPosition = 10;  // the window's slider, read once the window is made
+
+// The graph's decode check, waited for here (a benchmark may wait; the program never does).
+media::HRESULT RenderNow(media::IGraphBuilder& graph, const QString& source)
+{
+    QEventLoop loop;
+    std::optional<media::HRESULT> result;
+    graph.RenderFileAsync(source, [&](media::HRESULT hr) {
+        result = hr;
+        loop.quit();
+    });
+    if (!result)
+        loop.exec();
+    return *result;
+}
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -93,7 +112,7 @@ bool GraphTranscode(const QString& source, const QString& final, const QString& 
     std::shared_ptr<IBaseFilter> renderer, encoder, mux;
     MediaRuntime().CreateFilter(CLSID_DSoundRender, renderer);
     graph->AddFilter(renderer, QStringLiteral("Direct Sound Renderer"));
-    if (Failed(graph->RenderFile(source)))
+    if (Failed(RenderNow(*graph, source)))
         return false;
     std::shared_ptr<IEnumFilters> filters;
     graph->EnumFilters(filters);
@@ -109,14 +128,22 @@ bool GraphTranscode(const QString& source, const QString& final, const QString& 
     graph->AddFilter(encoder, QStringLiteral("Vorbis Encode Filter"));
     graph->ConnectDirect(upstream, FirstPin(encoder, PINDIR_INPUT));
     graph->AddFilter(mux, QStringLiteral("Ogg Mux Filter"));
-    mediaQuery<IEncodeSettings>(encoder)->SetQuality(media::EncodeQualityPosition());
+    mediaQuery<IEncodeSettings>(encoder)->SetQuality(g_qualityPosition);
     mediaQuery<IFileSinkFilter>(mux)->SetFileName(temporary);
     if (Failed(graph->ConnectDirect(FirstPin(encoder, PINDIR_OUTPUT), FirstPin(mux, PINDIR_INPUT))))
         return false;
     control->Run();
     long code = 0;
-    while (code == 0)
-        event->WaitForCompletion(1000, code);
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (event->WaitForCompletion(code), code != 0)
+                loop.quit();
+        });
+        poll.start(100);
+        loop.exec();
+    }
     control->Stop();
     if (code != EC_COMPLETE || QFileInfo(temporary).size() == 0 || QFileInfo::exists(final)) {
         QFile::remove(temporary);
@@ -127,7 +154,20 @@ bool GraphTranscode(const QString& source, const QString& final, const QString& 
 
 bool Convert(const QString& source, const QString& final, const QString& temporary)
 {
-    return g_direct ? GraphTranscode(source, final, temporary) : RunMediaGraph(source, final, temporary);
+    if (g_direct)
+        return GraphTranscode(source, final, temporary);
+    media::MediaJobOptions options;
+    options.qualityPosition = g_qualityPosition;
+    options.progressQueries = g_progressQueries;
+    media::MediaJob job(source, final, temporary, QString(), nullptr, options);
+    QEventLoop loop;
+    bool ok = false;
+    job.start([&](bool succeeded, TransferFailure) {
+        ok = succeeded;
+        loop.quit();
+    });
+    loop.exec();
+    return ok;
 }
 
 // The decode check alone (RenderFile's preroll), the part a reused pipeline could save.
@@ -136,7 +176,7 @@ double RenderSeconds(const QString& source)
     std::shared_ptr<media::IGraphBuilder> graph;
     media::MediaRuntime().CreateGraph(graph);
     const auto start = Clock::now();
-    const media::HRESULT hr = graph->RenderFile(source);
+    const media::HRESULT hr = RenderNow(*graph, source);
     const double seconds = Seconds(start, Clock::now());
     return media::Failed(hr) ? -1.0 : seconds;  // a failure shows as a negative time
 }
@@ -400,7 +440,7 @@ ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int run
     for (int round = 0; round < runs; ++round) {
         for (int k = 0; k < 2; ++k) {
             const bool on = (k + round) % 2 == 0;
-            media::setMediaRunProgressQueries(on);
+            g_progressQueries = on;
             const TimedRun r = TimeConversion(mp3, out, true);
             cost.ok = cost.ok && r.ok;
             (on ? with : without).push_back(r.seconds);
@@ -408,7 +448,7 @@ ProgressCost MeasureProgressCost(const QString& mp3, const QString& out, int run
             (on ? gaps : withoutGaps).push_back(r.longestTickGapMs);
         }
     }
-    media::setMediaRunProgressQueries(true);
+    g_progressQueries = true;
     cost.withSeconds = Median(with);
     cost.withoutSeconds = Median(without);
     cost.withCpuSeconds = Median(withCpu);
@@ -478,7 +518,7 @@ int Compare(const char* self, int runs)
     const QString other = dir.filePath(QStringLiteral("other.ogg"));
     const QString ours = dir.filePath(QStringLiteral("ours.ogg"));
     std::printf("Conversion: %s, quality %d (1.0 shown), %d runs each\n\n",
-                g_direct ? "media graph (--graph)" : "RunMediaGraph", media::EncodeQualityPosition(), runs);
+                g_direct ? "media graph (--graph)" : "media job", g_qualityPosition, runs);
 
     // Contenders run in turns, the order rotating each round, so that a machine whose
     // speed drifts (other work, clock changes) does not favour any of them.
@@ -646,6 +686,7 @@ int main(int argc, char** argv)
 
     TunewellApplication app(argc, argv);
     TVornicForm form;  // the run reports to the window; it stays hidden
+    g_qualityPosition = form.qualitySlider()->value();
     gst_init(nullptr, nullptr);
     if (batch)
         return RunBatchBench(argv[0], {RunChild, GstLaunch});

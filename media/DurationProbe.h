@@ -10,18 +10,16 @@
 #include <QObject>
 #include <QString>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
-#include <vector>
 
 class DurationProbe : public QObject {
     Q_OBJECT
 public:
     explicit DurationProbe(QObject* parent = nullptr);
-    ~DurationProbe() override;  // waits for the file being read, drops the rest
+    // Drops the files not yet read, and waits a little for those being read: a worker
+    // still stuck in a read after that (a hung device) is let go, and ends on its own.
+    ~DurationProbe() override;
 
     // Asks for a file's duration; an answer already known or asked for is not asked again,
     // unless the file's size or modification time has changed since.
@@ -31,11 +29,13 @@ public:
     // Duration and tags, once known (a duration of 0 when they cannot be read).
     std::optional<media::SongInfo> song(const QString& path) const;
 
+    // How long the destructor waits for the workers.
+    static constexpr int StopWaitMs = 2000;
+
 signals:
     void durationKnown(const QString& path, double seconds);
 
 private:
-    void work();
     void deliver(const QString& path, const media::SongInfo& song);
 
     struct Stamp {
@@ -52,9 +52,8 @@ private:
 
     QHash<QString, Known> m_known;  // window thread only
     QHash<QString, Stamp> m_asked;  // window thread only: asked, not yet answered
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<QString> m_pending;
-    bool m_stopping = false;
-    std::vector<std::thread> m_workers;
+    // The queue and the workers' way back, shared with the workers, which may outlive the
+    // probe.
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
 };

@@ -115,11 +115,15 @@ public:
 
 class IGraphBuilder : public IFilterGraph {
 public:
+    using Rendered = std::function<void(HRESULT)>;
     // Builds source + decoder for 'path' and hooks them up to the graph's renderer,
-    // adding a default renderer if there is none yet. Errors: VFW_E_NOT_FOUND (no such
-    // file), STG_E_ACCESSDENIED / STG_E_READFAULT (unreadable), some other negative code
-    // when the content is not decodable audio.
-    virtual HRESULT RenderFile(const QString& path) = 0;
+    // adding a default renderer if there is none yet. Never waits: proving that the file
+    // decodes runs beside the event loop, and 'rendered' gets the result once, from the
+    // event loop, never from inside this call (and never once the graph has gone).
+    // Results: S_OK; VFW_E_NOT_FOUND (no such file), STG_E_ACCESSDENIED / STG_E_READFAULT
+    // (unreadable), E_ABORT (a Stop came during the check), some other negative code when
+    // the content is not decodable audio. A call that throws has started nothing.
+    virtual void RenderFileAsync(const QString& path, Rendered rendered) = 0;
 };
 
 class IMediaControl : public virtual IUnknown {
@@ -132,9 +136,9 @@ public:
 
 class IMediaEvent : public virtual IUnknown {
 public:
-    // eventCode is 0 on time-out (still running), otherwise the non-zero EC_* code
-    // telling how the stream ended.
-    virtual HRESULT WaitForCompletion(long timeoutMs, long& eventCode) = 0;
+    // Asks how the stream stands, without waiting: eventCode is 0 while it still runs,
+    // otherwise the non-zero EC_* code telling how it ended.
+    virtual HRESULT WaitForCompletion(long& eventCode) = 0;
     // Why the stream of the last run aborted or could not start or finish: STG_E_MEDIUMFULL
     // (the output's disk is full), STG_E_WRITEFAULT (the output could not be created or
     // written otherwise), STG_E_READFAULT (the source could not be read), another
@@ -153,7 +157,7 @@ public:
 };
 
 // Completion without a wait: the notice is called from the window thread's event loop
-// (never from inside a call to the graph) whenever WaitForCompletion(0, ...) has something
+// (never from inside a call to the graph) whenever WaitForCompletion has something
 // new to say, at the latest when the stream completes or aborts. With this a caller
 // follows several streams at once and polls each only when told or on its own timer.
 class IMediaEventEx : public IMediaEvent {

@@ -18,6 +18,15 @@
 namespace media {
 
 namespace {
+// Calls f from the event loop unless the owner of 'alive' has gone by then.
+void Later(const std::shared_ptr<int>& alive, std::function<void()> f)
+{
+    QTimer::singleShot(0, [weak = std::weak_ptr<int>(alive), f = std::move(f)] {
+        if (!weak.expired())
+            f();
+    });
+}
+
 // A regular file named like a kind of audio that decodes here: one that fails to decode
 // is damaged (or cut short), not something other than audio.
 bool namedAsDecodable(const QString& source)
@@ -47,9 +56,11 @@ std::vector<MediaJob*> g_running;
 
 const std::vector<MediaJob*>& RunningMediaJobs() { return g_running; }
 
-MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix, IMediaRuntime* runtime)
+MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix, IMediaRuntime* runtime,
+                   MediaJobOptions options)
     : m_source(std::move(source)), m_final(std::move(final)), m_temporary(std::move(temporary)),
-      m_prefix(std::move(logPrefix)), m_runtime(runtime ? *runtime : MediaRuntime()), m_play(m_temporary == PlayMode), m_folder(FolderOf(m_temporary))
+      m_prefix(std::move(logPrefix)), m_runtime(runtime ? *runtime : MediaRuntime()), m_play(m_temporary == PlayMode),
+      m_folder(FolderOf(m_temporary)), m_options(options)
 {
     m_poll.setInterval(1000);
     m_tick.setInterval(250);
@@ -59,11 +70,15 @@ MediaJob::MediaJob(QString source, QString final, QString temporary, QString log
 
 MediaJob::~MediaJob()
 {
-    if (!m_finished && m_streaming) {
+    if (!m_finished) {
         m_done = nullptr;
-        stop();
-        if (!m_finished)
-            complete(false);
+        if (m_streaming) {
+            stop();
+            if (!m_finished)
+                complete(false);
+        } else if (m_control) {
+            m_control->Stop();  // ends a decode check or a play
+        }
     }
     std::erase(g_running, this);
 }
@@ -94,21 +109,6 @@ TransferFailure MediaJob::abortFailure(HRESULT why) const
     }
 }
 
-void MediaJob::publish()
-{
-    Graph = m_graph;
-    MediaControl = m_control;
-    MediaEvent = m_event;
-    SoundRenderer = m_renderer;
-    SourcePin = m_sourcePin;
-    LastFilter = m_lastFilter;
-    VorbisEncoder = m_encoder;
-    EncoderInPin = m_encoderIn;
-    OggMux = m_mux;
-    EncodeSettings = m_settings;
-    FileSink = m_sink;
-}
-
 MediaRunProgress MediaJob::progress() const
 {
     MediaRunProgress p;
@@ -116,7 +116,7 @@ MediaRunProgress MediaJob::progress() const
         return p;
     p.running = true;
     p.bytes = FileSizeOf(m_output.path());
-    if (const auto position = MediaRunProgressQueries() ? mediaQuery<IMediaPosition>(m_graph) : nullptr) {
+    if (const auto position = m_options.progressQueries ? mediaQuery<IMediaPosition>(m_graph) : nullptr) {
         double seconds = 0;
         if (position->get_Duration(seconds) == S_OK && seconds > 0)
             p.duration = seconds;
@@ -136,6 +136,13 @@ void MediaJob::stop()
     if (m_finished)
         return;
     m_stopRequested = true;
+    if (m_playing) {
+        m_playing = false;
+        if (m_control)
+            m_control->Stop();  // silent now; the job ends from the event loop
+        Later(m_alive, [this] { playClosed(); });
+        return;
+    }
     // Streaming, the graph's notice then ends the job as a user abort; still in the decode
     // check, the check ends at once and the stream never starts.
     if (m_control)
@@ -184,7 +191,7 @@ bool MediaJob::buildEncoderChain()
     m_settings = mediaQuery<IEncodeSettings>(m_encoder);
     if (m_settings) {
         DebugLog(QStringLiteral("Set Encode Settings"));
-        m_settings->SetQuality(EncodeQualityPosition());
+        m_settings->SetQuality(m_options.qualityPosition);
     }
     m_sink = mediaQuery<IFileSinkFilter>(m_mux);
     if (m_sink) {
@@ -202,44 +209,78 @@ bool MediaJob::buildEncoderChain()
     }
 
     DebugLog(QStringLiteral("Connect ") + GetFilterName(m_encoder) + QStringLiteral(" and ") + GetFilterName(m_mux));
-    GraphResult = ConnectFilters(*m_graph, m_encoder, m_mux);
-    DebugLog(QStringLiteral("Connection HResult (0=OK): 0x") + HResultHex(GraphResult));
-    if (Failed(GraphResult)) {
+    m_graphResult = ConnectFilters(*m_graph, m_encoder, m_mux);
+    DebugLog(QStringLiteral("Connection HResult (0=OK): 0x") + HResultHex(m_graphResult));
+    if (Failed(m_graphResult)) {
         DebugLog(QStringLiteral("This file could not be converted"));
         return false;
     }
     return true;
 }
 
-// The steps up to the stream's start; a play also plays, until the user closes its box.
-MediaJob::Step MediaJob::setUp()
+// The first steps, from the event loop: the graph, its renderer, and the decode check,
+// whose verdict comes to rendered().
+void MediaJob::begin()
 {
-    DebugLog(QStringLiteral("Open COM interface for DirectShow"));
-    {
-        std::shared_ptr<IGraphBuilder> created;
-        GraphResult = m_runtime.CreateGraph(created);
-        m_graph = Failed(GraphResult) ? nullptr : std::move(created);
-    }
-    DebugLog(QStringLiteral("Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x")
-             + HResultHex(GraphResult));
-    if (!m_graph) {
-        if (!m_play)
-            DebugLog(QStringLiteral("This file could not be converted"));
-        return Step::Failed;
-    }
-    m_control = mediaQuery<IMediaControl>(m_graph);
-    m_event = mediaQuery<IMediaEvent>(m_graph);
-    if (m_control)
-        m_control->Stop();
-    AddFilterByClsid(m_runtime, *m_graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), m_renderer);
+    const DebugLogPrefix prefix(m_prefix);
+    try {
+        DebugLog(QStringLiteral("Open COM interface for DirectShow"));
+        {
+            std::shared_ptr<IGraphBuilder> created;
+            m_graphResult = m_runtime.CreateGraph(created);
+            m_graph = Failed(m_graphResult) ? nullptr : std::move(created);
+        }
+        DebugLog(QStringLiteral("Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x")
+                 + HResultHex(m_graphResult));
+        if (!m_graph) {
+            if (!m_play)
+                DebugLog(QStringLiteral("This file could not be converted"));
+            return proceed(Step::Failed);
+        }
+        m_control = mediaQuery<IMediaControl>(m_graph);
+        m_event = mediaQuery<IMediaEvent>(m_graph);
+        if (m_control)
+            m_control->Stop();
+        AddFilterByClsid(m_runtime, *m_graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), m_renderer);
 
-    // A source something still writes to (a download, a recording) would be converted cut
-    // short: what it is now is compared with what it is once the stream has ended.
-    if (!m_play)
-        m_sourceWatch.watch(NativePath(m_source));
-    DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + DisplayPath(m_source));
-    GraphResult = m_graph->RenderFile(m_source);
-    DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(GraphResult));
+        // A source something still writes to (a download, a recording) would be converted cut
+        // short: what it is now is compared with what it is once the stream has ended.
+        if (!m_play)
+            m_sourceWatch.watch(NativePath(m_source));
+        DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + DisplayPath(m_source));
+        m_graph->RenderFileAsync(m_source, [this, alive = std::weak_ptr<int>(m_alive)](HRESULT result) {
+            if (!alive.expired())
+                rendered(result);
+        });
+    } catch (...) {
+        return proceed(Step::Failed);
+    }
+    // Stopped before the check began: it ends at once, and the stream never starts.
+    if (m_stopRequested && m_control)
+        m_control->Stop();
+}
+
+// The decode check's verdict has come.
+void MediaJob::rendered(HRESULT result)
+{
+    if (m_finished)
+        return;
+    const DebugLogPrefix prefix(m_prefix);
+    m_graphResult = result;
+    Step step = Step::Failed;
+    try {
+        step = afterRender();
+    } catch (...) {
+        step = Step::Failed;
+    }
+    proceed(step);
+}
+
+// The steps from the decode check's verdict to the stream's start; a play starts playing
+// and shows its box.
+MediaJob::Step MediaJob::afterRender()
+{
+    DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(m_graphResult));
     if (m_stopRequested) {
         // Stopped while the file was being checked, whatever the check found: the stream
         // never starts, no file is made and no box is shown.
@@ -247,12 +288,12 @@ MediaJob::Step MediaJob::setUp()
         fail(TransferFailure::Stopped);
         return Step::Failed;
     }
-    if (Failed(GraphResult)) {
-        const bool unreadable = GraphResult == VFW_E_NOT_FOUND || GraphResult == STG_E_READFAULT
-            || GraphResult == STG_E_ACCESSDENIED;
+    if (Failed(m_graphResult)) {
+        const bool unreadable = m_graphResult == VFW_E_NOT_FOUND || m_graphResult == STG_E_READFAULT
+            || m_graphResult == STG_E_ACCESSDENIED;
         m_failure = unreadable ? TransferFailure::CouldNotRead
             // A file of a kind that decodes is damaged, unless it only holds other streams.
-            : GraphResult != VFW_E_CANNOT_RENDER && namedAsDecodable(m_source) ? TransferFailure::Damaged
+            : m_graphResult != VFW_E_CANNOT_RENDER && namedAsDecodable(m_source) ? TransferFailure::Damaged
                                          : TransferFailure::NotAudio;
         // A play has no row to tell why: it always says so in a box. A transfer's file that
         // cannot be read says so in its row; a caller that runs many files unattended tells
@@ -283,42 +324,59 @@ MediaJob::Step MediaJob::setUp()
     }
 
     if (m_play) {
-        ShowMessage(QStringLiteral("Playing file ") + IsolatedPath(m_source) + QStringLiteral("...\nPress [OK] to stop."));
-        m_control->Stop();
-        // Nothing is written in play mode, so there is no file to measure.
-        DebugLog(QStringLiteral("Completed, File Size is: 0 KiB."));
-        return Step::Played;
+        // It plays until the box is closed (or the job is stopped).
+        ShowMessage(QStringLiteral("Playing file ") + IsolatedPath(m_source) + QStringLiteral("...\nPress [OK] to stop."),
+                    [this, alive = std::weak_ptr<int>(m_alive)] {
+                        // From the event loop: a box closed at once closes inside this call.
+                        if (const auto held = alive.lock())
+                            Later(held, [this] { playClosed(); });
+                    });
+        return Step::Playing;
     }
     if (!m_event)
         return Step::Failed;
     return Step::Streaming;
 }
 
-void MediaJob::start(Done done)
+void MediaJob::proceed(Step step)
 {
-    m_done = std::move(done);
-    g_running.push_back(this);
-    m_busy.emplace();
-    const DebugLogPrefix prefix(m_prefix);
-    Step step = Step::Failed;
-    try {
-        step = setUp();
-    } catch (...) {
-        step = Step::Failed;
-    }
-    publish();
-    if (step != Step::Streaming) {
-        end(step == Step::Played, step == Step::Played);
+    if (m_finished)
+        return;  // a play whose box closed at once has ended already
+    if (step == Step::Playing) {
+        m_playing = true;
         return;
     }
+    if (step != Step::Streaming)
+        return end(false, false);
     m_streaming = true;
     m_sinceGrowth.start();
     m_lastSize = 0;
     if (const auto notified = mediaQuery<IMediaEventEx>(m_event))
         notified->SetNotify([this] { poll(); });
     m_poll.start();
-    if (MediaRunProgressQueries())
+    if (m_options.progressQueries)
         m_tick.start();
+}
+
+// The play's box has been closed, or the play was stopped: the playback ends.
+void MediaJob::playClosed()
+{
+    if (m_finished)
+        return;
+    const DebugLogPrefix prefix(m_prefix);
+    m_playing = false;
+    if (m_control)
+        m_control->Stop();
+    // Nothing is written in play mode, so there is no file to measure.
+    DebugLog(QStringLiteral("Completed, File Size is: 0 KiB."));
+    end(true, true);
+}
+
+void MediaJob::start(Done done)
+{
+    m_done = std::move(done);
+    g_running.push_back(this);
+    Later(m_alive, [this] { begin(); });
 }
 
 // Asks the graph how the stream stands without waiting: once a second, and whenever the
@@ -330,28 +388,28 @@ void MediaJob::poll()
     const DebugLogPrefix prefix(m_prefix);
     m_poll.start();  // the next poll a second after this one
     long code = 0;
-    GraphResult = m_event->WaitForCompletion(0, code);
-    EventCode = code;
+    m_graphResult = m_event->WaitForCompletion(code);
+    m_eventCode = code;
     const std::uint64_t size = FileSizeOf(m_output.path());
-    DebugLog(QStringLiteral("  WaitForCompletion: ") + QString::number(EventCode) + QStringLiteral(", File Size is: ")
+    DebugLog(QStringLiteral("  WaitForCompletion: ") + QString::number(m_eventCode) + QStringLiteral(", File Size is: ")
              + QString::number(size / 1024) + QStringLiteral(" KiB."));
     showProgress();
     if (m_finished)
         return;
-    if (EventCode == EC_COMPLETE)
+    if (m_eventCode == EC_COMPLETE)
         return complete(true);
-    if (EventCode == EC_USERABORT) {
+    if (m_eventCode == EC_USERABORT) {
         fail(TransferFailure::Stopped);
         return complete(false);
     }
-    if (EventCode != 0) {
+    if (m_eventCode != 0) {
         fail(abortFailure(m_event->AbortResult()));
         return complete(false);
     }
     if (size != m_lastSize) {
         m_lastSize = size;
         m_sinceGrowth.restart();
-    } else if (m_sinceGrowth.elapsed() >= mediaRunStallWindow().count()) {
+    } else if (m_sinceGrowth.elapsed() >= m_options.stallWindow.count()) {
         fail(writeProblem());
         complete(false);
     }
@@ -437,11 +495,6 @@ void MediaJob::end(bool ok, bool normalEnd)
     } catch (...) {
         // The references below are dropped all the same.
     }
-    publish();
-    if (MediaControl == m_control)
-        MediaControl.reset();
-    if (Graph == m_graph)
-        Graph.reset();
     m_control.reset();
     m_graph.reset();
     DebugLog(QStringLiteral("Release COM interface objects"));
@@ -454,7 +507,6 @@ void MediaJob::end(bool ok, bool normalEnd)
     TransferFailure failure = ok ? TransferFailure::None : m_failure;
     if (!ok && failure == TransferFailure::None)
         failure = TransferFailure::Other;
-    m_busy.reset();
     if (Done done = std::move(m_done))
         done(ok, failure);  // may destroy the job: nothing follows
 }

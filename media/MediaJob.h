@@ -1,10 +1,10 @@
 #pragma once
 // One transcode or play of one file that runs beside the window's event loop, so that
-// several can run at once. start() takes the steps up to the stream's start (the decode
-// check pumps events meanwhile); the stream is then followed through the graph's notice
-// and a one-second poll, and 'done' is called once, from the event loop, with the
-// outcome. A play shows its box inside start() and is done when the box is closed.
-#include "core/BusyScope.h"
+// several can run at once. start() returns at once; the steps run from the event loop:
+// the graph is made, the decode check runs beside the loop and answers through a
+// callback, the stream is then followed through the graph's notice and a one-second
+// poll, and 'done' is called once, from the event loop, with the outcome. A play shows
+// its box ("Press [OK] to stop.") and is done once the box has been closed.
 #include "media/GraphContract.h"
 #include "media/MediaRun.h"
 #include "media/TemporaryOutput.h"
@@ -27,21 +27,24 @@ public:
     // The paths are the job's own copies. logPrefix starts each of its log lines. The
     // graph and its filters come from 'runtime', the program's own when none is given.
     MediaJob(QString source, QString final, QString temporary, QString logPrefix = {},
-             IMediaRuntime* runtime = nullptr);
-    // A job still streaming is stopped (its file removed); 'done' is not called then.
+             IMediaRuntime* runtime = nullptr, MediaJobOptions options = {});
+    // A job still checking, streaming or playing is stopped (its file removed); 'done' is
+    // not called then.
     ~MediaJob();
     MediaJob(const MediaJob&) = delete;
     MediaJob& operator=(const MediaJob&) = delete;
 
+    // Returns at once; 'done' is called later from the event loop, never from inside a
+    // call to the job.
     void start(Done done);
     // Called after each progress update while the stream runs (several times a second),
     // once lastProgress() and figure() have the new values.
     void setProgressListener(std::function<void()> listener) { m_onProgress = std::move(listener); }
-    // Whether a file that no decoder takes is told in a box (the default), which waits for
-    // the user; without it the failure is only reported.
+    // Whether a file that no decoder takes is told in a box (the default); without it the
+    // failure is only reported.
     void setDecoderBox(bool shown) { m_decoderBox = shown; }
     // Ends the job as a user abort, also while it is still being prepared: its stream
-    // then never starts.
+    // then never starts. A play stops playing and is done as if its box had been closed.
     void stop();
     bool finished() const { return m_finished; }
     // Where its stream stands; not running before the stream starts and after it ends.
@@ -55,16 +58,34 @@ public:
     // The status line its last progress update made: "Converting x... 2830K done... 45%".
     const QString& statusLine() const { return m_statusLine; }
     const QString& source() const { return m_source; }
+    const MediaJobOptions& options() const { return m_options; }
+
+    // The graph and what the steps found in it, for diagnostics and tests. The end of the
+    // job lets go of the graph and its control; the rest stay until the job goes.
+    const std::shared_ptr<IGraphBuilder>& graph() const { return m_graph; }
+    const std::shared_ptr<IMediaControl>& mediaControl() const { return m_control; }
+    const std::shared_ptr<IMediaEvent>& mediaEvent() const { return m_event; }
+    const std::shared_ptr<IPin>& sourcePin() const { return m_sourcePin; }
+    const std::shared_ptr<IBaseFilter>& vorbisEncoder() const { return m_encoder; }
+    const std::shared_ptr<IBaseFilter>& oggMux() const { return m_mux; }
+    const std::shared_ptr<IEncodeSettings>& encodeSettings() const { return m_settings; }
+    const std::shared_ptr<IFileSinkFilter>& fileSink() const { return m_sink; }
+    // The result of the graph's last call the steps logged, and the last event code.
+    HRESULT graphResult() const { return m_graphResult; }
+    long eventCode() const { return m_eventCode; }
 
 private:
-    enum class Step { Failed, Played, Streaming };
-    Step setUp();
+    enum class Step { Failed, Playing, Streaming };
+    void begin();
+    void rendered(HRESULT result);
+    Step afterRender();
+    void proceed(Step step);
+    void playClosed();
     bool buildEncoderChain();
     void poll();
     void showProgress();
     void complete(bool completed);
     void end(bool ok, bool normalEnd);
-    void publish();
     bool fail(TransferFailure why)
     {
         m_failure = why;
@@ -85,17 +106,22 @@ private:
     TransferFailure m_failure = TransferFailure::Other;
     Done m_done;
     std::function<void()> m_onProgress;
+    const MediaJobOptions m_options;
     bool m_decoderBox = true;
     bool m_stopRequested = false;
     bool m_streaming = false;
+    bool m_playing = false;
     bool m_finished = false;
     QString m_figure;
     QString m_statusLine;
     MediaRunProgress m_lastProgress;
-    std::optional<BusyScope> m_busy;
+    HRESULT m_graphResult = S_OK;
+    long m_eventCode = 0;
+    // Expires with the job: calls queued for it from the event loop, the graph or a box
+    // are dropped once it has gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
-    // The graph and what the steps find in it; the program-wide names in MediaRun.h show
-    // those of the last job that set them.
+    // The graph and what the steps find in it.
     std::shared_ptr<IGraphBuilder> m_graph;
     std::shared_ptr<IMediaControl> m_control;
     std::shared_ptr<IMediaEvent> m_event;

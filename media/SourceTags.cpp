@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QStringList>
 
 #include <taglib/fileref.h>
+#include <taglib/tfilestream.h>
 #include <taglib/flacfile.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
@@ -66,11 +71,35 @@ std::optional<double> countedMp3Seconds(TagLib::MPEG::File* mp3)
     return seconds;
 }
 
+// The file read through a descriptor already open, under its own name, by which TagLib
+// tells its kind.
+class NamedStream : public TagLib::FileStream {
+public:
+    NamedStream(int fd, QByteArray name) : TagLib::FileStream(fd, true), m_name(std::move(name)) {}
+    TagLib::FileName name() const override { return m_name.constData(); }
+
+private:
+    QByteArray m_name;
+};
+
 }  // namespace
 
 std::optional<SongInfo> ReadSourceTags(const QByteArray& nativePath)
 {
-    const TagLib::FileRef ref(nativePath.constData(), true, TagLib::AudioProperties::Average);
+    // Opened without waiting and checked on the open file: a pipe or a device, also one
+    // put in the file's place meanwhile, is never read.
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0)
+        return std::nullopt;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    NamedStream stream(fd, nativePath);  // owns fd from here on
+    if (!stream.isOpen())
+        return std::nullopt;
+    const TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Average);
     if (ref.isNull() || !ref.audioProperties() || ref.audioProperties()->lengthInMilliseconds() <= 0)
         return std::nullopt;
     SongInfo song;

@@ -7,6 +7,7 @@
 #include "view/PlayerView.h"
 #include "media/DurationProbe.h"
 #include "media/MediaRun.h"
+#include "transfer/TransferJobs.h"
 #include "media/NominalBitrate.h"
 #include "media/PlayableFormat.h"
 #include "media/SongInfo.h"
@@ -212,7 +213,7 @@ bool TransferRun::decide(int index)
 
     // Whether it fits: what is free now, less what the entries under way or decided are
     // still to write.
-    e.predicted = copy ? FileSizeOf(source) : predictedTranscodeBytes(e.song, media::EncodeQualityPosition());
+    e.predicted = copy ? FileSizeOf(source) : predictedTranscodeBytes(e.song, m_jobs->mediaOptions().qualityPosition);
     if (e.predicted > 0) {
         if (const std::optional<std::uint64_t> free = FreeSpaceOf(NativePath(root))) {
             if (e.predicted + reservedSpace(index, letter) > *free)

@@ -1,6 +1,6 @@
 #include "transfer/FileCommands.h"
 
-#include "media/MediaRun.h"
+#include "media/MediaJob.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
 #include "transfer/TransferRun.h"
@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 namespace {
-// The names behind the selected rows, in row order, taken before anything is done: a
-// playback pumps events, and a new listing may replace the rows and names meanwhile.
+// The names behind the selected rows, in row order, taken before anything is done: a new
+// listing may replace the rows and names while the files play.
 QList<QByteArray> selectedNames(PlayerView& view)
 {
     QList<QByteArray> names;
@@ -36,6 +36,8 @@ FileCommands::FileCommands(PlayerView& view, TransferRun& run, std::function<voi
     : m_view(view), m_run(run), m_echo(std::move(echo))
 {
 }
+
+FileCommands::~FileCommands() = default;
 
 // Nothing while a transfer runs; otherwise the action, then the player listed again unless
 // the action's own transfer has just done so.
@@ -79,17 +81,33 @@ void FileCommands::ConvertKeepClick()
 
 void FileCommands::Play1Click()
 {
+    if (m_playing)
+        return;
     command([this](const QString& root) {
-        // Drops and hand-overs while a playback's box is open wait for it to end.
-        const TransferRun::Hold hold(m_run);
-        const char letter = m_view.session().letter();
-        for (const QByteArray& name : selectedNames(m_view)) {
-            if (m_view.session().letter() != letter)
-                break;  // the player went away or another was picked meanwhile
-            const QString path = PathFromNative(nativePath(root, name));
-            m_echo(QStringLiteral("Play ") + DisplayPath(path));
-            RunMediaGraph(path, QString(), QStringLiteral("Play"));
-        }
-        return false;
+        for (const QByteArray& name : selectedNames(m_view))
+            m_playList.append(PathFromNative(nativePath(root, name)));
+        if (m_playList.isEmpty())
+            return false;
+        m_playHold.emplace(m_run);
+        m_playLetter = m_view.session().letter();
+        playNext();
+        return true;  // listed once the last playback has ended
     });
+}
+
+// Plays the next file of the list; once none is left (or the player went away or another
+// was picked meanwhile), lets go of the run and lists the player again.
+void FileCommands::playNext()
+{
+    if (m_playList.isEmpty() || m_view.session().letter() != m_playLetter) {
+        m_playList.clear();
+        m_playing.reset();  // from its own 'done', which allows it
+        m_playHold.reset();
+        RefreshDeviceView(m_view, DriveRoot(m_view.session().letter()));
+        return;
+    }
+    const QString path = m_playList.takeFirst();
+    m_echo(QStringLiteral("Play ") + DisplayPath(path));
+    m_playing = std::make_unique<media::MediaJob>(path, QString(), QStringLiteral("Play"));
+    m_playing->start([this](bool, TransferFailure) { playNext(); });
 }

@@ -5,7 +5,7 @@
 std::unique_ptr<media::MediaJob> MediaJobFactory::transcode(const QString& source, const QString& final,
                                                             const QString& temporary, const QString& logPrefix)
 {
-    return std::make_unique<media::MediaJob>(source, final, temporary, logPrefix, m_runtime);
+    return std::make_unique<media::MediaJob>(source, final, temporary, logPrefix, m_runtime, mediaOptions());
 }
 
 std::unique_ptr<CopyJob> MediaJobFactory::copy(const QByteArray& from, const QByteArray& to, bool replace)

@@ -2,6 +2,7 @@
 // Where a transfer run gets the work it schedules: a media job for each transcode, a copy
 // job for each file that goes over as it is. The program's factory builds media jobs over
 // GStreamer; tests hand the run the same factory over a scripted media runtime.
+#include "media/MediaRun.h"
 #include "transfer/CopyJob.h"
 
 #include <QByteArray>
@@ -16,10 +17,19 @@ class MediaJob;
 class TransferJobFactory {
 public:
     virtual ~TransferJobFactory() = default;
+    // What the media jobs made from now on run with (the window's quality slider sets the
+    // quality here).
+    const media::MediaJobOptions& mediaOptions() const { return m_mediaOptions; }
+    void setMediaOptions(const media::MediaJobOptions& options) { m_mediaOptions = options; }
+    void setQualityPosition(int position) { m_mediaOptions.qualityPosition = position; }
+
     virtual std::unique_ptr<media::MediaJob> transcode(const QString& source, const QString& final,
                                                        const QString& temporary, const QString& logPrefix) = 0;
     // 'replace': whether the copy may replace a file of its name (an update the run decided).
     virtual std::unique_ptr<CopyJob> copy(const QByteArray& from, const QByteArray& to, bool replace) = 0;
+
+private:
+    media::MediaJobOptions m_mediaOptions;
 };
 
 // Media jobs whose graphs come from 'runtime' (the program's GStreamer runtime when null),

@@ -52,6 +52,7 @@ public:
     ~TransferRun() override;
 
     void setJobFactory(std::unique_ptr<TransferJobFactory> jobs);
+    TransferJobFactory& jobFactory() { return *m_jobs; }
 
     // Dropped or handed-over paths (folders stand for the music in them). Without a player
     // they are not taken. Otherwise they join the running pass, or start one.

@@ -8,8 +8,16 @@
 #include <QFile>
 #include <QMetaObject>
 #include <gst/pbutils/pbutils.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -47,8 +55,21 @@ QString tagText(const GstTagList* tags, const char* name)
 // tags that tell songs apart, as GStreamer reads them from its audio stream.
 media::SongInfo readSong(GstDiscoverer* discoverer, const QString& path)
 {
+    // Opened without waiting and checked on the open file, then read through that very
+    // file: a pipe or a device put in its place meanwhile is never opened by GStreamer.
+    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const std::unique_ptr<int, void (*)(int*)> held(new int(fd), [](int* p) {
+        ::close(*p);
+        delete p;
+    });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(fd);
     GError* rawError = nullptr;
-    const std::unique_ptr<gchar, GFreeChars> uri(gst_filename_to_uri(NativePath(path).constData(), &rawError));
+    const std::unique_ptr<gchar, GFreeChars> uri(gst_filename_to_uri(opened.constData(), &rawError));
     std::unique_ptr<GError, ErrorFree> error(rawError);
     if (!uri)
         return {};
@@ -98,24 +119,93 @@ media::SongInfo readSong(GstDiscoverer* discoverer, const QString& path)
 
 }  // namespace
 
-DurationProbe::DurationProbe(QObject* parent) : QObject(parent)
+struct DurationProbe::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;    // a file is waiting, or the probe is going
+    std::condition_variable exited;  // a worker has ended
+    std::deque<QString> pending;
+    bool stopping = false;
+    int running = 0;                  // workers not yet ended
+    DurationProbe* probe = nullptr;   // null once the probe is going
+
+    void work();
+};
+
+namespace {
+
+// What is known of a file without waiting on anything: nothing for one that is not a
+// regular file (a pipe, a device, a socket), which is never opened.
+media::SongInfo readFile(const QString& path, std::unique_ptr<GstDiscoverer, GObjectUnref>& discoverer)
+{
+    const QByteArray native = NativePath(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    // TagLib reads the headers alone; GStreamer's discoverer, which starts a decoder,
+    // only takes what TagLib does not know.
+    std::optional<media::SongInfo> read = media::ReadSourceTags(native);
+    if (!read) {
+        if (!discoverer) {
+            GError* rawError = nullptr;
+            discoverer.reset(gst_discoverer_new(5 * GST_SECOND, &rawError));
+            if (rawError)
+                g_error_free(rawError);
+        }
+        read = discoverer ? readSong(discoverer.get(), path) : media::SongInfo{};
+    }
+    media::SongInfo song = *read;
+    song.record = media::SourceRecord(native);
+    return song;
+}
+
+}  // namespace
+
+void DurationProbe::Shared::work()
+{
+    {
+        DiscovererPtr discoverer;  // made when a file first needs it
+        for (;;) {
+            QString path;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !pending.empty(); });
+                if (stopping)
+                    break;
+                path = pending.front();
+                pending.pop_front();
+            }
+            const media::SongInfo song = readFile(path, discoverer);
+            // Handed to the window's thread; dropped there if the probe is gone by then.
+            const std::lock_guard lock(mutex);
+            if (probe)
+                QMetaObject::invokeMethod(probe, [p = probe, path, song] { p->deliver(path, song); }, Qt::QueuedConnection);
+        }
+    }
+    const std::lock_guard lock(mutex);
+    --running;
+    exited.notify_all();
+}
+
+DurationProbe::DurationProbe(QObject* parent) : QObject(parent), m_shared(std::make_shared<Shared>())
 {
     media::gst::EnsureGstInit();
-    // Two files at a time: reading one mostly waits for its decoder's first output.
-    for (int i = 0; i < 2; ++i)
-        m_workers.emplace_back([this] { work(); });
+    m_shared->probe = this;
+    // Two files at a time: reading one mostly waits for its decoder's first output. The
+    // workers share the queue, not the probe: one stuck in a read outlives it harmlessly.
+    for (int i = 0; i < 2; ++i) {
+        ++m_shared->running;
+        std::thread([shared = m_shared] { shared->work(); }).detach();
+    }
 }
 
 DurationProbe::~DurationProbe()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_pending.clear();
-    }
-    m_wake.notify_all();
-    for (std::thread& worker : m_workers)
-        worker.join();
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->stopping = true;
+    m_shared->pending.clear();
+    m_shared->probe = nullptr;
+    m_shared->wake.notify_all();
+    m_shared->exited.wait_for(lock, std::chrono::milliseconds(StopWaitMs), [this] { return m_shared->running == 0; });
 }
 
 DurationProbe::Stamp DurationProbe::stampOf(const QString& path)
@@ -139,10 +229,10 @@ void DurationProbe::request(const QString& path)
     }
     m_asked.insert(path, stamp);
     {
-        std::lock_guard lock(m_mutex);
-        m_pending.push_back(path);
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->pending.push_back(path);
     }
-    m_wake.notify_one();
+    m_shared->wake.notify_one();
 }
 
 std::optional<double> DurationProbe::duration(const QString& path) const
@@ -167,35 +257,3 @@ void DurationProbe::deliver(const QString& path, const media::SongInfo& song)
     emit durationKnown(path, song.seconds);
 }
 
-void DurationProbe::work()
-{
-    DiscovererPtr discoverer;  // made when a file first needs it
-    for (;;) {
-        QString path;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
-            if (m_stopping)
-                return;
-            path = m_pending.front();
-            m_pending.pop_front();
-        }
-        // TagLib reads the headers alone; GStreamer's discoverer, which starts a decoder,
-        // only takes what TagLib does not know.
-        const QByteArray native = NativePath(path);
-        std::optional<media::SongInfo> read = media::ReadSourceTags(native);
-        if (!read) {
-            if (!discoverer) {
-                GError* rawError = nullptr;
-                discoverer.reset(gst_discoverer_new(5 * GST_SECOND, &rawError));
-                if (rawError)
-                    g_error_free(rawError);
-            }
-            read = discoverer ? readSong(discoverer.get(), path) : media::SongInfo{};
-        }
-        media::SongInfo song = *read;
-        song.record = media::SourceRecord(native);
-        // Handed to the window's thread; dropped there if the probe is gone by then.
-        QMetaObject::invokeMethod(this, [this, path, song] { deliver(path, song); }, Qt::QueuedConnection);
-    }
-}

@@ -10,7 +10,6 @@
 #include "media/gst/GstTags.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -162,7 +161,7 @@ HRESULT OutputWriteFailure(int fd)
 
 }  // namespace
 
-GstGraph::GstGraph() : m_receiver(std::make_unique<QObject>()) { EnsureGstInit(); }
+GstGraph::GstGraph() : m_receiver(std::make_unique<QObject>()), m_alive(std::make_shared<int>(0)) { EnsureGstInit(); }
 
 GstGraph::~GstGraph()
 {
@@ -262,27 +261,44 @@ HRESULT GstGraph::ConnectDirect(const std::shared_ptr<IPin>& out, const std::sha
     return S_OK;
 }
 
-HRESULT GstGraph::RenderFile(const QString& path)
+void GstGraph::RenderFileAsync(const QString& path, Rendered rendered)
 {
+    HRESULT refused = S_OK;
     for (const auto& f : m_filters)
         if (f->kind() == FilterKind::Source)
-            return E_UNEXPECTED;  // one source per graph
+            refused = E_UNEXPECTED;  // one source per graph
     const QByteArray location = LocationBytes(path);
-    if (!IsRegularNonEmptyFile(location)) {
+    if (refused == S_OK && !IsRegularNonEmptyFile(location)) {
         struct stat st {};
-        return ::stat(location.constData(), &st) == 0 ? VFW_E_UNSUPPORTED_STREAM : VFW_E_NOT_FOUND;
+        refused = ::stat(location.constData(), &st) == 0 ? VFW_E_UNSUPPORTED_STREAM : VFW_E_NOT_FOUND;
     }
-    {
+    if (refused == S_OK) {
         // A file that is there but may not be opened is unreadable, not undecodable.
         const FileDescriptor readable(::open(location.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (!readable)
-            return STG_E_ACCESSDENIED;
+            refused = STG_E_ACCESSDENIED;
     }
-    // A Stop while the check waits ends it at once.
-    m_checkStopped = false;
-    m_checking = true;
-    const PrerollResult probe = PrerollAudio(location, 10000, &m_checkStopped);
-    m_checking = false;
+    if (refused != S_OK) {
+        QTimer::singleShot(0, [alive = std::weak_ptr<int>(m_alive), rendered = std::move(rendered), refused] {
+            if (!alive.expired())
+                rendered(refused);
+        });
+        return;
+    }
+    // A Stop while the check runs ends it at once.
+    m_check.start(location, 10000, [this, path, location, rendered = std::move(rendered),
+                                    prefix = DebugLogPrefix::current()](const PrerollResult& probe) {
+        HRESULT hr = E_ABORT;
+        {
+            const DebugLogPrefix lines(prefix);
+            hr = Verdict(probe, path, location);
+        }
+        rendered(hr);  // may destroy the graph: nothing follows
+    });
+}
+
+HRESULT GstGraph::Verdict(const PrerollResult& probe, const QString& path, const QByteArray& location)
+{
     if (probe.cancelled)
         return E_ABORT;
     if (probe.timedOut) {
@@ -490,8 +506,7 @@ void GstGraph::Uncount()
 
 HRESULT GstGraph::Stop()
 {
-    if (m_checking)
-        m_checkStopped = true;
+    m_check.cancel();
     if (m_pipeline)
         gst_element_set_state(m_pipeline.get(), GST_STATE_NULL);
     m_pipeline.reset();
@@ -533,8 +548,6 @@ void GstGraph::Finish(long code)
                 },
                 Qt::QueuedConnection);
     }
-    if (m_loop)
-        m_loop->quit();
 }
 
 HRESULT GstGraph::SetNotify(std::function<void()> notice)
@@ -610,23 +623,11 @@ HRESULT GstGraph::get_CurrentPosition(double& seconds)
     return S_OK;
 }
 
-HRESULT GstGraph::WaitForCompletion(long timeoutMs, long& eventCode)
+HRESULT GstGraph::WaitForCompletion(long& eventCode)
 {
     if (m_terminal == 0 && !m_running) {
         eventCode = EC_ERRORABORT;  // nothing runs, so nothing would ever complete
         return E_UNEXPECTED;
-    }
-    if (m_terminal == 0 && timeoutMs != 0) {
-        QEventLoop loop;
-        QTimer timer;
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        if (timeoutMs >= 0)
-            timer.start(int(std::min<long>(timeoutMs, INT_MAX)));
-        QEventLoop* outer = std::exchange(m_loop, &loop);
-        loop.exec();
-        m_loop = outer;
     }
     if (m_terminal == 0 && m_pipeline) {
         // A stream that stops moving is ended rather than waited on for ever.

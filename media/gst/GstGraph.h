@@ -1,12 +1,13 @@
 #pragma once
 // The GStreamer graph: a model of filters, pins and connections (GstFilters.h) that
 // RenderFile fills after proving the file decodes, and from which Run builds the real
-// pipeline element by element. Completion messages reach the GUI thread as queued calls;
-// WaitForCompletion runs a nested event loop, so the window stays responsive; with a
-// time-out of 0 it only polls, and a notice set by SetNotify tells when to.
+// pipeline element by element. Nothing here waits: the decode check and completion
+// messages reach the GUI thread as queued calls; WaitForCompletion only asks, and a
+// notice set by SetNotify tells when to.
 #include "media/GraphContract.h"
 #include "media/gst/GstFilters.h"
 #include "media/gst/GstHandles.h"
+#include "media/gst/GstPreroll.h"
 
 #include <QObject>
 #include <QElapsedTimer>
@@ -14,8 +15,6 @@
 #include <atomic>
 #include <functional>
 #include <vector>
-
-class QEventLoop;
 
 namespace media::gst {
 
@@ -32,11 +31,11 @@ public:
     HRESULT RemoveFilter(const std::shared_ptr<IBaseFilter>& filter) override;
     HRESULT EnumFilters(std::shared_ptr<IEnumFilters>& filters) override;
     HRESULT ConnectDirect(const std::shared_ptr<IPin>& out, const std::shared_ptr<IPin>& in) override;
-    HRESULT RenderFile(const QString& path) override;
+    void RenderFileAsync(const QString& path, Rendered rendered) override;
 
     HRESULT Run() override;
     HRESULT Stop() override;
-    HRESULT WaitForCompletion(long timeoutMs, long& eventCode) override;
+    HRESULT WaitForCompletion(long& eventCode) override;
     HRESULT AbortResult() override { return m_abortResult; }
     HRESULT SetNotify(std::function<void()> notice) override;
     HRESULT get_Duration(double& seconds) override;
@@ -51,6 +50,8 @@ public:
     static constexpr qint64 StallLimitMs = 60000;
 
 private:
+    // The graph's model once the decode check has given its verdict.
+    HRESULT Verdict(const PrerollResult& probe, const QString& path, const QByteArray& location);
     bool BuildPipeline(QString& why);
     // Opens the file a transcode writes; false (with why and m_abortResult) when it is
     // not a new, empty regular file that can be written.
@@ -63,6 +64,8 @@ private:
 
     std::vector<std::shared_ptr<ModelFilter>> m_filters;  // in the order they were added
     std::unique_ptr<QObject> m_receiver;                   // context of the queued calls
+    std::shared_ptr<int> m_alive;                          // expires with the graph: later calls are dropped
+    PrerollCheck m_check;                                  // the decode check of RenderFileAsync
     FileDescriptor m_output;                               // the transcode's output file
     Pipeline m_pipeline;                                   // declared last: stopped first
     GstElement* m_renderer = nullptr;                      // inside m_pipeline, while playing
@@ -72,11 +75,8 @@ private:
     HRESULT m_abortResult = S_OK;
     unsigned m_generation = 0;
     bool m_running = false;
-    bool m_checking = false;      // RenderFile's decode check is waiting
-    bool m_checkStopped = false;  // Stop came during it
     long m_terminal = 0;
     int m_warnings = 0;
-    QEventLoop* m_loop = nullptr;
     std::function<void()> m_notice;
     QString m_logPrefix;
     bool m_countedTranscode = false;  // the log prefix of whoever ran the graph, for its stream's lines

@@ -2,7 +2,8 @@
 
 #include "media/gst/GstElements.h"
 
-#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -13,10 +14,8 @@
 
 namespace media::gst {
 
-namespace {
-
 // Shared with the streaming threads while the preroll runs.
-struct PrerollState {
+struct PrerollPadState {
     GstElement* convert = nullptr;
     std::atomic<bool> linked{false};
     std::atomic<bool> otherStreams{false};  // a stream that is not audio (video, subtitles)
@@ -25,9 +24,11 @@ struct PrerollState {
     QString demuxer;
 };
 
+namespace {
+
 void OnPadAdded(GstElement*, GstPad* pad, gpointer data)
 {
-    auto* state = static_cast<PrerollState*>(data);
+    auto* state = static_cast<PrerollPadState*>(data);
     CapsPtr caps(gst_pad_get_current_caps(pad));
     if (!caps)
         caps.reset(gst_pad_query_caps(pad, nullptr));
@@ -47,7 +48,7 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data)
 
 void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
 {
-    auto* state = static_cast<PrerollState*>(data);
+    auto* state = static_cast<PrerollPadState*>(data);
     GstElementFactory* factory = gst_element_get_factory(element);
     if (!factory)
         return;
@@ -58,42 +59,6 @@ void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
         state->decoder = name;
     else if (klass && (std::strstr(klass, "Demux") || std::strstr(klass, "Parse")) && state->demuxer.isEmpty())
         state->demuxer = name;
-}
-
-QString ErrorText(GstMessage* message, bool& readFailed);
-
-// What the GUI thread learns about the preroll: set by queued calls only.
-struct Verdict {
-    QObject receiver;  // context of the queued calls; dies after the pipeline
-    bool done = false;
-    QString error;
-    bool readFailed = false;
-    QEventLoop* loop = nullptr;
-};
-
-GstBusSyncReply OnPrerollMessage(GstBus*, GstMessage* message, gpointer data)
-{
-    // Dropped messages belong to the handler (see GstGraph.cpp).
-    const MessagePtr owned(message);
-    auto* verdict = static_cast<Verdict*>(data);
-    const auto type = GST_MESSAGE_TYPE(message);
-    if (type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_ERROR) {
-        bool readFailed = false;
-        const QString error = type == GST_MESSAGE_ERROR ? ErrorText(message, readFailed) : QString();
-        QMetaObject::invokeMethod(
-            &verdict->receiver,
-            [verdict, error, readFailed] {
-                if (verdict->done)
-                    return;  // the first verdict counts
-                verdict->done = true;
-                verdict->error = error;
-                verdict->readFailed = readFailed;
-                if (verdict->loop)
-                    verdict->loop->quit();
-            },
-            Qt::QueuedConnection);
-    }
-    return GST_BUS_DROP;
 }
 
 // The error's text; readFailed tells whether reading the file failed (the only resource
@@ -120,21 +85,193 @@ bool IsRegularNonEmptyFile(const QByteArray& location)
         && info.st_size > 0;
 }
 
-PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs, const bool* cancel)
+
+namespace {
+
+// What kinds of streams the elements inside 'bin' have found so far, from the caps on
+// their output pads: each demuxer's and each parser's or decoder's. The typefinder's
+// say what the whole file looks like (text, say), not what streams it holds.
+// Read once the verdict is in, when the file's streams are all known; the pads' signals,
+// which the streaming threads emit, may still be under way then.
+void FoundStreams(GstElement* bin, bool& audio, bool& other)
 {
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(bin));
+    GValue item = G_VALUE_INIT;
+    bool more = true;
+    while (more) {
+        switch (gst_iterator_next(elements, &item)) {
+        case GST_ITERATOR_OK: {
+            auto* element = GST_ELEMENT(g_value_get_object(&item));
+            GstElementFactory* factory = gst_element_get_factory(element);
+            if (factory && g_str_equal(GST_OBJECT_NAME(factory), "typefind")) {
+                g_value_reset(&item);
+                break;
+            }
+            GstIterator* pads = gst_element_iterate_src_pads(element);
+            GValue padItem = G_VALUE_INIT;
+            while (gst_iterator_next(pads, &padItem) == GST_ITERATOR_OK) {
+                CapsPtr caps(gst_pad_get_current_caps(GST_PAD(g_value_get_object(&padItem))));
+                g_value_reset(&padItem);
+                if (!caps || gst_caps_is_empty(caps.get()) || gst_caps_is_any(caps.get()))
+                    continue;
+                const gchar* kind = gst_structure_get_name(gst_caps_get_structure(caps.get(), 0));
+                if (g_str_has_prefix(kind, "audio/"))
+                    audio = true;
+                else if (g_str_has_prefix(kind, "video/") || g_str_has_prefix(kind, "image/")
+                         || g_str_has_prefix(kind, "text/") || g_str_has_prefix(kind, "subpicture/")
+                         || g_str_has_prefix(kind, "closedcaption/"))
+                    other = true;
+            }
+            g_value_unset(&padItem);
+            gst_iterator_free(pads);
+            g_value_reset(&item);
+            break;
+        }
+        case GST_ITERATOR_RESYNC:
+            gst_iterator_resync(elements);
+            break;
+        default:
+            more = false;
+            break;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+}
+
+}  // namespace
+
+// One check: the pipeline, what its threads find, and the verdict's way back.
+struct PrerollCheck::Check {
+    PrerollPadState state;
+    QObject receiver;  // context of the queued calls from the streaming threads
+    QTimer timeout;
+    Done done;
+    bool concluded = false;
+    GstElement* decode = nullptr;  // inside pipeline
+    GstElement* sink = nullptr;    // inside pipeline
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    Pipeline pipeline;  // declared last: its threads stop before the rest goes
+
+    void verdict(const QString& error, bool readFailed);
+    // Ends the check with 'result': stops the pipeline and hands the result to 'done' from
+    // the event loop.
+    void conclude(PrerollResult result);
+};
+
+namespace {
+
+GstBusSyncReply OnPrerollMessage(GstBus*, GstMessage* message, gpointer data)
+{
+    // Dropped messages belong to the handler (see GstGraph.cpp).
+    const MessagePtr owned(message);
+    const auto type = GST_MESSAGE_TYPE(message);
+    if (type == GST_MESSAGE_ASYNC_DONE || type == GST_MESSAGE_ERROR) {
+        bool readFailed = false;
+        const QString error = type == GST_MESSAGE_ERROR ? ErrorText(message, readFailed) : QString();
+        auto* check = static_cast<PrerollCheck::Check*>(data);
+        // Dropped with the receiver, which the check holds past its pipeline's threads.
+        QMetaObject::invokeMethod(
+            &check->receiver, [check, error, readFailed] { check->verdict(error, readFailed); },
+            Qt::QueuedConnection);
+    }
+    return GST_BUS_DROP;
+}
+
+// Calls f from the event loop unless the owner of 'alive' has gone by then.
+void Later(const std::shared_ptr<int>& alive, std::function<void()> f)
+{
+    QTimer::singleShot(0, [weak = std::weak_ptr<int>(alive), f = std::move(f)] {
+        if (!weak.expired())
+            f();
+    });
+}
+
+}  // namespace
+
+void PrerollCheck::Check::conclude(PrerollResult result)
+{
+    if (concluded)
+        return;
+    concluded = true;
+    timeout.stop();
+    pipeline.reset();  // joins the streaming threads
+    decode = sink = nullptr;
+    Later(alive, [this, result] {
+        if (Done call = std::move(done))
+            call(result);  // may destroy the check: nothing follows
+    });
+}
+
+void PrerollCheck::Check::verdict(const QString& error, bool readFailed)
+{
+    if (concluded)
+        return;  // the first verdict counts
     PrerollResult result;
+    // Streams were found, and none of them is audio: the file is not music, not damaged.
+    // The pads the streaming threads announced may lag behind the verdict; what the
+    // elements hold now is complete.
+    bool audio = false;
+    bool other = state.otherStreams;
+    if (!state.linked && decode)
+        FoundStreams(decode, audio, other);
+    result.noAudio = !state.linked && !audio && other;
+    if (!error.isEmpty()) {
+        result.reason = error;
+        result.readFailed = readFailed;
+        return conclude(result);
+    }
+    SamplePtr sample;
+    {
+        GstSample* raw = nullptr;
+        g_object_get(sink, "last-sample", &raw, nullptr);
+        sample.reset(raw);
+    }
+    if (!state.linked || !sample) {
+        result.reason = QStringLiteral("no audio in the file");
+        return conclude(result);
+    }
+    pipeline.reset();  // joins the streaming threads before the state is read
+    result.ok = true;
+    {
+        std::lock_guard lock(state.mutex);
+        result.decoder = !state.decoder.isEmpty() ? state.decoder
+            : !state.demuxer.isEmpty()             ? state.demuxer
+                                                   : QStringLiteral("decodebin");
+    }
+    conclude(result);
+}
+
+PrerollCheck::PrerollCheck() = default;
+PrerollCheck::~PrerollCheck() = default;
+
+bool PrerollCheck::running() const { return m_check && !m_check->concluded; }
+
+void PrerollCheck::cancel()
+{
+    if (!running())
+        return;
+    PrerollResult result;
+    result.cancelled = true;
+    result.reason = QStringLiteral("stopped");
+    m_check->conclude(result);
+}
+
+void PrerollCheck::start(const QByteArray& location, int timeoutMs, Done done)
+{
+    m_check = std::make_unique<Check>();
+    Check& check = *m_check;
+    check.done = std::move(done);
+    PrerollResult refused;
     if (!IsRegularNonEmptyFile(location)) {
-        result.reason = QStringLiteral("not a regular, non-empty file");
-        return result;
+        refused.reason = QStringLiteral("not a regular, non-empty file");
+        return check.conclude(refused);
     }
     if (!FactoriesAvailable({"filesrc", "queue", "decodebin", "audioconvert", "audioresample", "fakesink"})) {
-        result.reason = QStringLiteral("GStreamer elements are missing");
-        return result;
+        refused.reason = QStringLiteral("GStreamer elements are missing");
+        return check.conclude(refused);
     }
-    // Declared before the pipeline, so that they outlive its threads.
-    PrerollState state;
-    Verdict verdict;
-    Pipeline pipeline(gst_pipeline_new("preroll"));
+    check.pipeline = Pipeline(gst_pipeline_new("preroll"));
     GstElement* src = MakeElement("filesrc");
     // The queue makes the parsers read from the front of the file as a stream: pulling,
     // some of them (wavparse) first walk the whole file, which for a file of gigabytes
@@ -148,78 +285,40 @@ PrerollResult PrerollAudio(const QByteArray& location, int timeoutMs, const bool
         for (GstElement* e : {src, feed, decode, convert, resample, sink})
             if (e)
                 gst_object_unref(gst_object_ref_sink(e));
-        result.reason = QStringLiteral("GStreamer elements are missing");
-        return result;
+        refused.reason = QStringLiteral("GStreamer elements are missing");
+        return check.conclude(refused);
     }
-    gst_bin_add_many(pipeline.bin(), src, feed, decode, convert, resample, sink, nullptr);
+    gst_bin_add_many(check.pipeline.bin(), src, feed, decode, convert, resample, sink, nullptr);
     g_object_set(src, "location", location.constData(), nullptr);
     g_object_set(sink, "sync", FALSE, "enable-last-sample", TRUE, nullptr);
-    state.convert = convert;
-    g_signal_connect(decode, "pad-added", G_CALLBACK(OnPadAdded), &state);
-    g_signal_connect(pipeline.get(), "deep-element-added", G_CALLBACK(OnElementAdded), &state);
+    check.state.convert = convert;
+    check.decode = decode;
+    check.sink = sink;
+    g_signal_connect(decode, "pad-added", G_CALLBACK(OnPadAdded), &check.state);
+    g_signal_connect(check.pipeline.get(), "deep-element-added", G_CALLBACK(OnElementAdded), &check.state);
     if (!gst_element_link_many(src, feed, decode, nullptr) || !gst_element_link_many(convert, resample, sink, nullptr)) {
-        result.reason = QStringLiteral("cannot link the decoding chain");
-        return result;
+        refused.reason = QStringLiteral("cannot link the decoding chain");
+        return check.conclude(refused);
     }
 
     // The verdict arrives from the streaming threads as a queued call; meanwhile the
-    // event loop runs, so the window stays responsive while plugins load and typefinding
-    // reads the file.
-    BusPtr bus(gst_element_get_bus(pipeline.get()));
-    gst_bus_set_sync_handler(bus.get(), OnPrerollMessage, &verdict, nullptr);
-    if (gst_element_set_state(pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE && !verdict.done) {
-        verdict.done = true;
-        verdict.error = QStringLiteral("cannot start decoding");
+    // event loop runs on, while plugins load and typefinding reads the file.
+    BusPtr bus(gst_element_get_bus(check.pipeline.get()));
+    gst_bus_set_sync_handler(bus.get(), OnPrerollMessage, &check, nullptr);
+    check.timeout.setSingleShot(true);
+    QObject::connect(&check.timeout, &QTimer::timeout, &check.receiver, [&check, timeoutMs] {
+        PrerollResult late;
+        late.timedOut = true;
+        late.reason = QStringLiteral("no decoded audio within %1 s").arg(timeoutMs / 1000.0);
+        check.conclude(late);
+    });
+    check.timeout.start(timeoutMs);
+    if (gst_element_set_state(check.pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        // The error that made it fail, if one came, is on its way and counts first.
+        QMetaObject::invokeMethod(
+            &check.receiver, [&check] { check.verdict(QStringLiteral("cannot start decoding"), false); },
+            Qt::QueuedConnection);
     }
-    if (!verdict.done) {
-        QEventLoop loop;
-        verdict.loop = &loop;
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        QTimer watch;
-        if (cancel) {
-            QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-                if (*cancel)
-                    loop.quit();
-            });
-            watch.start(100);
-        }
-        if (!verdict.done && !(cancel && *cancel))
-            loop.exec();
-        verdict.loop = nullptr;
-    }
-    if (!verdict.done && cancel && *cancel) {
-        result.cancelled = true;
-        result.reason = QStringLiteral("stopped");
-        return result;
-    }
-    if (!verdict.done) {
-        result.timedOut = true;
-        result.reason = QStringLiteral("no decoded audio within %1 s").arg(timeoutMs / 1000.0);
-        return result;
-    }
-    // Streams were found, and none of them is audio: the file is not music, not damaged.
-    result.noAudio = state.otherStreams && !state.linked;
-    if (!verdict.error.isEmpty()) {
-        result.reason = verdict.error;
-        result.readFailed = verdict.readFailed;
-        return result;
-    }
-    SamplePtr sample;
-    {
-        GstSample* raw = nullptr;
-        g_object_get(sink, "last-sample", &raw, nullptr);
-        sample.reset(raw);
-    }
-    if (!state.linked || !sample) {
-        result.reason = QStringLiteral("no audio in the file");
-        return result;
-    }
-    pipeline.reset();  // joins the streaming threads before the state is read
-    result.ok = true;
-    result.decoder = !state.decoder.isEmpty() ? state.decoder
-        : !state.demuxer.isEmpty()             ? state.demuxer
-                                               : QStringLiteral("decodebin");
-    return result;
 }
 
 }  // namespace media::gst

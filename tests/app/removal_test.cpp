@@ -60,7 +60,6 @@ protected:
     {
         form.reset();
         setMessageHandler({});
-        media::ReleaseMediaRunState();
         qunsetenv("TUNEWELL_DRIVE_E");
         qunsetenv("TUNEWELL_VOLUME_DIRS");
     }

@@ -1,13 +1,26 @@
 #include "core/MessageBox.h"
 #include "app/VornicForm.h"
-#include "core/BusyScope.h"
-#include "media/MediaRun.h"
+#include "app/PlayerWatcher.h"
 #include "media/MediaJob.h"
+#include "media/MediaRun.h"
+#include "transfer/TransferJobs.h"
+#include "transfer/TransferRun.h"
 #include "player/UiText.h"
+#include "support/FakeDriveTable.h"
+#include "support/WindowControls.h"
 #include "support/LogCapture.h"
+#include "transfer/FileCommands.h"
+#include "view/DeviceListing.h"
+#include "view/FileList.h"
 #include "support/ScriptedGraph.h"
 #include "support/TestFiles.h"
+#include "job_runner.h"
 
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <ostream>
 
 // Readable failures for texts and lists of texts.
@@ -37,12 +51,6 @@ protected:
     {
         ResetUiTextDefaults();
         m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
-        setMediaRunStallWindow(std::chrono::milliseconds(60000));
-        // The status line the running job's last progress update made.
-        setMediaRunProgressListener([this] {
-            if (!media::RunningMediaJobs().empty())
-                statusLine = media::RunningMediaJobs().back()->statusLine();
-        });
         source = QStringLiteral("/music/My Song.mp3");
         final = player.filePath(QStringLiteral("My Song.ogg"));
         temporary = player.filePath(QStringLiteral("new_song.ogg"));
@@ -50,16 +58,27 @@ protected:
     void TearDown() override
     {
         setMessageHandler(m_previousHandler);
-        setMediaRunProgressListener(nullptr);
-        setMediaRunStallWindow(std::chrono::milliseconds(60000));
-        ReleaseMediaRunState();
+        job.reset();
     }
 
-    bool run() { return RunMediaGraph(source, final, temporary); }
+    bool run() { return run(source, final, temporary); }
+    // Runs a job with the options the window's job factory hands out, to its end; failure
+    // tells why it failed.
+    bool run(const QString& from, const QString& to, const QString& temporaryName)
+    {
+        MediaJobOptions options = form.Run().jobFactory().mediaOptions();
+        options.stallWindow = stallWindow;
+        job = std::make_unique<MediaJob>(from, to, temporaryName, QString(), nullptr, options);
+        const testjobs::JobEnd end = testjobs::RunJob(*job);
+        EXPECT_TRUE(end.ended);
+        EXPECT_FALSE(end.doneInsideStart);
+        failure = end.ok ? TransferFailure::None : end.failure;
+        return end.ok;
+    }
     // The file the multiplexer was told to write (the run's own temporary file).
     QString written() const
     {
-        const auto mux = std::dynamic_pointer_cast<scripted::MuxFilter>(OggMux);
+        const auto mux = job ? std::dynamic_pointer_cast<scripted::MuxFilter>(job->oggMux()) : nullptr;
         return mux ? mux->fileName : QString();
     }
     QStringList playerFiles() const { return QDir(player.path()).entryList(QDir::Files | QDir::System | QDir::Hidden); }
@@ -72,7 +91,9 @@ public:
     QStringList messages;
     QTemporaryDir player;
     QString source, final, temporary;
-    QString statusLine;
+    std::chrono::milliseconds stallWindow{60000};
+    std::unique_ptr<MediaJob> job;
+    TransferFailure failure = TransferFailure::Other;
 };
 
 const QStringList CleanUp{"Clear DirectShow graph...", "Release COM interface objects"};
@@ -99,8 +120,6 @@ QStringList surgeryLines(const QString& temporary)
 TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
 {
     graph.waits = {{4096, 0}, {1024, 0}, {0, EC_COMPLETE}};
-    bool busyWhileWaiting = false;
-    graph.onWait = [&] { busyWhileWaiting = BusyScope::active(); };
 
     EXPECT_TRUE(run());
 
@@ -128,15 +147,15 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
         "RemoveFilter " + source}));
     EXPECT_EQ(ReadFile(final).size(), 5120);
     EXPECT_EQ(playerFiles(), QStringList{"My Song.ogg"}) << "nothing else is left on the player";
-    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::None);
-    EXPECT_EQ(statusLine, UiText[15] + Isolated("My Song.mp3") + "... 5K done...");
+    EXPECT_EQ(failure, TransferFailure::None);
+    EXPECT_EQ(job->statusLine(), UiText[15] + Isolated("My Song.mp3") + "... 5K done...");
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(busyWhileWaiting);
-    EXPECT_FALSE(BusyScope::active());
-    // Only the graph and its control are let go; the rest is kept until the next run.
-    EXPECT_FALSE(Graph);
-    EXPECT_FALSE(MediaControl);
-    EXPECT_TRUE(MediaEvent && VorbisEncoder && OggMux && FileSink && EncodeSettings && SourcePin);
+    // Only the graph and its control are let go; the rest is kept until the job goes.
+    EXPECT_FALSE(job->graph());
+    EXPECT_FALSE(job->mediaControl());
+    EXPECT_TRUE(job->mediaEvent() && job->vorbisEncoder() && job->oggMux() && job->fileSink() && job->encodeSettings()
+                && job->sourcePin());
+    EXPECT_EQ(job->eventCode(), EC_COMPLETE);
 }
 
 TEST_F(MediaRunTest, SizesAreWholeKiB)
@@ -162,8 +181,8 @@ TEST_F(MediaRunTest, QualityIsTheRawScrollBarPosition)
         runtime.graph->waits = {{100, EC_COMPLETE}};
         QFile::remove(final);
         EXPECT_TRUE(run());
-        ASSERT_TRUE(VorbisEncoder);
-        const auto encoder = std::dynamic_pointer_cast<scripted::EncoderFilter>(VorbisEncoder);
+        ASSERT_TRUE(job->vorbisEncoder());
+        const auto encoder = std::dynamic_pointer_cast<scripted::EncoderFilter>(job->vorbisEncoder());
         EXPECT_EQ(encoder->qualities, std::vector<std::int32_t>{position});
     }
 }
@@ -180,7 +199,7 @@ TEST_F(MediaRunTest, PlayRunsUntilOkWithoutTouchingFiles)
         callsWhenAsked = graph.calls;
     });
 
-    const bool ok = RunMediaGraph(source, QString(), QStringLiteral("Play"));
+    const bool ok = run(source, QString(), QStringLiteral("Play"));
     QDir::setCurrent(oldCwd);
 
     EXPECT_TRUE(ok);
@@ -238,7 +257,7 @@ TEST_F(MediaRunTest, EarlyEndsFailWithoutDoneOrOutput)
         EXPECT_FALSE(runtime.graph->calls.contains("Run"));
         EXPECT_FALSE(QFile::exists(final));
         EXPECT_TRUE(runtime.graph->filters.empty());
-        EXPECT_FALSE(Graph);
+        EXPECT_FALSE(job->graph());
     }
 }
 
@@ -260,7 +279,7 @@ TEST_F(MediaRunTest, FailuresWhileRunningRemoveThePartialFileAndLeaveFinalAlone)
         {"completes empty", [](scripted::Graph& g) { g.waits = {{0, EC_COMPLETE}}; },
          "  WaitForCompletion: 1, File Size is: 0 KiB."},
     };
-    setMediaRunStallWindow(std::chrono::milliseconds(40));
+    stallWindow = std::chrono::milliseconds(40);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         runtime.graph = std::make_shared<scripted::Graph>();
@@ -290,7 +309,7 @@ TEST_F(MediaRunTest, ExistingFinalIsKeptAndTheResultIsRemoved)
 
     EXPECT_EQ(ReadFile(final), "earlier");
     EXPECT_EQ(playerFiles(), QStringList{"My Song.ogg"}) << "the new result does not stay behind";
-    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::AlreadyOnPlayer);
+    EXPECT_EQ(failure, TransferFailure::AlreadyOnPlayer);
     const QStringList got = log.lines();
     const QStringList expected = QStringList{"Rename to new file name " + final, "Cannot rename to " + final + ": File exists"}
         + CleanUp + QStringList{"Done."};
@@ -396,14 +415,14 @@ TEST_F(MediaRunTest, EachFailureTellsItsReason)
 
         EXPECT_FALSE(run());
 
-        EXPECT_EQ(LastMediaRunFailure(), c.reason);
+        EXPECT_EQ(failure, c.reason);
         EXPECT_TRUE(playerFiles().isEmpty()) << playerFiles().join(' ').toStdString();
     }
     final = finalName;
     runtime.graph = std::make_shared<scripted::Graph>();
     runtime.graph->waits = {{100, EC_COMPLETE}};
     EXPECT_TRUE(run());
-    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::None);
+    EXPECT_EQ(failure, TransferFailure::None);
 }
 
 TEST_F(MediaRunTest, TheRunKeepsItsOwnCopiesOfThePathsItWasGiven)
@@ -419,11 +438,11 @@ TEST_F(MediaRunTest, TheRunKeepsItsOwnCopiesOfThePathsItWasGiven)
             entries << QStringLiteral("/music/dropped meanwhile %1.mp3").arg(i);
     };
 
-    EXPECT_TRUE(RunMediaGraph(entries[0], entries[1], entries[2]));
+    EXPECT_TRUE(run(entries[0], entries[1], entries[2]));
 
     EXPECT_EQ(ReadFile(final).size(), 2048);
     EXPECT_TRUE(log.lines().contains("Rename to new file name " + final));
-    EXPECT_EQ(statusLine, UiText[15] + Isolated("My Song.mp3") + "... 2K done...");
+    EXPECT_EQ(job->statusLine(), UiText[15] + Isolated("My Song.mp3") + "... 2K done...");
 }
 
 TEST_F(MediaRunTest, MultiplexerWithoutFileSinkIsLoggedAndFails)
@@ -445,19 +464,144 @@ TEST_F(MediaRunTest, MultiplexerWithoutFileSinkIsLoggedAndFails)
     EXPECT_FALSE(QFile::exists(final));
 }
 
-TEST_F(MediaRunTest, ASecondRunInsideARunningOneIsRefused)
+// Several jobs run beside each other, each on a graph of its own: one's decode check
+// does not wait for another's, and a job started while another streams leaves it alone.
+TEST_F(MediaRunTest, JobsCheckAndStreamBesideEachOther)
 {
-    graph.waits = {{1024, 0}, {0, EC_COMPLETE}};
-    bool nested = true;
-    graph.onWait = [&] {
-        if (graph.calls.count("Wait") == 1)
-            nested = RunMediaGraph(QStringLiteral("/music/other.mp3"), final, temporary);
+    auto slowCheck = std::make_shared<scripted::Graph>();
+    slowCheck->renderDelayMs = 600000;  // a check that would outlast the test
+    auto quick = std::make_shared<scripted::Graph>();
+    quick->waits = {{1024, 0}, {1024, EC_COMPLETE}};
+    std::deque<std::shared_ptr<scripted::Graph>> next{slowCheck, quick};
+    runtime.newGraph = [&] {
+        auto g = next.front();
+        next.pop_front();
+        return g;
+    };
+    MediaJob slow(QStringLiteral("/music/slow.mp3"), player.filePath("slow.ogg"), temporary);
+    MediaJob fast(source, final, temporary);
+    bool slowDone = false;
+    slow.start([&](bool, TransferFailure) { slowDone = true; });
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return slowCheck->checksRunning == 1; }));
+
+    const testjobs::JobEnd end = testjobs::RunJob(fast);
+
+    EXPECT_TRUE(end.ok);
+    EXPECT_EQ(ReadFile(final).size(), 2048);
+    EXPECT_EQ(slowCheck->checksRunning, 1) << "the first check is still under way";
+    EXPECT_FALSE(slowDone);
+    EXPECT_FALSE(slowCheck->calls.contains("Wait"));
+    slow.stop();
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return slowDone; }, 5000));
+    EXPECT_FALSE(QFile::exists(player.filePath("slow.ogg")));
+}
+
+// Play: the file plays while its box is open, and closing the box (OK) stops it; the job
+// is done only then.
+TEST_F(MediaRunTest, ClosingThePlayBoxStopsThePlayback)
+{
+    setMessageHandler({});  // the real box
+    MediaJob play(source, QString(), QStringLiteral("Play"));
+    bool done = false;
+    bool ok = false;
+    play.start([&](bool played, TransferFailure) {
+        done = true;
+        ok = played;
+    });
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(testjobs::WaitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                box = b;
+        return box != nullptr;
+    }));
+    EXPECT_EQ(box->text(), "Playing file " + Isolated(source) + "...\nPress [OK] to stop.");
+    EXPECT_EQ(graph.calls.last(), "Run") << "playing while the box is open";
+    EXPECT_FALSE(done);
+
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return done; }, 5000));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(graph.calls.mid(graph.calls.lastIndexOf("Run") + 1, 1), QStringList{"Stop"});
+    EXPECT_TRUE(log.lines().contains("Completed, File Size is: 0 KiB."));
+    EXPECT_EQ(log.lines().last(), "Done.");
+}
+
+// A play that is stopped (the window going, say) stops playing and is done as if its box
+// had been closed.
+TEST_F(MediaRunTest, StoppingAPlayEndsIt)
+{
+    setMessageHandler({});
+    MediaJob play(source, QString(), QStringLiteral("Play"));
+    bool done = false;
+    play.start([&](bool, TransferFailure) { done = true; });
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return graph.calls.contains("Run"); }));
+    play.stop();
+    EXPECT_FALSE(done) << "done comes from the event loop";
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return done; }, 5000));
+    EXPECT_TRUE(graph.calls.mid(graph.calls.lastIndexOf("Run")).contains("Stop"));
+    // The box stays until closed; closing it now does nothing more.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+            b->accept();
+    QCoreApplication::processEvents();
+}
+
+// The visible play boxes.
+QList<QMessageBox*> PlayBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->text().startsWith("Playing file "))
+            boxes << b;
+    return boxes;
+}
+
+// The menu's Play on two selected player files: each plays until its box is closed, then
+// the next; Play again while one plays starts nothing more, and the player is listed
+// again at the end.
+TEST_F(MediaRunTest, ThePlayCommandPlaysTheSelectionOneByOneAndOnlyOnce)
+{
+    FakeDriveTable drives;
+    drives.plug('E', player.path());
+    WriteFile(player.filePath("convert.dat"), "");
+    WriteFile(player.filePath("a.ogg"), "a");
+    WriteFile(player.filePath("b.ogg"), "b");
+    form.Watcher().ActivatePlayerDrive('E');
+    const QString root = DriveRoot('E');
+    RefreshDeviceView(form, root);
+    ASSERT_EQ(form.fileList()->rowCount(), 2);
+    form.fileList()->setSelected(0, true);
+    form.fileList()->setSelected(1, true);
+    setMessageHandler({});  // real boxes
+    QStringList rendered;
+    const auto graphs = std::make_shared<std::vector<std::weak_ptr<scripted::Graph>>>();
+    runtime.newGraph = [&rendered, graphs] {
+        auto g = std::make_shared<scripted::Graph>();
+        g->onRender = [&rendered](scripted::Graph&, const QString& path) { rendered << path; };
+        graphs->push_back(g);
+        return g;
     };
 
-    EXPECT_TRUE(run());
-    EXPECT_FALSE(nested);
-    EXPECT_EQ(graph.calls.count("RenderFile /music/other.mp3"), 0);
-    EXPECT_EQ(ReadFile(final).size(), 1024);
+    control<QAction>(form, "Play1")->trigger();
+    ASSERT_TRUE(testjobs::WaitUntil([] { return PlayBoxes().size() == 1; }));
+    EXPECT_TRUE(form.Commands().playing());
+    EXPECT_EQ(rendered, QStringList{root + "a.ogg"});
+    control<QAction>(form, "Play1")->trigger();  // again, while the box is open
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rendered.size(), 1) << "one playback at a time";
+    EXPECT_EQ(PlayBoxes().size(), 1);
+
+    QTest::mouseClick(PlayBoxes().front()->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return rendered.size() == 2 && PlayBoxes().size() == 1; }));
+    EXPECT_EQ(rendered.last(), root + "b.ogg");
+    EXPECT_TRUE(graphs->front().expired()) << "the first playback's graph is gone";
+    QTest::mouseClick(PlayBoxes().front()->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return !form.Commands().playing(); }, 5000));
+    EXPECT_TRUE(PlayBoxes().isEmpty());
+    EXPECT_EQ(rendered.size(), 2);
+    EXPECT_EQ(form.fileList()->rowCount(), 2) << "listed again";
 }
 
 TEST(ProgressFigure, KilobytesThenTheShareWhereTheDurationIsKnown)
@@ -506,8 +650,8 @@ TEST_F(MediaRunTest, APlayerFolderMovedMidRunLeavesNothingAnywhereAndSaysSo)
         };
         graph.calls.clear();
         graph.ended = false;
-        EXPECT_FALSE(RunMediaGraph(source, root + "/My Song.ogg", root + "/new_song.ogg"));
-        EXPECT_EQ(LastMediaRunFailure(), TransferFailure::FolderMoved);
+        EXPECT_FALSE(run(source, root + "/My Song.ogg", root + "/new_song.ogg"));
+        EXPECT_EQ(failure, TransferFailure::FolderMoved);
         for (const QString& folder : {first, second, top.filePath("moved")})
             EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
                 << folder.toStdString() << ": " << QDir(folder).entryList(QDir::Files).join(' ').toStdString();

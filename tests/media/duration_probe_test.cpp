@@ -1,12 +1,17 @@
 // Durations read in the background with GStreamer, answered on the window's thread.
 #include "gst_fixtures.h"
 #include "media/DurationProbe.h"
+#include "media/SourceRecord.h"
+#include "media/SourceTags.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 TEST(DurationProbe, ReadsDurationsWithoutBlockingAndOnlyOnce)
@@ -87,4 +92,41 @@ TEST(DurationProbe, KeepsAnAnswerUntilTheFileChanges)
     ASSERT_TRUE(waitFor(2));
     EXPECT_EQ(probe.song(path)->title, "Second");
     EXPECT_NEAR(probe.song(path)->seconds, 2.0, 0.1);
+}
+
+// A pipe, a device or a socket is never opened: opening a pipe nobody writes to would wait
+// for ever. Each answers "unknown" (no length) at once, files behind them still get theirs,
+// and the probe goes away promptly.
+TEST(DurationProbe, NeverOpensWhatIsNotARegularFileAndGoesAwayPromptly)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("song.mp3"), one = dir.filePath("one.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(fixtures::MakeTone(one, {fixtures::Format::Wav, 1.0}));
+    QElapsedTimer lifetime;
+    lifetime.start();
+    {
+        DurationProbe probe;
+        QStringList answered;
+        QObject::connect(&probe, &DurationProbe::durationKnown, [&](const QString& path, double) { answered << path; });
+        // Both workers get a pipe first: the file after them is read only if neither waits.
+        for (const QString& p : {fifo, QStringLiteral("/dev/zero"), one})
+            probe.request(p);
+        QElapsedTimer waited;
+        waited.start();
+        while (answered.size() < 3 && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(answered.size(), 3);
+        EXPECT_EQ(*probe.duration(fifo), 0.0);
+        EXPECT_EQ(*probe.duration(QStringLiteral("/dev/zero")), 0.0);
+        EXPECT_TRUE(probe.song(fifo)->record.isEmpty());
+        EXPECT_NEAR(*probe.duration(one), 1.0, 0.05);
+        probe.request(fifo + QStringLiteral("-again"));  // still queued as the probe goes
+    }
+    EXPECT_LT(lifetime.elapsed(), 20000);
+    QCoreApplication::processEvents();
+    // The readers behind the probe open what they are given without waiting and read only
+    // a regular file, so a pipe put in a file's place after the probe looked is refused too.
+    EXPECT_FALSE(media::ReadSourceTags(QFile::encodeName(fifo)).has_value());
+    EXPECT_TRUE(media::SourceRecord(QFile::encodeName(fifo)).isEmpty());
 }

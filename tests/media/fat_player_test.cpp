@@ -4,6 +4,7 @@
 // refuses a name all the same, the run fails with that reason and the user keeps
 // everything.
 #include "gst_fixtures.h"
+#include "job_runner.h"
 
 #include "media/MediaRun.h"
 #include "support/FakeDriveTable.h"
@@ -71,7 +72,6 @@ protected:
     }
     void TearDown() override
     {
-        media::ReleaseMediaRunState();
         if (mounted)
             ::umount2(QFile::encodeName(player).constData(), MNT_DETACH);
     }
@@ -111,12 +111,13 @@ TEST_F(FatPlayerTest, NamesFatRefusesArriveUnderSafeNamesAndRefusalsLoseNothing)
         ASSERT_TRUE(QFile::copy(tone, source));
         const QString final = TranscodeName(player + '/', source);
 
-        const bool ok = RunMediaGraph(source, final, player + QStringLiteral("/new_song.ogg"));
+        const testjobs::JobEnd end = testjobs::RunMediaJob(source, final, player + QStringLiteral("/new_song.ogg"));
+        const bool ok = end.ok;
 
         EXPECT_EQ(ReadFile(source), original) << "the source is never changed or renamed";
         if (c.onPlayer.isEmpty()) {
             EXPECT_FALSE(ok);
-            EXPECT_EQ(LastMediaRunFailure(), TransferFailure::NameNotAllowed);
+            EXPECT_EQ(end.failure, TransferFailure::NameNotAllowed);
         } else {
             EXPECT_TRUE(ok);
             EXPECT_EQ(final, player + '/' + c.onPlayer);

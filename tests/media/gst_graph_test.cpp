@@ -1,6 +1,7 @@
 // The GStreamer graph driven through the media contract the way a transcode run drives
 // it, on short fixtures made by the tests; outputs are checked by decoding them back.
 #include "gst_fixtures.h"
+#include "job_runner.h"
 
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
@@ -31,6 +32,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 
 using namespace media;
 using fixtures::Format;
@@ -85,6 +87,23 @@ QString Name(const std::shared_ptr<IBaseFilter>& filter)
     return info.achName;
 }
 
+// The graph's render, its verdict waited for in the test's event loop. The verdict never
+// comes from inside the call.
+HRESULT RenderNow(IGraphBuilder& graph, const QString& path)
+{
+    auto result = std::make_shared<std::optional<HRESULT>>();
+    graph.RenderFileAsync(path, [result](HRESULT hr) { *result = hr; });
+    EXPECT_FALSE(result->has_value()) << "answered from inside the call";
+    EXPECT_TRUE(testjobs::WaitUntil([&] { return result->has_value(); }, 60000));
+    return result->value_or(E_ABORT);
+}
+
+// Asks how the stream stands until it has ended, running the event loop between.
+void WaitForEnd(IMediaEvent& event, long& code, int timeoutMs = 120000)
+{
+    testjobs::WaitUntil([&] { return event.WaitForCompletion(code), code != 0; }, timeoutMs);
+}
+
 // Render, cut off the renderer, put encoder and multiplexer in its place, run, wait.
 Outcome Transcode(const QString& source, const QString& output, int quality = 10,
                   std::function<void(IMediaControl&)> whileRunning = {})
@@ -96,7 +115,7 @@ Outcome Transcode(const QString& source, const QString& output, int quality = 10
     auto event = mediaQuery<IMediaEvent>(graph);
     control->Stop();
     graph->AddFilter(Filter(CLSID_DSoundRender), QStringLiteral("Direct Sound Renderer"));
-    o.render = graph->RenderFile(source);
+    o.render = RenderNow(*graph, source);
     if (Failed(o.render))
         return o;
     auto renderer = Filters(graph).front();
@@ -115,8 +134,7 @@ Outcome Transcode(const QString& source, const QString& output, int quality = 10
     control->Run();
     if (whileRunning)
         whileRunning(*control);
-    for (int pass = 0; pass < 120 && o.eventCode == 0; ++pass)
-        event->WaitForCompletion(1000, o.eventCode);
+    WaitForEnd(*event, o.eventCode);
     o.stop = control->Stop();
     o.abort = event->AbortResult();
     return o;
@@ -188,7 +206,7 @@ TEST_F(GstGraphTest, RenderModelsSourceDecoderRendererAndAllowsTheSurgery)
     const QString wav = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.3});
     std::shared_ptr<IGraphBuilder> graph;
     MediaRuntime().CreateGraph(graph);
-    ASSERT_EQ(graph->RenderFile(wav), S_OK);  // no renderer held: a default one is added
+    ASSERT_EQ(RenderNow(*graph, wav), S_OK);  // no renderer held: a default one is added
 
     auto order = Filters(graph);
     ASSERT_EQ(order.size(), 3u);
@@ -198,7 +216,7 @@ TEST_F(GstGraphTest, RenderModelsSourceDecoderRendererAndAllowsTheSurgery)
     FILTER_INFO info;
     order[0]->QueryFilterInfo(info);
     EXPECT_EQ(info.pGraph, graph);
-    EXPECT_EQ(graph->RenderFile(wav), E_UNEXPECTED) << "one source per graph";
+    EXPECT_EQ(RenderNow(*graph, wav), E_UNEXPECTED) << "one source per graph";
 
     // The decoder's output is connected; refusals come back as negative results.
     auto decoderOut = FirstPin(order[1], PINDIR_OUTPUT);
@@ -575,26 +593,31 @@ TEST_F(GstGraphTest, StopBeforeTheEndIsAUserAbortAndStaysOne)
     const Outcome o = Transcode(source, Path(QStringLiteral("stopped.ogg")), 10, [&](IMediaControl& control) {
         control.Stop();
         auto& event = dynamic_cast<IMediaEvent&>(control);
-        event.WaitForCompletion(0, afterStop);
+        event.WaitForCompletion(afterStop);
     });
     EXPECT_EQ(afterStop, EC_USERABORT);
     EXPECT_EQ(o.eventCode, EC_USERABORT);
 }
 
-TEST_F(GstGraphTest, WaitEndsAtEndOfStreamAndKeepsTheEventLoopRunning)
+// The end of the stream comes as a notice from the event loop; asking never waits.
+TEST_F(GstGraphTest, TheEndOfTheStreamIsNoticedFromTheEventLoop)
 {
     const QString source = Tone(QStringLiteral("long.wav"), {Format::Wav, 20.0});
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(10);
     long code = 0;
+    int notices = 0;
+    long codeAtNotice = 0;
     Transcode(source, Path(QStringLiteral("out.ogg")), 10, [&](IMediaControl& control) {
-        // One long wait: it must end on completion, not on its time-out.
-        dynamic_cast<IMediaEvent&>(control).WaitForCompletion(600000, code);
+        auto& event = dynamic_cast<IMediaEventEx&>(control);
+        event.SetNotify([&] {
+            ++notices;
+            event.WaitForCompletion(codeAtNotice);
+        });
+        event.WaitForCompletion(code);
+        EXPECT_EQ(code, 0) << "still running";
+        EXPECT_TRUE(testjobs::WaitUntil([&] { return notices > 0; }, 120000));
+        event.SetNotify(nullptr);
     });
-    EXPECT_EQ(code, EC_COMPLETE);
-    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(codeAtNotice, EC_COMPLETE);
 }
 
 TEST_F(GstGraphTest, WaitWithoutARunEndsAtOnce)
@@ -602,14 +625,14 @@ TEST_F(GstGraphTest, WaitWithoutARunEndsAtOnce)
     std::shared_ptr<IGraphBuilder> graph;
     MediaRuntime().CreateGraph(graph);
     long code = 0;
-    EXPECT_TRUE(Failed(mediaQuery<IMediaEvent>(graph)->WaitForCompletion(600000, code)));
+    EXPECT_TRUE(Failed(mediaQuery<IMediaEvent>(graph)->WaitForCompletion(code)));
     EXPECT_EQ(code, EC_ERRORABORT);
     // A graph whose decoded audio goes nowhere cannot start, and says so at once.
     const QString wav = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.3});
-    ASSERT_EQ(graph->RenderFile(wav), S_OK);
+    ASSERT_EQ(RenderNow(*graph, wav), S_OK);
     graph->RemoveFilter(Filters(graph).front());
     EXPECT_TRUE(Failed(mediaQuery<IMediaControl>(graph)->Run()));
-    mediaQuery<IMediaEvent>(graph)->WaitForCompletion(600000, code);
+    mediaQuery<IMediaEvent>(graph)->WaitForCompletion(code);
     EXPECT_EQ(code, EC_ERRORABORT);
 }
 
@@ -619,11 +642,10 @@ TEST_F(GstGraphTest, PlaysThroughTheConfiguredSink)
     std::shared_ptr<IGraphBuilder> graph;
     MediaRuntime().CreateGraph(graph);
     graph->AddFilter(Filter(CLSID_DSoundRender), QStringLiteral("Direct Sound Renderer"));
-    ASSERT_EQ(graph->RenderFile(source), S_OK);
+    ASSERT_EQ(RenderNow(*graph, source), S_OK);
     ASSERT_EQ(mediaQuery<IMediaControl>(graph)->Run(), S_OK);  // fakesink sync=true in tests
     long code = 0;
-    for (int i = 0; i < 10 && code == 0; ++i)
-        mediaQuery<IMediaEvent>(graph)->WaitForCompletion(1000, code);
+    WaitForEnd(*mediaQuery<IMediaEvent>(graph), code, 10000);
     EXPECT_EQ(code, EC_COMPLETE);
 }
 
@@ -674,7 +696,7 @@ TEST_F(GstGraphTest, SilentAudioFallbackIsReported)
     const QString source = Tone(QStringLiteral("play.wav"), {Format::Wav, 0.2});
     std::shared_ptr<IGraphBuilder> graph;
     MediaRuntime().CreateGraph(graph);
-    ASSERT_EQ(graph->RenderFile(source), S_OK);
+    ASSERT_EQ(RenderNow(*graph, source), S_OK);
     mediaQuery<IMediaControl>(graph)->Run();
     mediaQuery<IMediaControl>(graph)->Stop();
     setMessageHandler({});
@@ -712,5 +734,29 @@ TEST_F(GstGraphTest, AHugeValidFileIsCheckedWithoutReadingItThrough)
     std::shared_ptr<IGraphBuilder> graph;
     MediaRuntime().CreateGraph(graph);
     // Past the check's limit the answer would be a read failure.
-    EXPECT_EQ(graph->RenderFile(wav), S_OK);
+    EXPECT_EQ(RenderNow(*graph, wav), S_OK);
+}
+
+// A file that holds only video is told apart from a damaged one by the streams its
+// elements found, whatever the order in which the streaming threads report them: eight
+// checks at once, three times over, keep the machine busy the way a batch does.
+TEST_F(GstGraphTest, AVideoOnlyFileIsNotAudioEvenUnderLoad)
+{
+    const QString film = Path(QStringLiteral("film.ogg"));
+    if (fixtures::RunTool(QStringLiteral("gst-launch-1.0"),
+                          {"-q", "videotestsrc", "num-buffers=10", "!", "theoraenc", "!", "oggmux", "!", "filesink",
+                           "location=" + film})
+        != 0)
+        GTEST_SKIP() << "cannot make a Theora fixture";
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::shared_ptr<IGraphBuilder>> graphs(8);
+        auto results = std::make_shared<std::vector<HRESULT>>();
+        for (auto& graph : graphs) {
+            MediaRuntime().CreateGraph(graph);
+            graph->RenderFileAsync(film, [results](HRESULT hr) { results->push_back(hr); });
+        }
+        ASSERT_TRUE(testjobs::WaitUntil([&] { return results->size() == graphs.size(); }, 60000));
+        for (const HRESULT hr : *results)
+            EXPECT_EQ(HResultHex(hr), HResultHex(VFW_E_CANNOT_RENDER)) << "round " << round;
+    }
 }

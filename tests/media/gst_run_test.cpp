@@ -1,6 +1,7 @@
-// RunMediaGraph end to end on the real GStreamer graph: short fixtures in, Ogg Vorbis out,
+// Media jobs end to end on the real GStreamer graph: short fixtures in, Ogg Vorbis out,
 // and the bad inputs a user drops by mistake.
 #include "gst_fixtures.h"
+#include "job_runner.h"
 
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
@@ -8,6 +9,8 @@
 #include "media/MediaJob.h"
 #include "media/MediaRun.h"
 #include "media/NominalBitrate.h"
+#include "transfer/TransferJobs.h"
+#include "transfer/TransferRun.h"
 #include "platform/FileOps.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
@@ -54,7 +57,6 @@ protected:
     void TearDown() override
     {
         setMessageHandler({});
-        media::ReleaseMediaRunState();
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
     QString Tone(const QString& name, const ToneSpec& spec = {})
@@ -67,7 +69,21 @@ protected:
     bool Convert(const QString& source, const QString& finalName, const QString& folder = {})
     {
         const QString root = folder.isEmpty() ? player : folder;
-        return RunMediaGraph(source, root + '/' + finalName, root + QStringLiteral("/new_song.ogg"));
+        return Run(source, root + '/' + finalName, root + QStringLiteral("/new_song.ogg"));
+    }
+    // A job with the options of the window's job factory, run to its end; failure tells why
+    // it failed. onStart sees the job before it starts.
+    bool Run(const QString& source, const QString& final, const QString& temporary)
+    {
+        job = std::make_unique<media::MediaJob>(source, final, temporary, QString(), nullptr,
+                                                form.Run().jobFactory().mediaOptions());
+        if (onStart)
+            onStart(*job);
+        const testjobs::JobEnd end = testjobs::RunJob(*job);
+        EXPECT_TRUE(end.ended);
+        EXPECT_FALSE(end.doneInsideStart);
+        failure = end.ok ? TransferFailure::None : end.failure;
+        return end.ok;
     }
     QStringList PlayerFiles(const QString& folder = {}) const
     {
@@ -79,6 +95,9 @@ protected:
     QTemporaryDir dir;
     QString player;
     QStringList messages;
+    std::unique_ptr<media::MediaJob> job;
+    std::function<void(media::MediaJob&)> onStart;
+    TransferFailure failure = TransferFailure::Other;
 };
 
 TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsAndCoverUnderTheFinalName)
@@ -135,7 +154,7 @@ TEST_F(GstRunTest, ACoverThatCannotBeReadIsLeftOutAndTheMusicArrives)
 TEST_F(GstRunTest, ForeseenSpaceCoversWhatTheEncoderWrites)
 {
     for (const int position : {0, 10, 50}) {
-        media::setEncodeQualityPosition(position);
+        form.Run().jobFactory().setQualityPosition(position);
         for (const int channels : {1, 2}) {
             for (const int rate : {16000, 22050, 44100, 48000}) {
                 for (const double seconds : {3.0, 90.0}) {
@@ -158,7 +177,7 @@ TEST_F(GstRunTest, ForeseenSpaceCoversWhatTheEncoderWrites)
             }
         }
     }
-    media::setEncodeQualityPosition(10);
+    form.Run().jobFactory().setQualityPosition(10);
 }
 
 TEST_F(GstRunTest, ExistingFinalFileIsLeftAlone)
@@ -167,7 +186,7 @@ TEST_F(GstRunTest, ExistingFinalFileIsLeftAlone)
     const QString final = player + QStringLiteral("/a.ogg");
     WriteFile(final, "keep me");
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg")));
-    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::AlreadyOnPlayer);
+    EXPECT_EQ(failure, TransferFailure::AlreadyOnPlayer);
     EXPECT_EQ(ReadFile(final), QByteArray("keep me"));
     EXPECT_EQ(PlayerFiles(), QStringList{QStringLiteral("a.ogg")}) << "the new result is not left behind";
 }
@@ -236,7 +255,7 @@ TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
                           : damaged ? QStringList{Isolated(source) + QStringLiteral(": Damaged or unreadable file.")}
                                     : QStringList{Isolated(source) + QStringLiteral(": There is no decoder installed for this kind "
                                                                        "of file in your system.")});
-        EXPECT_EQ(LastMediaRunFailure(), expected);
+        EXPECT_EQ(failure, expected);
         EXPECT_TRUE(PlayerFiles().isEmpty());
     }
 }
@@ -279,7 +298,7 @@ TEST_F(GstRunTest, UnwritableDestinationsFailAndLeaveNothing)
     const QString source = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.5});
     const QString missing = Path(QStringLiteral("unplugged"));
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), missing));
-    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::PlayerRemoved);
+    EXPECT_EQ(failure, TransferFailure::PlayerRemoved);
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(DebugLogLines().contains(QStringLiteral("This file could not be converted")));
 
@@ -308,9 +327,9 @@ TEST_F(GstRunTest, ReadOnlyAndFullPlayersFailAndLeaveNothing)
     const QString source = Tone(QStringLiteral("noise.wav"), noise);
     form.qualitySlider()->setValue(100);
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), ro));
-    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::PlayerReadOnly);
+    EXPECT_EQ(failure, TransferFailure::PlayerReadOnly);
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), full));
-    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::PlayerFull);
+    EXPECT_EQ(failure, TransferFailure::PlayerFull);
     EXPECT_TRUE(QDir(ro).isEmpty());
     EXPECT_TRUE(QDir(full).isEmpty()) << "the partial file is removed";
 }
@@ -334,7 +353,7 @@ TEST_F(GstRunTest, PlayerPulledOutDuringATranscode)
     pull.start(2);
     EXPECT_FALSE(Convert(source, QStringLiteral("long.ogg"), stick));
     EXPECT_TRUE(pulled);
-    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::PlayerRemoved);
+    EXPECT_EQ(failure, TransferFailure::PlayerRemoved);
     EXPECT_TRUE(QFileInfo::exists(source));
     EXPECT_TRUE(QDir(stick).isEmpty());
 }
@@ -357,7 +376,7 @@ TEST_F(GstRunTest, UnreadableSourceIsReportedSoAndKept)
     const bool ok = Convert(source, QStringLiteral("locked.ogg"), Path(QStringLiteral("open")));
     ::setfsuid(0);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::CouldNotRead);
+    EXPECT_EQ(failure, TransferFailure::CouldNotRead);
     EXPECT_TRUE(messages.isEmpty()) << "no decoder box for a file that cannot be read";
     EXPECT_EQ(ReadFile(source).left(4), QByteArray("RIFF"));
 }
@@ -365,7 +384,7 @@ TEST_F(GstRunTest, UnreadableSourceIsReportedSoAndKept)
 TEST_F(GstRunTest, PlayModeReturnsWhenOkIsPressed)
 {
     const QString source = Tone(QStringLiteral("play.mp3"), {Format::Mp3, 0.5});
-    EXPECT_TRUE(RunMediaGraph(source, QString(), QStringLiteral("Play")));
+    EXPECT_TRUE(Run(source, QString(), QStringLiteral("Play")));
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Playing file ") + Isolated(source)));
     const QStringList log = DebugLogLines();
@@ -403,9 +422,9 @@ TEST_F(GstRunTest, PlayOfAFileThatCannotPlaySaysWhyInABox)
             continue;
         SCOPED_TRACE(c.source.toStdString());
         messages.clear();
-        EXPECT_FALSE(RunMediaGraph(c.source, QString(), QStringLiteral("Play")));
+        EXPECT_FALSE(Run(c.source, QString(), QStringLiteral("Play")));
         EXPECT_EQ(messages, QStringList{Isolated(c.source) + c.box});
-        EXPECT_EQ(LastMediaRunFailure(), c.failure);
+        EXPECT_EQ(failure, c.failure);
         EXPECT_TRUE(PlayerFiles().isEmpty());
     }
 }
@@ -423,16 +442,14 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
         QString row, status;
     };
     std::vector<Seen> seen;
-    setMediaRunProgressListener([&] {
+    onStart = [&](media::MediaJob& started) {
         // The row shows the figure of the job that reported.
-        const auto& jobs = media::RunningMediaJobs();
-        seen.push_back({CurrentMediaRunProgress(), jobs.empty() ? QString() : jobs.back()->figure(),
-                        jobs.empty() ? QString() : jobs.back()->statusLine()});
-    });
+        started.setProgressListener(
+            [&seen, &started] { seen.push_back({started.progress(), started.figure(), started.statusLine()}); });
+    };
     const bool ok = Convert(source, QStringLiteral("long.ogg"));
-    setMediaRunProgressListener(nullptr);
     ASSERT_TRUE(ok);
-    EXPECT_FALSE(CurrentMediaRunProgress().running) << "nothing runs after the run";
+    EXPECT_FALSE(job->progress().running) << "nothing runs after the run";
 
     // "<n>K <p>%" in the row; the status line keeps its text and ends with the same share.
     const QRegularExpression row(QStringLiteral("^(\\d+)K (\\d+)%$"));
@@ -463,16 +480,24 @@ TEST_F(GstRunTest, StopWhileTheFileIsCheckedKeepsTheStreamFromStarting)
 {
     const QString source = Tone(QStringLiteral("big.wav"), {Format::Wav, 60.0});
     LogCapture log;
-    // The decode check is the first thing that lets the event loop run.
+    // Stopped as soon as the decode check has begun.
     bool stoppedDuringCheck = false;
-    QTimer::singleShot(0, &form, [&] {
-        stoppedDuringCheck = !log.lines().contains(QStringLiteral("Run DirectShow graph..."))
-            && log.lines().contains(QStringLiteral("Ask DirectShow to build graph for ") + source);
-        StopMediaRun();
-    });
+    QTimer watch;
+    watch.setInterval(1);
+    onStart = [&](media::MediaJob& started) {
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!log.lines().contains(QStringLiteral("Ask DirectShow to build graph for ") + source))
+                return;
+            watch.stop();
+            stoppedDuringCheck = !log.lines().contains(QStringLiteral("Graph HResult (0=OK): 0x00000000"));
+            started.stop();
+        });
+        watch.start();
+    };
     EXPECT_FALSE(Convert(source, QStringLiteral("big.ogg")));
+    onStart = nullptr;
     EXPECT_TRUE(stoppedDuringCheck);
-    EXPECT_EQ(LastMediaRunFailure(), TransferFailure::Stopped);
+    EXPECT_EQ(failure, TransferFailure::Stopped);
     EXPECT_FALSE(log.lines().contains(QStringLiteral("Run DirectShow graph...")));
     EXPECT_TRUE(PlayerFiles().isEmpty()) << "neither the run's own file nor the final one";
     EXPECT_TRUE(messages.isEmpty());

@@ -3,6 +3,7 @@
 // convert, and nothing may grow from one transcode to the next: open descriptors,
 // live GStreamer objects (counted by GStreamer's leaks tracer), resident memory.
 #include "gst_fixtures.h"
+#include "job_runner.h"
 
 #include "media/MediaRun.h"
 #include "support/FakeDriveTable.h"
@@ -131,18 +132,20 @@ TEST(LongBatchTest, ThreeHundredTranscodesInOneProcessLeaveNothingBehind)
     int refused = 0;
     auto convert = [&](int i) {
         const QString name = QStringLiteral("track %1.ogg").arg(i, 3, 10, QLatin1Char('0'));
-        const bool ok = RunMediaGraph(sources[i], player + '/' + name, player + QStringLiteral("/new_song.ogg"));
-        if (i % 10 == 5 && !RunMediaGraph(notAudio, player + QStringLiteral("/notes.ogg"), player + QStringLiteral("/new_song.ogg"))
-            && LastMediaRunFailure() == TransferFailure::Damaged)
-            ++refused;
+        const bool ok = testjobs::RunMediaJob(sources[i], player + '/' + name, player + QStringLiteral("/new_song.ogg")).ok;
+        if (i % 10 == 5) {
+            const testjobs::JobEnd refusal
+                = testjobs::RunMediaJob(notAudio, player + QStringLiteral("/notes.ogg"), player + QStringLiteral("/new_song.ogg"));
+            if (!refusal.ok && refusal.failure == TransferFailure::Damaged)
+                ++refused;
+        }
         return ok;
     };
     // The first transcodes load the plugins and make GStreamer's one-time objects; the
     // first file no decoder takes loads every type finder.
     ASSERT_TRUE(convert(0));
     ASSERT_TRUE(convert(1));
-    ASSERT_FALSE(RunMediaGraph(notAudio, player + QStringLiteral("/notes.ogg"), player + QStringLiteral("/new_song.ogg")));
-    media::ReleaseMediaRunState();
+    ASSERT_FALSE(testjobs::RunMediaJob(notAudio, player + QStringLiteral("/notes.ogg"), player + QStringLiteral("/new_song.ogg")).ok);
     const int fdsBefore = OpenDescriptors();
     int converted = 2;
 
@@ -151,7 +154,6 @@ TEST(LongBatchTest, ThreeHundredTranscodesInOneProcessLeaveNothingBehind)
     const long rssBefore = ResidentKiB();
     for (int i = 2; i < Files / 2; ++i)
         converted += convert(i) ? 1 : 0;
-    media::ReleaseMediaRunState();
     const long grown = ResidentKiB() - rssBefore;
     // 148 transcodes and 15 refusals: the allocator's own ups and downs stay near 2 MiB,
     // while a leak of 50 KB a transcode (the bus leak cost 260 KB) would pass 7 MiB.
@@ -166,7 +168,6 @@ TEST(LongBatchTest, ThreeHundredTranscodesInOneProcessLeaveNothingBehind)
     g_signal_emit_by_name(tracer, "activity-start-tracking");
     for (int i = Files / 2; i < Files; ++i)
         converted += convert(i) ? 1 : 0;
-    media::ReleaseMediaRunState();
     // A stopped task's thread lets go of it a moment after the join returns.
     gst_task_cleanup_all();
     std::string alive;

@@ -4,6 +4,7 @@
 // on how many files go at once, and a player too small for a file says so before any
 // encoding.
 #include "gst_fixtures.h"
+#include "job_runner.h"
 
 #include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
@@ -50,7 +51,6 @@ protected:
     {
         setMessageHandler(previous);
         qunsetenv("TUNEWELL_JOBS");
-        media::ReleaseMediaRunState();
     }
     void attach()
     {
@@ -130,7 +130,7 @@ TEST_P(PlayerNamesTest, DifferentSongsOfOneNameAreBothKeptAndADropAgainDoesNoWor
     // An Ogg copy of another song of that name, and one a second album holds again.
     fixtures::ToneSpec ogg{fixtures::Format::Wav, 1.0};
     ASSERT_TRUE(fixtures::MakeTone(dir.filePath("tone.wav"), ogg));
-    ASSERT_TRUE(RunMediaGraph(dir.filePath("tone.wav"), music + "/Band A/Album A/02 Song.ogg", dir.filePath("new_song.ogg")));
+    ASSERT_TRUE(testjobs::RunMediaJob(dir.filePath("tone.wav"), music + "/Band A/Album A/02 Song.ogg", dir.filePath("new_song.ogg")).ok);
     QDir().mkpath(music + "/Band B/Album B");
     ASSERT_TRUE(QFile::copy(music + "/Band A/Album A/02 Song.ogg", music + "/Band B/Album B/02 Song.ogg"));
 
@@ -255,7 +255,7 @@ TEST(OggSongInfo, ReadsTagsAndLengthWithoutDecodingAndRefusesDamage)
     spec.gstTags = QStringList{"album=Album A"};
     spec.pictures = {{fixtures::NoisyJpeg(600, 600), "image/jpeg", 3}};
     ASSERT_TRUE(fixtures::MakeTone(source, spec));
-    ASSERT_TRUE(RunMediaGraph(source, ogg, dir.filePath("new_song.ogg")));
+    ASSERT_TRUE(testjobs::RunMediaJob(source, ogg, dir.filePath("new_song.ogg")).ok);
 
     const auto song = media::ReadOggSongInfo(ogg);
     ASSERT_TRUE(song.has_value());

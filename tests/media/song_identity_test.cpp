@@ -101,7 +101,6 @@ protected:
         form.reset();
         setMessageHandler(previous);
         qunsetenv("TUNEWELL_JOBS");
-        media::ReleaseMediaRunState();
     }
     void start(const QString& player)
     {

@@ -197,13 +197,44 @@ HRESULT Graph::ConnectDirect(const std::shared_ptr<IPin>& out, const std::shared
     return S_OK;
 }
 
-HRESULT Graph::RenderFile(const QString& path)
+void Graph::RenderFileAsync(const QString& path, Rendered rendered)
 {
     calls << QStringLiteral("RenderFile ") + path;
     if (onRender)
         onRender(*this, path);
     if (renderThrows)
         throw std::runtime_error("render failed");
+    // The verdict comes from the event loop, as the real check's does; a Stop meanwhile
+    // ends the check.
+    renderStopped = false;
+    ++checksRunning;
+    std::weak_ptr<Graph> self = weak_from_this();
+    auto verdict = std::make_shared<std::function<void()>>();
+    const void* id = verdict.get();
+    *verdict = [self, path, rendered = std::move(rendered), id] {
+        const auto graph = self.lock();
+        if (!graph)
+            return;
+        --graph->checksRunning;
+        std::erase_if(graph->m_checks, [id](const auto& check) { return check.get() == id; });
+        rendered(graph->renderStopped ? media::E_ABORT : graph->render(path));
+    };
+    m_checks.push_back(verdict);
+    QTimer::singleShot(renderDelayMs, [weak = std::weak_ptr<std::function<void()>>(verdict)] { giveVerdict(weak); });
+}
+
+// Gives a check's verdict once, whichever of its time and a Stop comes first.
+void Graph::giveVerdict(const std::weak_ptr<std::function<void()>>& check)
+{
+    const auto held = check.lock();
+    if (!held || !*held)
+        return;
+    const std::function<void()> call = std::exchange(*held, nullptr);
+    call();
+}
+
+HRESULT Graph::render(const QString& path)
+{
     if (Failed(renderResult))
         return renderResult;
     std::shared_ptr<Filter> renderer = find(QStringLiteral("Direct Sound Renderer"));
@@ -253,6 +284,12 @@ void Graph::postNotice()
 HRESULT Graph::Stop()
 {
     calls << QStringLiteral("Stop");
+    if (checksRunning > 0) {
+        // A check stopped ends at once.
+        renderStopped = true;
+        for (const auto& check : m_checks)
+            QTimer::singleShot(0, [weak = std::weak_ptr<std::function<void()>>(check)] { giveVerdict(weak); });
+    }
     if (!calls.contains(QStringLiteral("Run")))
         return S_OK;
     // A stream stopped before its script ended: the user aborted it.
@@ -277,7 +314,7 @@ HRESULT Graph::get_CurrentPosition(double& seconds)
     return positionSeconds < 0 ? E_FAIL : S_OK;
 }
 
-HRESULT Graph::WaitForCompletion(long, long& eventCode)
+HRESULT Graph::WaitForCompletion(long& eventCode)
 {
     calls << QStringLiteral("Wait");
     if (waitSleepMs > 0)

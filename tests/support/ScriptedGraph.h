@@ -83,10 +83,10 @@ public:
     HRESULT RemoveFilter(const std::shared_ptr<media::IBaseFilter>& filter) override;
     HRESULT EnumFilters(std::shared_ptr<media::IEnumFilters>& filters) override;
     HRESULT ConnectDirect(const std::shared_ptr<media::IPin>& out, const std::shared_ptr<media::IPin>& in) override;
-    HRESULT RenderFile(const QString& path) override;
+    void RenderFileAsync(const QString& path, Rendered rendered) override;
     HRESULT Run() override;
     HRESULT Stop() override;
-    HRESULT WaitForCompletion(long timeoutMs, long& eventCode) override;
+    HRESULT WaitForCompletion(long& eventCode) override;
     HRESULT AbortResult() override { return abortResult; }
     // The notice comes after Run and after each wait while the script has a step to give.
     HRESULT SetNotify(std::function<void()> notice) override;
@@ -100,6 +100,8 @@ public:
     static void link(const std::shared_ptr<Pin>& out, const std::shared_ptr<Pin>& in);
     std::shared_ptr<Filter> find(const QString& name) const;
     QStringList filterNames() const;
+    // What a render of 'path' does to the filters once its check is over.
+    HRESULT render(const QString& path);
 
     // Every call, in order: "AddFilter name", "RemoveFilter name", "RenderFile path",
     // "ConnectDirect a.out -> b.in", "Run", "Stop", "Wait".
@@ -128,11 +130,19 @@ public:
     void postNotice();
     bool ended = false;        // a wait has given the stream's end
     bool userAborted = false;  // Stop came while the stream still ran: later waits say so
-    // Called at the start of RenderFile with the path (the real check pumps events there):
-    // a test scripts each file, or acts as if during the check.
+    // Called at the start of RenderFileAsync with the path: a test scripts each file there.
+    // The verdict follows renderDelayMs later, from the event loop (a Stop meanwhile makes
+    // it E_ABORT); checksRunning counts the checks under way.
     std::function<void(Graph&, const QString& path)> onRender;
+    int renderDelayMs = 0;
+    int checksRunning = 0;
+    bool renderStopped = false;
     double durationSeconds = -1;  // what get_Duration answers
     double positionSeconds = -1;  // what get_CurrentPosition answers
+
+private:
+    static void giveVerdict(const std::weak_ptr<std::function<void()>>& check);
+    std::vector<std::shared_ptr<std::function<void()>>> m_checks;  // verdicts not yet given
 };
 
 class ScriptedRuntime : public media::IMediaRuntime {

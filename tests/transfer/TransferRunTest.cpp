@@ -17,6 +17,7 @@
 #include "support/ScopedTmpfs.h"
 #include "support/ScriptedGraph.h"
 #include "support/TestFiles.h"
+#include "transfer/FileCommands.h"
 #include "transfer/PlayerFileName.h"
 #include "transfer/TransferJobs.h"
 #include "transfer/TransferRun.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QDir>
 #include <QFile>
@@ -97,7 +99,6 @@ protected:
     void TearDown() override
     {
         qunsetenv("TUNEWELL_JOBS");
-        media::ReleaseMediaRunState();
     }
 
     QString source(const QString& name, const QByteArray& content = "data")
@@ -362,12 +363,23 @@ TEST_F(TransferTest, ConvertQueuesTheSelectedFilesAndKeepsThem)
     EXPECT_FALSE(form.Run().QueueBusy());
 }
 
+// Runs the event loop until the Play command's playbacks have ended.
+bool WaitForPlayback(TVornicForm& form)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (form.Commands().playing() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !form.Commands().playing();
+}
+
 TEST_F(TransferTest, PlayPlaysEachSelectedFileInTurn)
 {
     listed({"a.ogg", "b.ogg", "c.ogg"});
     form.fileList()->setSelected(0, true);
     form.fileList()->setSelected(2, true);
     control<QAction>(form, "Play1")->trigger();
+    ASSERT_TRUE(WaitForPlayback(form));
     EXPECT_EQ(rendered, QStringList({root + "a.ogg", root + "c.ogg"}));
     EXPECT_EQ(boxes.texts, QStringList({"Playing file " + Isolated(root + "a.ogg") + "...\nPress [OK] to stop.",
                                         "Playing file " + Isolated(root + "c.ogg") + "...\nPress [OK] to stop."}));
@@ -515,10 +527,14 @@ TEST_F(TransferTest, FilesHandedOverDuringAPlaybackWaitForItAndAreThenTransferre
         queuedDuringPlay = form.Run().TransferQueue();
     });
     control<QAction>(form, "Play1")->trigger();
+    ASSERT_TRUE(WaitForPlayback(form));
     setMessageHandler(previous);
     EXPECT_EQ(queuedDuringPlay, QStringList{handed}) << "waiting, not started";
-    EXPECT_EQ(rendered, QStringList{root + "a.ogg"});
-    QCoreApplication::processEvents();
+    EXPECT_EQ(rendered.value(0), root + "a.ogg");
+    QElapsedTimer waited;
+    waited.start();
+    while ((rendered.size() < 2 || form.Run().QueueBusy()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(rendered, QStringList({root + "a.ogg", handed}));
     EXPECT_EQ(onPlayer("handed.ogg").size(), 1024);
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
@@ -534,6 +550,7 @@ TEST_F(TransferTest, PlayKeepsTheSelectionItStartedWithWhenTheListIsRebuilt)
             listed({"x.ogg"});  // a new listing while the first file plays
     };
     control<QAction>(form, "Play1")->trigger();
+    ASSERT_TRUE(WaitForPlayback(form));
     EXPECT_EQ(rendered, QStringList({root + "a.ogg", root + "c.ogg"}));
 }
 

@@ -67,7 +67,6 @@ protected:
     {
         setMessageHandler(previousHandler);
         qunsetenv("TUNEWELL_JOBS");
-        media::ReleaseMediaRunState();
     }
 
     void hold(scripted::Graph& g)

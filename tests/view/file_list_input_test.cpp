@@ -67,7 +67,6 @@ protected:
     {
         setMessageHandler(previousHandler);
         form.reset();
-        media::ReleaseMediaRunState();
     }
 
     // Lists the player and shows it in the style under test.

@@ -1,0 +1,62 @@
+#pragma once
+// Runs a media job to its end for a test: the test waits in the event loop, the job never
+// does. Also checks that 'done' never comes from inside start().
+#include "media/MediaJob.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace testjobs {
+
+struct JobEnd {
+    bool ended = false;
+    bool ok = false;
+    TransferFailure failure = TransferFailure::Other;
+    bool doneInsideStart = false;
+};
+
+// Starts the job and runs the event loop until its 'done' (or the time is up).
+inline JobEnd RunJob(media::MediaJob& job, int timeoutMs = 300000)
+{
+    auto end = std::make_shared<JobEnd>();
+    auto starting = std::make_shared<bool>(true);
+    job.start([end, starting](bool ok, TransferFailure failure) {
+        end->ended = true;
+        end->ok = ok;
+        end->failure = failure;
+        end->doneInsideStart = *starting;
+    });
+    *starting = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!end->ended && waited.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return *end;
+}
+
+// Runs events until 'condition' holds or the time is up; whether it held.
+template <class Condition>
+bool WaitUntil(Condition condition, int timeoutMs = 30000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return condition();
+}
+
+}  // namespace testjobs
+
+namespace testjobs {
+
+// A job of the program's own runtime from source to final, run to its end.
+inline JobEnd RunMediaJob(const QString& source, const QString& final, const QString& temporary,
+                          const media::MediaJobOptions& options = {})
+{
+    media::MediaJob job(source, final, temporary, QString(), nullptr, options);
+    return RunJob(job);
+}
+
+}  // namespace testjobs
