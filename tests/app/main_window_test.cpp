@@ -172,7 +172,8 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     for (QAction* command : {control<QAction>(form, "ConvertKeep"), control<QAction>(form, "Delete1"), control<QAction>(form, "Play1")})
         EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
     // Both menus offer removal only while a player is attached (none is).
-    emit control<QMenu>(form, "PopupMenu1")->aboutToShow();
+    control<QMenu>(form, "PopupMenu1")->popup(form.mapToGlobal(QPoint(300, 100)));
+    control<QMenu>(form, "PopupMenu1")->hide();
     EXPECT_FALSE(control<QAction>(form, "SafelyRemove1")->isEnabled());
     ASSERT_TRUE(form.trayIcon());
     EXPECT_EQ(form.trayIcon()->PopupMenu(), control<QMenu>(form, "TrayMenu"));
