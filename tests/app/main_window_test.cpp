@@ -362,10 +362,10 @@ TEST(MainWindow, AnErrorInAHandlerIsDroppedAndTheProgramGoesOn)
     EXPECT_EQ(target.seen, 2);
 }
 
-TEST(MainWindow, CloseIsNotHeldByATransferUnderWay)
+TEST(MainWindow, CloseGoesThroughAtOnce)
 {
-    // A close goes through at once, whatever the transfer run is doing: the entries under
-    // way end with the window.
+    // Nothing holds a close back (close_e2e.sh closes the real program during a copy and
+    // with a worker stuck).
     InFolder folder;
     auto* form = new TVornicForm;
     form->setAttribute(Qt::WA_DeleteOnClose);
