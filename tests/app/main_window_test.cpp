@@ -172,7 +172,8 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     for (QAction* command : {control<QAction>(form, "ConvertKeep"), control<QAction>(form, "Delete1"), control<QAction>(form, "Play1")})
         EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
     // Both menus offer removal only while a player is attached (none is).
-    emit control<QMenu>(form, "PopupMenu1")->aboutToShow();
+    control<QMenu>(form, "PopupMenu1")->popup(form.mapToGlobal(QPoint(300, 100)));
+    control<QMenu>(form, "PopupMenu1")->hide();
     EXPECT_FALSE(control<QAction>(form, "SafelyRemove1")->isEnabled());
     ASSERT_TRUE(form.trayIcon());
     EXPECT_EQ(form.trayIcon()->PopupMenu(), control<QMenu>(form, "TrayMenu"));
@@ -361,10 +362,10 @@ TEST(MainWindow, AnErrorInAHandlerIsDroppedAndTheProgramGoesOn)
     EXPECT_EQ(target.seen, 2);
 }
 
-TEST(MainWindow, CloseIsNotHeldByATransferUnderWay)
+TEST(MainWindow, CloseGoesThroughAtOnce)
 {
-    // A close goes through at once, whatever the transfer run is doing: the entries under
-    // way end with the window.
+    // Nothing holds a close back (close_e2e.sh closes the real program during a copy and
+    // with a worker stuck).
     InFolder folder;
     auto* form = new TVornicForm;
     form->setAttribute(Qt::WA_DeleteOnClose);

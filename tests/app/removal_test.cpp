@@ -122,7 +122,8 @@ TEST_F(RemovalTest, WithoutAPlayerARequestIsRefusedAndTheMenusOfferNoRemoval)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->first, handover::EjectResult::Refused);
     EXPECT_EQ(answer->second, QStringLiteral("The player was not removed: no player is attached"));
-    emit control<QMenu>(*form, "TrayMenu")->aboutToShow();
+    control<QMenu>(*form, "TrayMenu")->popup(QPoint(100, 100));  // opened as the tray opens it
+    control<QMenu>(*form, "TrayMenu")->hide();
     EXPECT_FALSE(control<QAction>(*form, "TraySafelyRemove")->isEnabled());
     EXPECT_FALSE(form->Removal().Active());
 }
