@@ -351,12 +351,14 @@ void TVornicForm::createControls()
             TrayIcon->Notify(text);
     });
     // What a pass did, also when all went well: in the status panel, where a screen reader
-    // hears it too, and as a notification where the desktop takes them.
-    connect(m_run, &TransferRun::ended, this, [this](const QString& summary) {
+    // hears it too, and as a notification where the desktop takes them; what did not
+    // arrive in boxes that wait for no one.
+    connect(m_run, &TransferRun::finished, this, [this](const TransferOutcome& outcome) {
         if (TrayIcon)
-            TrayIcon->Notify(summary);
-        StatusLine1 = summary;
+            TrayIcon->Notify(outcome.summary);
+        StatusLine1 = outcome.summary;
         paintNow();
+        ShowTransferOutcome(outcome);
     });
 
     // The painted status lines, readable by screen readers; announced at most every few

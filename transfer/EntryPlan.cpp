@@ -155,8 +155,7 @@ void TransferRun::indexRead(const std::shared_ptr<PlayerSongs>& songs)
         m_indexing.join();
     m_players.push_back(songs);
     m_playersListed.insert(songs->root());
-    if (m_busy)
-        pump();
+    schedule();
 }
 
 // Decides where entry 'index' goes, before anything of it is written: nowhere when the
@@ -169,6 +168,12 @@ bool TransferRun::decide(int index)
     if (e.plan != Plan::Undecided)
         return true;
     const QString source = m_queue.value(index);
+    // A pipe or a device could hold any open of it for ever: told by its status alone.
+    if (IsSpecialFile(NativePath(source))) {
+        e.planLetter = PlayerDrive;
+        e.plan = Plan::Refused;
+        return true;
+    }
     const bool copy = copiedAsItIs(source);
     const bool lyrics = isLyrics(source);
     if (!copy) {

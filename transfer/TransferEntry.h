@@ -18,7 +18,8 @@ enum class EntryState { Waiting, Running, Done };
 
 // Where an entry goes, decided in queue order before it starts: a new name, an update of
 // the same song's file, nothing (already there), or nowhere (it does not fit).
-enum class Plan { Undecided, NoPlayer, Write, Replace, Skip, Full };
+// Refused: not a regular file (a pipe, a device), so nothing may open it.
+enum class Plan { Undecided, NoPlayer, Write, Replace, Skip, Full, Refused };
 
 struct TransferRun::Entry {
     EntryState state = EntryState::Waiting;

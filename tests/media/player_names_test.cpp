@@ -78,12 +78,12 @@ protected:
     }
     void dropAndWait(const QStringList& paths)
     {
-        QSignalSpy ended(&form->Run(), &TransferRun::ended);
+        QSignalSpy ended(&form->Run(), &TransferRun::finished);
         emit form->filesDropped(paths);
         if (ended.isEmpty()) {
             ASSERT_TRUE(ended.wait(60000));
         }
-        summary = ended.last().at(0).toString();
+        summary = ended.last().at(0).value<TransferOutcome>().summary;
     }
     QStringList playerFiles() const
     {

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -126,6 +127,12 @@ protected:
         files.removeOne("convert.dat");
         return files;
     }
+    // Drops while no pass runs and waits until the run is idle again.
+    void dropAndWait(const QStringList& files)
+    {
+        form.Run().WMDropFiles(files);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form.Run().Idle(); }, 30000));
+    }
     // Entry by entry: "OK" or the reason it did not reach the player.
     QStringList outcomes(int count)
     {
@@ -169,7 +176,7 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     const QStringList files{source("long.mp3", longOne),           source("short.wav", shortOne),
                             source("bad.mp3", {1, EC_COMPLETE, false}), source("words.lrc"),
                             source("broken.flac", {2, EC_ERRORABORT}), source("tail.mp3", {2})};
-    form.Run().WMDropFiles(files);
+    dropAndWait(files);
 
     EXPECT_EQ(outcomes(6), (QStringList{"OK", "OK", "Damaged or unreadable file", "OK", "Could not be converted", "OK"}));
     EXPECT_EQ(playerFiles(), (QStringList{"long.ogg", "short.ogg", "tail.ogg", "words.lrc"}))
@@ -202,7 +209,7 @@ TEST_P(SchedulerTest, StopEndsEveryRunningTranscodeAndLeavesNothingOfThem)
             form.Run().StopTransfer();
     };
     LogCapture log;
-    form.Run().WMDropFiles(files);
+    dropAndWait(files);
 
     EXPECT_EQ(outcomes(5), QStringList(5, "Stopped")) << log.lines().join("\n").toStdString();
     EXPECT_EQ(playerFiles(), QStringList{}) << "no temporary file, no final file";
@@ -220,7 +227,7 @@ TEST_P(SchedulerTest, APlayerLostMidRunEndsEveryTranscodeAndWritesNothingElsewhe
             PlayerDrive = 'Z';
         }
     };
-    form.Run().WMDropFiles(files);
+    dropAndWait(files);
 
     EXPECT_EQ(outcomes(4), QStringList(4, "Player was removed"));
     EXPECT_EQ(playerFiles(), QStringList{});
@@ -237,7 +244,7 @@ TEST_P(SchedulerTest, ADropDuringTheRunJoinsIt)
         if (wait == 1)
             form.Run().WMDropFiles({late});
     };
-    form.Run().WMDropFiles(files);
+    dropAndWait(files);
 
     EXPECT_EQ(outcomes(3), (QStringList{"OK", "OK", "OK"}));
     EXPECT_EQ(playerFiles(), (QStringList{"a.ogg", "b.ogg", "late.ogg"}));
@@ -274,7 +281,7 @@ TEST_P(SchedulerTest, NamesFollowTheQueueNotWhichFileEndsFirst)
         WriteFile(music.filePath("d2/a.wav"), "short");
         checked.clear();
         LogCapture log;
-        form.Run().WMDropFiles({music.filePath("d1/a.mp3"), music.filePath("d2/a.wav"), lyrics2, lyrics1});
+        dropAndWait({music.filePath("d1/a.mp3"), music.filePath("d2/a.wav"), lyrics2, lyrics1});
         const QStringList lines = log.lines();
         if (jobs > 1) {
             EXPECT_GT(doneLine(lines, 1), doneLine(lines, 2)) << "the short file ended first";
@@ -316,7 +323,7 @@ TEST_P(SchedulerTest, AJobsPrefixMarksOnlyItsOwnLines)
         loop.exec();
     };
     LogCapture log;
-    form.Run().WMDropFiles(files);
+    dropAndWait(files);
     const QStringList lines = log.lines();
     EXPECT_EQ(lines.filter("New disk detected: F"), QStringList({"New disk detected: F", "New disk detected: F"}));
     EXPECT_TRUE(lines.contains("[1] Done.")) << lines.join('\n').toStdString();
