@@ -3,7 +3,6 @@
 #include "core/DebugLog.h"
 #include "app/DriveLink.h"
 #include "app/PlayerRemoval.h"
-#include "core/SharedState.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
@@ -31,12 +30,10 @@ QString g_removedLine1, g_removedLine2;
 void showWaitingStatus()
 {
     if (!g_removedLine1.isEmpty()) {
-        StatusLine1 = g_removedLine1;
-        StatusLine2 = g_removedLine2;
+        VornicForm->statusLines().set(g_removedLine1, g_removedLine2);
         return;
     }
-    StatusLine1 = UiText[17];
-    StatusLine2 = UiText[18];
+    VornicForm->statusLines().set(UiText[17], UiText[18]);
 }
 
 void enterNoPlayerState()
@@ -67,8 +64,8 @@ void PlayerSafelyRemoved(const QString& line1, const QString& line2)
         return;
     DebugLog(QStringLiteral("The player was removed safely."));
     // Its letter is gone: the same player plugged in again, however soon, is a new drive.
-    VornicForm->LastDriveMask &= ~DriveBit(PlayerDrive);
-    PlayerDrive = 'Z';
+    VornicForm->LastDriveMask &= ~DriveBit(VornicForm->session().letter());
+    VornicForm->session().detach();
     g_removedLine1 = line1;
     g_removedLine2 = line2;
     enterNoPlayerState();
@@ -86,7 +83,7 @@ void ShowNoPlayerNotice(const QString& notice)
         g_removedLine2 = asked == notice ? g_removedLine2 : asked;
         showWaitingStatus();
     } else {
-        StatusLine1 = notice;  // a player came meanwhile: told once
+        VornicForm->statusLines().setFirst(notice);  // a player came meanwhile: told once
     }
     VornicForm->PaintNow();
 }
@@ -118,19 +115,19 @@ void StartupPlayerScan()
     for (char letter = 'D'; letter <= 'K'; ++letter) {
         try {
             if (FileIsPresent(DrivePath(letter, RootMarker)))
-                PlayerDrive = letter;
+                VornicForm->session().attach(letter);
             if (FileIsPresent(DrivePath(letter, ProgramsMarker)))
-                PlayerDrive = letter;
+                VornicForm->session().attach(letter);
         } catch (...) {
         }
     }
 
-    if (PlayerDrive == 'Z') {
+    if (VornicForm->session().letter() == PlayerSession::None) {
         showWaitingStatus();
         VornicForm->stateMachineTimer->start();
         return;
     }
-    const char letter = PlayerDrive;
+    const char letter = VornicForm->session().letter();
     try {
         RemovePlayerLeftovers(letter);
         LoadPlayerLanguage(letter);
@@ -170,7 +167,7 @@ void ActivatePlayerDrive(char letter)
     if (!VornicForm)
         return;
     try {
-        PlayerDrive = letter;
+        VornicForm->session().attach(letter);
         g_removedLine1.clear();
         g_removedLine2.clear();
         RemovePlayerLeftovers(letter);
@@ -195,9 +192,10 @@ void stateMachineTimerTimer()
     if (!VornicForm)
         return;
     try {
-        PlayerDrive = DetectNewDrive();
-        if (PlayerDrive != 'Z')
-            ActivatePlayerDrive(PlayerDrive);
+        const char letter = DetectNewDrive();
+        VornicForm->session().attach(letter);
+        if (letter != PlayerSession::None)
+            ActivatePlayerDrive(letter);
         else
             showWaitingStatus();
         VornicForm->PaintNow();
@@ -236,7 +234,7 @@ void Timer1Timer()
         if (isWaiting() || VornicForm->Removal().Active())
             return;
         const quint32 mask = Drives().logicalDrives();
-        const int bit = PlayerDrive - 'A';
+        const int bit = VornicForm->session().letter() - 'A';
         if (bit >= 0 && bit < 32 && (mask & (1u << bit)))
             return;
         loseThePlayer();

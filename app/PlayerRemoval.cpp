@@ -4,7 +4,6 @@
 #include "app/RemovalTexts.h"
 #include "app/VornicForm.h"
 #include "core/DebugLog.h"
-#include "core/SharedState.h"
 #include "platform/DriveTable.h"
 
 #include <QTimer>
@@ -14,10 +13,10 @@ QString text(const char* literal) { return QString::fromUtf8(literal); }
 
 void showStatus(const char* line1, const char* line2)
 {
-    StatusLine1 = text(line1);
-    StatusLine2 = text(line2);
-    if (VornicForm)
+    if (VornicForm) {
+        VornicForm->statusLines().set(text(line1), text(line2));
         VornicForm->PaintNow();
+    }
 }
 }  // namespace
 
@@ -35,12 +34,13 @@ void PlayerRemoval::Request(Done done)
         m_waiting.push_back(std::move(done));
     if (Active())
         return;  // joins the removal that waits or runs
-    if (PlayerDrive < 'D' || PlayerDrive > 'Y') {
+    const char attached = VornicForm ? VornicForm->session().letter() : PlayerSession::None;
+    if (attached < 'D' || attached > 'Y') {
         DebugLog(QStringLiteral("Safe removal asked for, but no player is attached."));
         finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::NoPlayer));
         return;
     }
-    m_letter = PlayerDrive;
+    m_letter = attached;
     if (!m_run.QueueBusy()) {
         begin();
         return;
@@ -114,10 +114,10 @@ void PlayerRemoval::ended(SafeRemoval::Result result, const QString& detail)
 
 void PlayerRemoval::finish(handover::EjectResult result, const QString& line1, const QString& line2)
 {
-    StatusLine1 = line1;
-    StatusLine2 = line2;
-    if (VornicForm)
+    if (VornicForm) {
+        VornicForm->statusLines().set(line1, line2);
         VornicForm->PaintNow();
+    }
     m_letter = 0;
     m_hold.reset();
     std::vector<Done> waiting;

@@ -11,7 +11,6 @@
 #include "core/BusyScope.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "media/EncoderCheck.h"
 #include "media/MediaRun.h"
 #include "media/NominalBitrate.h"
@@ -139,6 +138,10 @@ TVornicForm::TVornicForm(QWidget* parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
+    // The panel shows the lines and the chart the attached player: both paint anew when
+    // they change.
+    connect(&m_statusLines, &StatusLines::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_session, &PlayerSession::changed, this, qOverload<>(&QWidget::update));
 
     m_run = new TransferRun(*this, this);
     m_removal = new PlayerRemoval(*m_run, this);
@@ -307,7 +310,7 @@ void TVornicForm::createControls()
     addAction(Refresh1);
     connect(Refresh1, &QAction::triggered, this, [this] {
         if (!m_run->QueueBusy() && PlayerAttached())
-            RefreshDeviceView(*this, DriveRoot(PlayerDrive));
+            RefreshDeviceView(*this, m_session.root());
     });
     connect(SafelyRemove1, &QAction::triggered, this, [this] { m_removal->Request(); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
@@ -356,14 +359,14 @@ void TVornicForm::createControls()
     connect(m_run, &TransferRun::finished, this, [this](const TransferOutcome& outcome) {
         if (TrayIcon)
             TrayIcon->Notify(outcome.summary);
-        StatusLine1 = outcome.summary;
+        m_statusLines.setFirst(outcome.summary);
         paintNow();
         ShowTransferOutcome(outcome);
     });
 
     // The painted status lines, readable by screen readers; announced at most every few
     // seconds while a transfer changes them all the time.
-    m_statusText = new TStatusText([this] { return m_run->QueueBusy(); }, this);
+    m_statusText = new TStatusText(m_statusLines, m_session, [this] { return m_run->QueueBusy(); }, this);
     m_statusText->setObjectName(QStringLiteral("StatusText"));
     m_statusText->setGeometry(241, 11, 488, 60);
 
@@ -375,11 +378,11 @@ void TVornicForm::createControls()
     Timer1->setInterval(900);
     connect(Timer1, &QTimer::timeout, this, [] { Timer1Timer(); });
     Timer1->start();
-    InstallChartToolTip(this);  // the chart and its drive label name the volume
+    InstallChartToolTip(this, m_session);  // the chart and its drive label name the volume
     setAccessibleNames();
 }
 
-bool TVornicForm::PlayerAttached() const { return PlayerDrive >= 'C' && PlayerDrive <= 'Y'; }
+bool TVornicForm::PlayerAttached() const { return m_session.attached(); }
 
 void TVornicForm::UpdateCommands()
 {
@@ -393,7 +396,7 @@ void TVornicForm::UpdateCommands()
     Stop1->setEnabled(busy);
     Refresh1->setEnabled(!busy && PlayerAttached());
     // Removal is offered while there is a player to remove.
-    const bool removable = PlayerDrive >= 'D' && PlayerDrive <= 'Y';
+    const bool removable = m_session.removable();
     SafelyRemove1->setEnabled(removable);
     TraySafelyRemove->setEnabled(removable);
 }
@@ -462,7 +465,7 @@ void TVornicForm::FormCreate()
     setAcceptDrops(true);
     DebugLog(QStringLiteral("Trying to load player bitmap image from dev_img.bmp"));
     LoadPlayerPicture(QDir::currentPath() + QLatin1Char('/'));
-    PlayerDrive = 'Z';
+    m_session.detach();
     StartupPlayerScan();
 }
 
@@ -551,7 +554,7 @@ void TVornicForm::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    FormPaint(painter);
+    FormPaint(painter, m_statusLines, m_session.letter());
     if (ScrollBar1->hasFocus()) {
         // A scroll bar draws no focus of its own: a frame round it shows where the keys go
         // (the slider paints itself over the middle).

@@ -10,7 +10,9 @@
 
 #include <memory>
 
+#include "player/PlayerSession.h"
 #include "view/PlayerView.h"
+#include "view/StatusLines.h"
 
 class QAction;
 class QCheckBox;
@@ -112,6 +114,8 @@ public:
     TFileList* fileList() override { return FileList; }
     QList<QByteArray>& deviceFileNames() override { return DeviceFileNames; }
     void paintNow() override { PaintNow(); }
+    PlayerSession& session() override { return m_session; }
+    StatusLines& statusLines() override { return m_statusLines; }
     // Loads a picture file into DeviceImage; a file that is not a picture changes nothing.
     bool LoadDeviceImage(const QString& path);
     // Shows the picture from 'folder' (with trailing "/"), preferring
@@ -144,6 +148,9 @@ private:
     void setAccessibleNames();
     bool PlayerAttached() const;
 
+    // Declared before every child: they may refer to these until the window goes.
+    PlayerSession m_session;
+    StatusLines m_statusLines;
     TransferRun* m_run = nullptr;  // a child: goes with the window
     std::unique_ptr<FileCommands> m_commands;
     PlayerRemoval* m_removal = nullptr;  // a child

@@ -1,7 +1,6 @@
 // Tunewell entry point: command-line handling, single-instance hand-off, then the GUI.
 #include "app/CommandLine.h"
 #include "core/DebugLog.h"
-#include "core/SharedState.h"
 #include "app/PlayerRemoval.h"
 #include "app/SingleInstance.h"
 #include "platform/NativePath.h"
@@ -183,7 +182,7 @@ int main(int argc, char** argv)
     // Files handed over while no player seemed attached: taken if one is there now.
     QObject::connect(&instance, &SingleInstance::handOverToDecide, &form,
                      [&form, &instance](quint64 ticket, const QStringList& handed) {
-                         const bool attached = PlayerDrive >= 'D' && PlayerDrive <= 'Y';
+                         const bool attached = form.session().removable();
                          instance.AnswerFiles(ticket, attached);
                          if (attached)
                              form.MyMsgHandler(handed);
@@ -191,10 +190,8 @@ int main(int argc, char** argv)
                              form.Run().TellNotTaken(handed);
                      });
     // Later starts are told at once whether their files are taken: only with a player.
-    QTimer takingFiles;
-    const auto updateTaking = [&instance] { instance.SetTakingFiles(PlayerDrive >= 'D' && PlayerDrive <= 'Y'); };
-    QObject::connect(&takingFiles, &QTimer::timeout, &instance, updateTaking);
-    takingFiles.start(200);
+    const auto updateTaking = [&instance, &form] { instance.SetTakingFiles(form.session().removable()); };
+    QObject::connect(&form.session(), &PlayerSession::changed, &instance, updateTaking);
     updateTaking();
     QObject::connect(&instance, &SingleInstance::ejectRequested, &form, [&form, &instance](quint64 ticket) {
         form.Removal().Request([&instance, ticket](handover::EjectResult result, const QString& text) {

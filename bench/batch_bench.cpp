@@ -19,7 +19,6 @@
 #include "BenchSignal.h"
 #include "FsyncMeter.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "transfer/PlayerFileName.h"
@@ -143,7 +142,7 @@ int RunBatchChild(int argc, char** argv)
     TunewellApplication app(qtArgc, argv);
     TVornicForm form;  // finds the player as at start-up; stays hidden, as in the other modes
     gst_init(nullptr, nullptr);
-    if (PlayerDrive != 'E') {
+    if (form.session().letter() != 'E') {
         std::fprintf(stderr, "the player folder %s was not found as E:\n", qPrintable(player));
         return 1;
     }

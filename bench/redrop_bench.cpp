@@ -16,7 +16,6 @@
 //
 // TUNEWELL_JOBS applies as in the program.
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "platform/TransferFailure.h"
@@ -239,7 +238,7 @@ int main(int argc, char** argv)
     });
     TunewellApplication app(argc, argv);
     TVornicForm form;  // finds the player at start-up; stays hidden
-    if (PlayerDrive != 'E') {
+    if (form.session().letter() != 'E') {
         std::fprintf(stderr, "the player folder was not found as E:\n");
         return 1;
     }

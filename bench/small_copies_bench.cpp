@@ -11,7 +11,6 @@
 // a mounted FAT image.
 #include "FsyncMeter.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "platform/TransferFailure.h"
@@ -132,7 +131,7 @@ int main(int argc, char** argv)
     });
     TunewellApplication app(argc, argv);
     TVornicForm form;  // finds the player at start-up; stays hidden
-    if (PlayerDrive != 'E') {
+    if (form.session().letter() != 'E') {
         std::fprintf(stderr, "the player folder was not found as E:\n");
         return 1;
     }

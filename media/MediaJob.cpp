@@ -2,7 +2,6 @@
 
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "media/DSUtils.h"
 #include "media/DecodableTypes.h"
 #include "platform/FileOps.h"
@@ -150,7 +149,7 @@ void MediaJob::showProgress()
         return;
     m_lastProgress = progress();
     const std::optional<int> percent = ProgressPercent(m_lastProgress);
-    StatusLine1 = UiText[15] + IsolatedPath(FileNamePart(m_source)) + QStringLiteral("... ")
+    m_statusLine = UiText[15] + IsolatedPath(FileNamePart(m_source)) + QStringLiteral("... ")
         + QString::number(m_lastProgress.bytes / 1024) + QStringLiteral("K done...")
         + (percent ? QStringLiteral(" %1%").arg(*percent) : QString());
     m_figure = ProgressFigure(m_lastProgress);

@@ -52,6 +52,8 @@ public:
     // What the output holds now, in bytes (0 before it is made and once it has its name).
     std::uint64_t bytesWritten() const;
     const QString& figure() const { return m_figure; }
+    // The status line its last progress update made: "Converting x... 2830K done... 45%".
+    const QString& statusLine() const { return m_statusLine; }
     const QString& source() const { return m_source; }
 
 private:
@@ -88,6 +90,7 @@ private:
     bool m_streaming = false;
     bool m_finished = false;
     QString m_figure;
+    QString m_statusLine;
     MediaRunProgress m_lastProgress;
     std::optional<BusyScope> m_busy;
 

@@ -4,7 +4,7 @@
 #include "transfer/TransferRun.h"
 #include "transfer/TransferEntry.h"
 
-#include "core/SharedState.h"
+#include "view/PlayerView.h"
 #include "media/DurationProbe.h"
 #include "media/MediaRun.h"
 #include "media/NominalBitrate.h"
@@ -170,7 +170,7 @@ bool TransferRun::decide(int index)
     const QString source = m_queue.value(index);
     // A pipe or a device could hold any open of it for ever: told by its status alone.
     if (IsSpecialFile(NativePath(source))) {
-        e.planLetter = PlayerDrive;
+        e.planLetter = m_view.session().letter();
         e.plan = Plan::Refused;
         return true;
     }
@@ -194,7 +194,7 @@ bool TransferRun::decide(int index)
         if (p != Plan::Write && p != Plan::Replace && p != Plan::Skip)
             partner = -1;
     }
-    const char letter = PlayerDrive;
+    const char letter = m_view.session().letter();
     const QString root = DriveRoot(letter);
     e.planLetter = letter;
     if (letter == 'Z' || root.isEmpty()) {

@@ -1,6 +1,5 @@
 #include "transfer/FileCommands.h"
 
-#include "core/SharedState.h"
 #include "media/MediaRun.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
@@ -45,10 +44,10 @@ void FileCommands::command(Action action)
 {
     if (m_run.QueueBusy())
         return;
-    const QString root = DriveRoot(PlayerDrive);
+    const QString root = m_view.session().root();
     const bool listed = !root.isEmpty() && action(root);
     if (!listed)
-        RefreshDeviceView(m_view, DriveRoot(PlayerDrive));
+        RefreshDeviceView(m_view, m_view.session().root());
 }
 
 void FileCommands::Delete1Click()
@@ -83,9 +82,9 @@ void FileCommands::Play1Click()
     command([this](const QString& root) {
         // Drops and hand-overs while a playback's box is open wait for it to end.
         const TransferRun::Hold hold(m_run);
-        const char letter = PlayerDrive;
+        const char letter = m_view.session().letter();
         for (const QByteArray& name : selectedNames(m_view)) {
-            if (PlayerDrive != letter)
+            if (m_view.session().letter() != letter)
                 break;  // the player went away or another was picked meanwhile
             const QString path = PathFromNative(nativePath(root, name));
             m_echo(QStringLiteral("Play ") + DisplayPath(path));

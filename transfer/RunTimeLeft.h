@@ -44,7 +44,7 @@ private:
     QMap<int, Running> m_running;  // the transcodes under way, by queue index
 };
 
-// The text of StatusLine2 during a run: "File 3 of 12, about 1 min 20 s left" (the file
+// The second status line during a run: "File 3 of 12, about 1 min 20 s left" (the file
 // number being that of the latest entry started) once an estimate is possible, otherwise
 // 'fallback'.
 QString RunStatusText(const RunTimeLeft& run, const QStringList& queue, int latestStarted, int firstNotStarted,

@@ -3,7 +3,6 @@
 
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "media/DecodableTypes.h"
 #include "media/DurationProbe.h"
 #include "media/MediaJob.h"
@@ -140,7 +139,7 @@ void TransferRun::startWaitingEntries()
     if (QueueBusy() || m_holds > 0 || m_queue.isEmpty())
         return;
     // Files that waited for a player that has gone meanwhile (a safe removal) are not taken.
-    if (PlayerDrive == 'Z') {
+    if (m_view.session().letter() == PlayerSession::None) {
         TellNotTaken(std::exchange(m_queue, {}));
         return;
     }
@@ -189,9 +188,9 @@ void TransferRun::SetStatusNote(const QString& note)
     if (m_statusNote == note)
         return;
     if (m_statusNote.isEmpty())
-        m_progressLine = StatusLine1;
+        m_progressLine = m_view.statusLines().first();
     else if (note.isEmpty() && QueueBusy())
-        StatusLine1 = m_progressLine;
+        m_view.statusLines().setFirst(m_progressLine);
     m_statusNote = note;
     showStatusNote();
     m_view.paintNow();
@@ -202,17 +201,16 @@ void TransferRun::showStatusNote()
 {
     if (m_statusNote.isEmpty() || !QueueBusy())
         return;
-    if (StatusLine1 != m_statusNote)
-        m_progressLine = StatusLine1;
-    StatusLine1 = m_statusNote;
-    StatusLine2 = m_progressLine;
+    if (m_view.statusLines().first() != m_statusNote)
+        m_progressLine = m_view.statusLines().first();
+    m_view.statusLines().set(m_statusNote, m_progressLine);
 }
 
 void TransferRun::Enqueue(const QStringList& paths) { m_queue.append(paths); }
 
 void TransferRun::WMDropFiles(const QStringList& paths)
 {
-    if (PlayerDrive == 'Z') {
+    if (m_view.session().letter() == PlayerSession::None) {
         TellNotTaken(paths);
         return;
     }
@@ -405,7 +403,7 @@ void TransferRun::refreshProgress()
     for (std::size_t i = 0; i < m_entries.size(); ++i)
         if (const Entry& e = m_entries[i]; e.state == EntryState::Running && e.job)
             m_timeLeft.progress(int(i), e.job->lastProgress());  // no second query of the stream
-    StatusLine2 = RunStatusText(m_timeLeft, m_queue, m_index, m_next, UiText[16]);
+    m_view.statusLines().setSecond(RunStatusText(m_timeLeft, m_queue, m_index, m_next, UiText[16]));
     showStatusNote();
     ShowQueueProgress();
 }
@@ -527,8 +525,7 @@ void TransferRun::startEntry(int index)
     const bool copy = copiedAsItIs(source);
     m_timeLeft.startEntry(index, !copy);
 
-    StatusLine1 = UiText[15] + IsolatedPath(FileNamePart(source));
-    StatusLine2 = RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]);
+    m_view.statusLines().set(UiText[15] + IsolatedPath(FileNamePart(source)), RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]));
     showStatusNote();
     m_view.paintNow();
     const DebugLogPrefix prefix(logPrefix(index));
@@ -551,7 +548,8 @@ void TransferRun::startEntry(int index)
     // A box would hold up every other entry until someone answers it: in a run of several
     // files a file no decoder takes is told in its row and in the summary instead.
     e.job->setDecoderBox(m_queue.size() == 1);
-    e.job->setProgressListener([this] {
+    e.job->setProgressListener([this, job = e.job.get()] {
+        m_view.statusLines().setFirst(job->statusLine());
         refreshProgress();
         m_view.paintNow();
     });
@@ -734,7 +732,7 @@ void TransferRun::endPass()
     m_state = State::Idle;
     m_stopRequested = false;
     // Lists the player again; this also puts back the idle status lines and repaints.
-    RefreshDeviceView(m_view, DriveRoot(PlayerDrive));
+    RefreshDeviceView(m_view, m_view.session().root());
     DebugLog(outcome.summary);
     outcome.notices = std::exchange(m_notices, {});
     outcome.notMusic = std::exchange(m_skipped, 0);

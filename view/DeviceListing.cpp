@@ -2,9 +2,9 @@
 #include "platform/NativePath.h"
 #include "platform/PlayerTemporaries.h"
 
-#include "core/SharedState.h"
 #include "player/UiText.h"
 #include "view/FileList.h"
+#include "view/StatusLines.h"
 #include "view/PlayerView.h"
 #include "view/StatusPanel.h"
 
@@ -125,8 +125,7 @@ void RefreshDeviceView(PlayerView& view, const QString& root)
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     ListDeviceFiles(view, folder);
-    StatusLine1 = UiText[2];
-    StatusLine2 = UiText[3];
+    view.statusLines().set(UiText[2], UiText[3]);
     view.paintNow();
     view.fileList()->setViewStyle(TFileList::vsList);
     view.fileList()->show();

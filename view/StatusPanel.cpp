@@ -1,8 +1,9 @@
 #include "view/StatusPanel.h"
 
-#include "core/SharedState.h"
 #include "platform/DriveTable.h"
+#include "player/PlayerSession.h"
 #include "player/UiText.h"
+#include "view/StatusLines.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -182,7 +183,7 @@ QString ResolveFontFamily(const QString& name)
     return family;
 }
 
-void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas)
+void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas, const StatusLines& lines)
 {
     CanvasSettings& s = WindowCanvas();
     s.brushColour = QApplication::palette().color(QPalette::Base);
@@ -192,16 +193,16 @@ void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas
 
     setFontName(UiText[6]);
     s.fontSize = sizeOr(UiText[7], 18);
-    drawText(Canvas, Left + 10, Top + 10, StatusLine1, Right - 1);
+    drawText(Canvas, Left + 10, Top + 10, lines.first(), Right - 1);
     s.fontSize = sizeOr(UiText[8], 10);
-    drawText(Canvas, Left + 11, Top + 40, StatusLine2, Right - 1);
+    drawText(Canvas, Left + 11, Top + 40, lines.second(), Right - 1);
 }
 
 void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, char Drive)
 {
-    if (UiText[4].size() < 3 || PlayerDrive == 'Z')
+    if (UiText[4].size() < 3 || Drive == PlayerSession::None)
         return;
-    const char letter = (PlayerDrive >= 'a' && PlayerDrive <= 'z') ? char(PlayerDrive - 'a' + 'A') : PlayerDrive;
+    const char letter = (Drive >= 'a' && Drive <= 'z') ? char(Drive - 'a' + 'A') : Drive;
     const DriveSpace space = Drives().space(letter);
     const qint64 freeBytes = space.freeBytes;
     const qint64 totalBytes = space.totalBytes;
@@ -267,23 +268,26 @@ const QRect kChartArea(20, 270, 190, 105);
 
 class ChartToolTip : public QObject {
 public:
-    using QObject::QObject;
+    ChartToolTip(const PlayerSession& session, QObject* parent) : QObject(parent), m_session(session) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::ToolTip || UiText[4].size() < 3 || PlayerDrive == 'Z')
+        if (event->type() != QEvent::ToolTip || UiText[4].size() < 3 || m_session.letter() == PlayerSession::None)
             return QObject::eventFilter(watched, event);
         const auto* help = static_cast<QHelpEvent*>(event);
         if (!kChartArea.contains(help->pos()))
             return QObject::eventFilter(watched, event);
-        const QString tip = DriveToolTip(PlayerDrive);
+        const QString tip = DriveToolTip(m_session.letter());
         if (tip.isEmpty())
             QToolTip::hideText();
         else
             QToolTip::showText(help->globalPos(), tip, static_cast<QWidget*>(watched), kChartArea);
         return true;
     }
+
+private:
+    const PlayerSession& m_session;
 };
 }  // namespace
 
@@ -298,21 +302,21 @@ QString DriveToolTip(char drive)
     return tip + QLatin1Char(' ') + info.mountPoint;
 }
 
-void InstallChartToolTip(QWidget* window)
+void InstallChartToolTip(QWidget* window, const PlayerSession& session)
 {
     static const QString name = QStringLiteral("chartToolTip");
     if (!window || window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
         return;
-    auto* filter = new ChartToolTip(window);  // owned by the window
+    auto* filter = new ChartToolTip(session, window);  // owned by the window
     filter->setObjectName(name);
     window->installEventFilter(filter);
 }
 
-void FormPaint(QPainter& painter)
+void FormPaint(QPainter& painter, const StatusLines& lines, char drive)
 {
     try {
-        PaintStatusPanel(240, 10, 730, 360, painter);
-        PaintDiskPie(30, 290, 200, 350, painter, PlayerDrive);
+        PaintStatusPanel(240, 10, 730, 360, painter, lines);
+        PaintDiskPie(30, 290, 200, 350, painter, drive);
     } catch (...) {
         // A failed paint ends quietly; the next one starts afresh.
     }

@@ -5,8 +5,10 @@
 
 #include <optional>
 
+class PlayerSession;
 class QPainter;
 class QWidget;
+class StatusLines;
 
 // Drawing state shared by all painting on the window and deliberately not reset between
 // paints: whatever one routine sets (e.g. the pie turning the text black) is what the
@@ -23,17 +25,19 @@ CanvasSettings& WindowCanvas();
 // Puts the canvas back to its state before the first paint.
 void ResetWindowCanvas();
 
-// Paints everything the window draws by hand: status area first, then the pie, in one guard.
-void FormPaint(QPainter& painter);
-// Background box plus StatusLine1/StatusLine2, sized from the language file.
-void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas);
-// Pie of used vs. free space on PlayerDrive, with the free MB and the drive letter.
+// Paints everything the window draws by hand: status area first, then the pie of the
+// attached player's drive, in one guard.
+void FormPaint(QPainter& painter, const StatusLines& lines, char drive);
+// Background box plus the two status lines, sized from the language file.
+void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas, const StatusLines& lines);
+// Pie of used vs. free space on Drive, with the free MB and the drive letter; nothing for
+// 'Z' (no player).
 void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, char Drive);
 
 // The chart's tooltip: which device the letter stands for ("E: PLAYER, /media/u/PLAYER").
 QString DriveToolTip(char drive);
-// Makes the window show DriveToolTip(PlayerDrive) over the chart and its labels.
-void InstallChartToolTip(QWidget* window);
+// Makes the window show DriveToolTip of the session's player over the chart and its labels.
+void InstallChartToolTip(QWidget* window, const PlayerSession& session);
 
 // Parses a font size from the language file. Accepts leading blanks, a sign, and decimal
 // or "$"/"x"/"0x"-prefixed hex; trailing junk or overflow of 32 bits gives nullopt.

@@ -1,8 +1,9 @@
 #include "view/StatusText.h"
 
-#include "core/SharedState.h"
 #include "platform/DriveTable.h"
+#include "player/PlayerSession.h"
 #include "player/UiText.h"
+#include "view/StatusLines.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -44,10 +45,12 @@ QString joined(const QString& first, const QString& second)
 }
 }  // namespace
 
-TStatusText::TStatusText(std::function<bool()> throttled, QWidget* parent)
+TStatusText::TStatusText(const StatusLines& lines, const PlayerSession& session, std::function<bool()> throttled,
+                         QWidget* parent)
     : QWidget(parent)
+    , m_model(lines)
+    , m_session(session)
     , m_throttled(std::move(throttled))
-    , m_poll(new QTimer(this))
     , m_pending(new QTimer(this))
 {
     static const bool installed = [] {
@@ -59,27 +62,26 @@ TStatusText::TStatusText(std::function<bool()> throttled, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    m_poll->setInterval(500);
-    connect(m_poll, &QTimer::timeout, this, &TStatusText::Sync);
-    m_poll->start();
+    connect(&lines, &StatusLines::changed, this, &TStatusText::Sync);
     m_pending->setSingleShot(true);
     connect(m_pending, &QTimer::timeout, this, &TStatusText::announce);
-    m_lines = joined(DisplayText(StatusLine1), DisplayText(StatusLine2));
+    m_lines = joined(DisplayText(lines.first()), DisplayText(lines.second()));
 }
 
 QString TStatusText::freeSpace() const
 {
     // As the chart under the picture shows it: "E: 1234 MB free."
-    if (UiText[4].size() < 3 || PlayerDrive < 'C' || PlayerDrive > 'Y')
+    const char letter = m_session.letter();
+    if (UiText[4].size() < 3 || !m_session.attached())
         return {};
-    const DriveSpace space = Drives().space(PlayerDrive);
-    return QString(QLatin1Char(PlayerDrive)) + QStringLiteral(": ") + QString::number(space.freeBytes / 1048576)
+    const DriveSpace space = Drives().space(letter);
+    return QString(QLatin1Char(letter)) + QStringLiteral(": ") + QString::number(space.freeBytes / 1048576)
         + QStringLiteral(" MB ") + DisplayText(UiText[4]);
 }
 
 void TStatusText::Sync()
 {
-    const QString now = joined(DisplayText(StatusLine1), DisplayText(StatusLine2));
+    const QString now = joined(DisplayText(m_model.first()), DisplayText(m_model.second()));
     if (now == m_lines)
         return;
     m_lines = now;

@@ -3,7 +3,6 @@
 #include "core/DebugLog.h"
 #include "app/DriveLink.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
@@ -46,8 +45,6 @@ protected:
         app->Restore();
         app->SetTitle(QStringLiteral("Tunewell"));
         ResetUiTextDefaults();
-        StatusLine1.clear();
-        StatusLine2.clear();
     }
     void TearDown() override
     {
@@ -127,15 +124,15 @@ TEST_F(DetectionTest, StartupScanTakesHighestMarkedLetterFromDToK)
                 write(path, m.content);
         }
         TVornicForm f;
-        EXPECT_EQ(PlayerDrive, c.expected);
+        EXPECT_EQ(f.session().letter(), c.expected);
         EXPECT_EQ(f.stateMachineTimer->isActive(), c.expected == 'Z');
         EXPECT_EQ(f.LastDriveMask, 0u);
         EXPECT_EQ(f.BringToFrontCount, 0);
         EXPECT_EQ(app->Title(), QStringLiteral("Tunewell"));
         EXPECT_EQ(table.maskReads, 1);
         if (c.expected == 'Z') {
-            EXPECT_EQ(StatusLine1, UiText[17]);
-            EXPECT_EQ(StatusLine2, UiText[18]);
+            EXPECT_EQ(f.statusLines().first(), UiText[17]);
+            EXPECT_EQ(f.statusLines().second(), UiText[18]);
             EXPECT_FALSE(f.FileList->isVisibleTo(&f));
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Tunewell - Drag and Drop Music to your Device!"));
         }
@@ -167,7 +164,7 @@ TEST_F(DetectionTest, StartupLoadsThePlayersPictureOnlyWhenItIsAnImage)
     write(e + "/dev_img.bmp", "not a picture");
     start();
     EXPECT_EQ(form->DeviceImage->pixmap().size(), builtIn);
-    EXPECT_EQ(PlayerDrive, 'E');
+    EXPECT_EQ(form->session().letter(), 'E');
 }
 
 TEST_F(DetectionTest, PollTakesTheLowestNewDriveAfterTheFirstPoll)
@@ -180,14 +177,14 @@ TEST_F(DetectionTest, PollTakesTheLowestNewDriveAfterTheFirstPoll)
     const int reads = drives.maskReads;
     stateMachineTimerTimer();
     EXPECT_EQ(drives.maskReads, reads + 1);
-    EXPECT_EQ(PlayerDrive, 'Z');
+    EXPECT_EQ(form->session().letter(), 'Z');
     EXPECT_TRUE(waiting());
-    EXPECT_EQ(StatusLine1, UiText[17]);
+    EXPECT_EQ(form->statusLines().first(), UiText[17]);
 
     drive('H');
     drive('G');  // two in one interval: the lower wins
     stateMachineTimerTimer();
-    EXPECT_EQ(PlayerDrive, 'G');
+    EXPECT_EQ(form->session().letter(), 'G');
     EXPECT_FALSE(waiting());
     EXPECT_EQ(logCount(QStringLiteral("New disk detected: G")), 1);
     EXPECT_EQ(logCount(QStringLiteral("New disk detected: H")), 0);
@@ -228,7 +225,7 @@ TEST_F(DetectionTest, DetectNewDriveIgnoresAToCAndReportsZAsNoPlayer)
     stateMachineTimerTimer();
     drive('Z');
     stateMachineTimerTimer();
-    EXPECT_EQ(PlayerDrive, 'Z');
+    EXPECT_EQ(form->session().letter(), 'Z');
     EXPECT_TRUE(waiting());
 }
 
@@ -237,7 +234,7 @@ TEST_F(DetectionTest, LossSendsTheProgramBackToWaitingMinimised)
     const QString e = drive('E');
     write(e + "/convert.dat");
     start();
-    ASSERT_EQ(PlayerDrive, 'E');
+    ASSERT_EQ(form->session().letter(), 'E');
     form->FileList->show();
     const QString caption = form->windowTitle();
 
@@ -256,7 +253,7 @@ TEST_F(DetectionTest, LossSendsTheProgramBackToWaitingMinimised)
     EXPECT_TRUE(form->TrayIcon->IconShown());
     EXPECT_EQ(form->BringToFrontCount, 0);
     EXPECT_EQ(form->windowTitle(), caption);
-    EXPECT_EQ(PlayerDrive, 'E');  // until the next poll tick
+    EXPECT_EQ(form->session().letter(), 'E');  // until the next poll tick
 
     Timer1Timer();  // waiting: no second loss
     EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
@@ -264,13 +261,13 @@ TEST_F(DetectionTest, LossSendsTheProgramBackToWaitingMinimised)
     // Found at start, so no poll has run: the first tick only records.
     drive('F');
     stateMachineTimerTimer();
-    EXPECT_EQ(PlayerDrive, 'Z');
-    EXPECT_EQ(StatusLine2, UiText[18]);
+    EXPECT_EQ(form->session().letter(), 'Z');
+    EXPECT_EQ(form->statusLines().second(), UiText[18]);
 
     // A later attachment restores the window; the hint stays.
     drive('E');
     stateMachineTimerTimer();
-    EXPECT_EQ(PlayerDrive, 'E');
+    EXPECT_EQ(form->session().letter(), 'E');
     EXPECT_FALSE(app->IsMinimized());
     EXPECT_FALSE(form->TrayIcon->IconShown());
     EXPECT_EQ(form->TrayIcon->Hint(), WaitingHint);
@@ -288,7 +285,7 @@ TEST_F(DetectionTest, LinkForAnAbsentLetterIsLostWithinOneTick)
     ASSERT_TRUE(waiting());
 
     selectDriveClick(link('J'));
-    EXPECT_EQ(PlayerDrive, 'J');
+    EXPECT_EQ(form->session().letter(), 'J');
     EXPECT_FALSE(waiting());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("J:\\ - ") + UiText[0]);
     EXPECT_EQ(app->Title(), form->windowTitle());
@@ -308,17 +305,17 @@ TEST_F(DetectionTest, LinkAttachesAnyPresentDriveInEitherState)
     drive('K');
     start();
     selectDriveClick(link('C'));
-    EXPECT_EQ(PlayerDrive, 'C');
+    EXPECT_EQ(form->session().letter(), 'C');
     EXPECT_FALSE(waiting());
     form->BringToFrontCount = 0;
     selectDriveClick(link('C'));  // the same drive again
     EXPECT_EQ(form->BringToFrontCount, 2);
     selectDriveClick(link('K'));
-    EXPECT_EQ(PlayerDrive, 'K');
+    EXPECT_EQ(form->session().letter(), 'K');
     Timer1Timer();
     EXPECT_FALSE(waiting());
     selectDriveClick(nullptr);  // not a link: nothing
-    EXPECT_EQ(PlayerDrive, 'K');
+    EXPECT_EQ(form->session().letter(), 'K');
 }
 
 TEST_F(DetectionTest, BringToFrontCountsDownOverTwoTicks)
@@ -330,7 +327,7 @@ TEST_F(DetectionTest, BringToFrontCountsDownOverTwoTicks)
         Timer1Timer();
         EXPECT_EQ(form->BringToFrontCount, expected);
     }
-    EXPECT_EQ(PlayerDrive, 'E');
+    EXPECT_EQ(form->session().letter(), 'E');
 }
 
 TEST_F(DetectionTest, TimersAreWiredToTheHandlers)
@@ -344,11 +341,11 @@ TEST_F(DetectionTest, TimersAreWiredToTheHandlers)
     QTimer::singleShot(1500, [&] { drive('E'); });
     QElapsedTimer clock;
     clock.start();
-    while (PlayerDrive != 'E' && clock.elapsed() < 10000) {
+    while (form->session().letter() != 'E' && clock.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(10);
     }
-    EXPECT_EQ(PlayerDrive, 'E');
+    EXPECT_EQ(form->session().letter(), 'E');
 }
 
 TEST_F(DetectionTest, DriveToolTipNamesTheVolume)
@@ -402,7 +399,7 @@ TEST_F(DetectionTest, LinkFiresOnceWhenTheClickIsReleasedOverIt)
     EXPECT_EQ(loads(), before) << "nothing happens on the press";
     QTest::mouseRelease(window, Qt::LeftButton, {}, onLink);
     EXPECT_EQ(loads(), before + 1);
-    EXPECT_EQ(PlayerDrive, 'E');
+    EXPECT_EQ(form->session().letter(), 'E');
 
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     QTest::mouseDClick(window, Qt::LeftButton, {}, onLink);
@@ -423,7 +420,7 @@ TEST_F(DetectionTest, HugeCaptionIsStoredWholeButTitledShort)
     const QString e = drive('E');
     write(e + "/convert.dat", "header\nTest\n" + huge + "\nfree.\n");
     start();
-    ASSERT_EQ(PlayerDrive, 'E');
+    ASSERT_EQ(form->session().letter(), 'E');
     EXPECT_EQ(UiText[0].size(), huge.size());
     EXPECT_EQ(form->windowTitle().size(), MaxDisplayText);
 

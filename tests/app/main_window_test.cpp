@@ -2,7 +2,6 @@
 // state and log lines, and the window's own handlers.
 #include "core/DebugLog.h"
 #include "app/DriveLink.h"
-#include "core/SharedState.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
@@ -116,9 +115,8 @@ TEST(MainWindow, ControlsStandWhereTheDesignPutsThem)
 TEST(MainWindow, CreateHandlerBuildsTheInitialState)
 {
     InFolder folder;
-    PlayerDrive = 'E';
     TVornicForm form;
-    EXPECT_EQ(PlayerDrive, 'Z');
+    EXPECT_EQ(form.session().letter(), 'Z');
     EXPECT_TRUE(form.DeviceFileNames.isEmpty());
     ASSERT_NE(form.TrayIcon, nullptr);
     EXPECT_FALSE(form.TrayIcon->IconShown());

@@ -8,7 +8,6 @@
 #include "app/VornicForm.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "media/MediaRun.h"
 #include "platform/DriveTable.h"
 #include "platform/FileOps.h"
@@ -60,7 +59,6 @@ protected:
         form.reset();
         setMessageHandler({});
         media::ReleaseMediaRunState();
-        PlayerDrive = 'Z';
         qunsetenv("TUNEWELL_DRIVE_E");
         qunsetenv("TUNEWELL_VOLUME_DIRS");
     }
@@ -73,7 +71,7 @@ protected:
 
 TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
 {
-    ASSERT_EQ(PlayerDrive, 'E');
+    ASSERT_EQ(form->session().letter(), 'E');
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -92,14 +90,14 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(form->SafelyRemove1).center());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Removal().Active(); }, 5000));
 
-    EXPECT_EQ(StatusLine1, QStringLiteral("All data is written to the player."));
-    EXPECT_EQ(StatusLine2, QStringLiteral("It is a folder, not a drive: there is nothing to remove."));
+    EXPECT_EQ(form->statusLines().first(), QStringLiteral("All data is written to the player."));
+    EXPECT_EQ(form->statusLines().second(), QStringLiteral("It is a folder, not a drive: there is nothing to remove."));
     const QStringList lines = DebugLogLines().mid(logged);
     EXPECT_TRUE(lines.contains(QStringLiteral("Safe removal of E: flushed %1 (a folder, not a volume of its own)")
                                    .arg(QDir::cleanPath(player.path()))))
         << lines.join(QLatin1Char('\n')).toStdString();
     // Still the player: attached, listed, not waiting for another.
-    EXPECT_EQ(PlayerDrive, 'E');
+    EXPECT_EQ(form->session().letter(), 'E');
     EXPECT_FALSE(form->stateMachineTimer->isActive());
     EXPECT_TRUE(form->FileList->isVisible());
 
@@ -117,7 +115,7 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
 
 TEST_F(RemovalTest, WithoutAPlayerARequestIsRefusedAndTheMenusOfferNoRemoval)
 {
-    PlayerDrive = 'Z';
+    form->session().attach('Z');
     std::optional<std::pair<handover::EjectResult, QString>> answer;
     form->Removal().Request([&answer](handover::EjectResult result, const QString& text) { answer.emplace(result, text); });
     ASSERT_TRUE(answer);
@@ -132,7 +130,7 @@ TEST_F(RemovalTest, WithoutAPlayerARequestIsRefusedAndTheMenusOfferNoRemoval)
 // dropped meanwhile does not join the transfer, and it goes only after the removal.
 TEST_F(RemovalTest, ARemovalThatWaitsForATransferSaysSoAndHoldsNewDrops)
 {
-    ASSERT_EQ(PlayerDrive, 'E');
+    ASSERT_EQ(form->session().letter(), 'E');
     QTemporaryDir music;
     const QString big = music.filePath(QStringLiteral("big.lrc")), late = music.filePath(QStringLiteral("late.lrc"));
     {
@@ -152,13 +150,13 @@ TEST_F(RemovalTest, ARemovalThatWaitsForATransferSaysSoAndHoldsNewDrops)
     QTimer underWay;
     underWay.setInterval(20);
     QObject::connect(&underWay, &QTimer::timeout, form.get(), [&] {
-        if (!StatusLine1.contains(QStringLiteral("big.lrc")) && !StatusLine2.contains(QStringLiteral("big.lrc")))
+        if (!form->statusLines().first().contains(QStringLiteral("big.lrc")) && !form->statusLines().second().contains(QStringLiteral("big.lrc")))
             return;
         underWay.stop();
         busy = form->Run().QueueBusy();
         form->Removal().Request([&result](handover::EjectResult r, const QString&) { result = r; });
-        line1 = StatusLine1;
-        line2 = StatusLine2;
+        line1 = form->statusLines().first();
+        line2 = form->statusLines().second();
         form->Run().WMDropFiles({late});
         lateJoined = form->Run().TransferQueue().contains(late);
     });

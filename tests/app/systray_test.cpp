@@ -5,7 +5,6 @@
 #include "app/TunewellApplication.h"
 #include "app/Version.h"
 #include "app/VornicForm.h"
-#include "core/SharedState.h"
 #include "transfer/TransferRun.h"
 
 #include <QImage>
@@ -264,15 +263,15 @@ namespace {
 TEST_F(SystrayTest, APassSummaryIsAStatusLineAndANotificationWhereThereIsOne)
 {
     form->TrayIcon = tray;
-    StatusLine1.clear();
+    form->statusLines().setFirst({});
     emit form->Run().finished(TransferOutcome{QStringLiteral("12 files on the player, 3 already there"), {}, {}, 0});
     EXPECT_EQ(record->calls, QStringList{QStringLiteral("notify Tunewell: 12 files on the player, 3 already there")});
-    EXPECT_EQ(StatusLine1, QStringLiteral("12 files on the player, 3 already there"));
+    EXPECT_EQ(form->statusLines().first(), QStringLiteral("12 files on the player, 3 already there"));
 
     record->available = false;
     emit form->Run().finished(TransferOutcome{QStringLiteral("1 file on the player"), {}, {}, 0});
     EXPECT_EQ(record->calls.size(), 1);
-    EXPECT_EQ(StatusLine1, QStringLiteral("1 file on the player"));
+    EXPECT_EQ(form->statusLines().first(), QStringLiteral("1 file on the player"));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "core/BusyScope.h"
 #include "media/MediaRun.h"
+#include "media/MediaJob.h"
 #include "player/UiText.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedGraph.h"
@@ -38,6 +38,11 @@ protected:
         ResetUiTextDefaults();
         m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
         setMediaRunStallWindow(std::chrono::milliseconds(60000));
+        // The status line the running job's last progress update made.
+        setMediaRunProgressListener([this] {
+            if (!media::RunningMediaJobs().empty())
+                statusLine = media::RunningMediaJobs().back()->statusLine();
+        });
         source = QStringLiteral("/music/My Song.mp3");
         final = player.filePath(QStringLiteral("My Song.ogg"));
         temporary = player.filePath(QStringLiteral("new_song.ogg"));
@@ -45,6 +50,7 @@ protected:
     void TearDown() override
     {
         setMessageHandler(m_previousHandler);
+        setMediaRunProgressListener(nullptr);
         setMediaRunStallWindow(std::chrono::milliseconds(60000));
         ReleaseMediaRunState();
     }
@@ -66,6 +72,7 @@ public:
     QStringList messages;
     QTemporaryDir player;
     QString source, final, temporary;
+    QString statusLine;
 };
 
 const QStringList CleanUp{"Clear DirectShow graph...", "Release COM interface objects"};
@@ -122,7 +129,7 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
     EXPECT_EQ(ReadFile(final).size(), 5120);
     EXPECT_EQ(playerFiles(), QStringList{"My Song.ogg"}) << "nothing else is left on the player";
     EXPECT_EQ(LastMediaRunFailure(), TransferFailure::None);
-    EXPECT_EQ(StatusLine1, UiText[15] + Isolated("My Song.mp3") + "... 5K done...");
+    EXPECT_EQ(statusLine, UiText[15] + Isolated("My Song.mp3") + "... 5K done...");
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(busyWhileWaiting);
     EXPECT_FALSE(BusyScope::active());
@@ -416,7 +423,7 @@ TEST_F(MediaRunTest, TheRunKeepsItsOwnCopiesOfThePathsItWasGiven)
 
     EXPECT_EQ(ReadFile(final).size(), 2048);
     EXPECT_TRUE(log.lines().contains("Rename to new file name " + final));
-    EXPECT_EQ(StatusLine1, UiText[15] + Isolated("My Song.mp3") + "... 2K done...");
+    EXPECT_EQ(statusLine, UiText[15] + Isolated("My Song.mp3") + "... 2K done...");
 }
 
 TEST_F(MediaRunTest, MultiplexerWithoutFileSinkIsLoggedAndFails)

@@ -4,7 +4,6 @@
 
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "media/MediaJob.h"
 #include "media/MediaRun.h"
@@ -427,7 +426,8 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
     setMediaRunProgressListener([&] {
         // The row shows the figure of the job that reported.
         const auto& jobs = media::RunningMediaJobs();
-        seen.push_back({CurrentMediaRunProgress(), jobs.empty() ? QString() : jobs.back()->figure(), StatusLine1});
+        seen.push_back({CurrentMediaRunProgress(), jobs.empty() ? QString() : jobs.back()->figure(),
+                        jobs.empty() ? QString() : jobs.back()->statusLine()});
     });
     const bool ok = Convert(source, QStringLiteral("long.ogg"));
     setMediaRunProgressListener(nullptr);
@@ -454,7 +454,8 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
     }
     EXPECT_GE(below90, 1) << "the share was shown while the file was under way";
     EXPECT_GE(last, 98) << "the last figure is that of the whole file";
-    EXPECT_EQ(StatusLine1, seen.back().status) << "the status line is left with the whole file's figure";
+    EXPECT_TRUE(seen.back().status.endsWith(QString::number(last) + QStringLiteral("%")))
+        << "the last status line has the whole file's figure";
     EXPECT_NEAR(fixtures::Decode(player + QStringLiteral("/long.ogg")).seconds(), 150.0, 0.1);
 }
 

@@ -9,7 +9,6 @@
 #include "app/VornicForm.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "media/MediaJob.h"
 #include "media/MediaRun.h"
 #include "media/SongInfo.h"

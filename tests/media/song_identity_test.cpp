@@ -8,7 +8,6 @@
 #include "app/PlayerDetection.h"
 #include "app/VornicForm.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "media/MediaRun.h"
 #include "media/SongInfo.h"
 #include "media/SourceRecord.h"

@@ -5,7 +5,6 @@
 #include "app/VornicForm.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "media/DurationProbe.h"
 #include "media/MediaRun.h"
 #include "platform/FileOps.h"
@@ -167,7 +166,7 @@ TEST(TranscodeName, CutsAtTheFirstMarkAndKeepsOtherExtensions)
 
 TEST_F(TransferTest, DropWithoutAPlayerIsIgnored)
 {
-    PlayerDrive = 'Z';
+    form.session().attach('Z');
     listed({"keep.ogg"});
     drop({source("a.mp3")});
     EXPECT_TRUE(rendered.isEmpty());
@@ -208,8 +207,8 @@ TEST_F(TransferTest, DroppedFilesAreTranscodedOrCopiedInOrderWithProgressRows)
     EXPECT_FALSE(form.Run().QueueBusy());
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
     // Without a tray the pass's summary takes the first status line.
-    EXPECT_EQ(StatusLine1, "3 files on the player");
-    EXPECT_EQ(StatusLine2, UiText[3]);
+    EXPECT_EQ(form.statusLines().first(), "3 files on the player");
+    EXPECT_EQ(form.statusLines().second(), UiText[3]);
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
@@ -286,7 +285,7 @@ TEST_F(TransferTest, ACopyKeepsADifferentFileOfItsNameAndSkipsTheSameOne)
     EXPECT_EQ(outcome(0), TransferFailure::AlreadyOnPlayer);
     EXPECT_EQ(log.lines().filter("Already on the player"), QStringList{"Already on the player: " + song + " as " + root + "song (2).ogg"});
     EXPECT_EQ(QFileInfo(root + "song (2).ogg").lastModified(), before);
-    EXPECT_EQ(StatusLine1, "1 file already there");
+    EXPECT_EQ(form.statusLines().first(), "1 file already there");
     EXPECT_TRUE(boxes.texts.isEmpty()) << "a skip is no failure";
 
     // A source that cannot be read leaves the player as it was.
@@ -312,9 +311,9 @@ TEST_F(TransferTest, EntriesAfterThePlayerIsLostAreNotWrittenAnywhere)
     const QString a = source("a.mp3"), b = source("b.ogg");
     onRender = [&](int, scripted::Graph& g) { g.waits = {{1024, 0}, {1024, 0}, {1024, 0}}; };  // streams until stopped
     onWait = [&](int, scripted::Graph&) {
-        if (PlayerDrive == 'E') {
+        if (form.session().letter() == 'E') {
             drives.unplug('E');
-            PlayerDrive = 'Z';
+            form.session().attach('Z');
         }
     };
     drop({a, b});
@@ -458,7 +457,7 @@ TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEn
             form.Run().ShowQueueProgress();
             rowsAtLoss = rowsOf(form.FileList);
             drives.unplug('E');
-            PlayerDrive = 'Z';
+            form.session().attach('Z');
         }
     };
     LogCapture log;
@@ -498,7 +497,7 @@ TEST_F(TransferTest, CopiesOntoAFullOrReadOnlyPlayerFailAndLeaveNothing)
         if (!tmpfs.mounted())
             GTEST_SKIP() << "mounting a tmpfs is not allowed here";
         drives.plug('F', mountPoint.path());
-        PlayerDrive = 'F';
+        form.session().attach('F');
         MessageCapture caseBoxes;
         drop({song});
         EXPECT_EQ(outcome(0), TransferFailure(c.readOnly ? TransferFailure::PlayerReadOnly : TransferFailure::PlayerFull));
@@ -710,7 +709,7 @@ TEST_F(TransferTest, TheRowShowsTheShareEncodedAndTheStatusTheTimeLeftOnceThePac
     QStringList rows, statusLines;
     onWait = [&](int index, scripted::Graph& g) {
         rows << form.FileList->subItem(form.Run().QueueIndex(), 0);
-        statusLines << StatusLine2;
+        statusLines << form.statusLines().second();
         g.durationSeconds = index == 0 ? 200 : -1;
         g.positionSeconds = index == 0 ? 60.0 * g.calls.count("Wait") : 30;
     };
@@ -726,7 +725,7 @@ TEST_F(TransferTest, TheRowShowsTheShareEncodedAndTheStatusTheTimeLeftOnceThePac
     EXPECT_EQ(statusLines[4], "File 2 of 2, about 5 s left");
     EXPECT_EQ(onPlayer("a.ogg").size(), 8192);
     EXPECT_EQ(onPlayer("b.ogg").size(), 2048);
-    EXPECT_EQ(StatusLine2, UiText[3]) << "the idle text once the run is over";
+    EXPECT_EQ(form.statusLines().second(), UiText[3]) << "the idle text once the run is over";
 }
 
 TEST_F(TransferTest, EscapeWhileTheFirstFileIsCheckedStartsNothing)

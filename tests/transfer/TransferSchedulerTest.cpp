@@ -2,7 +2,6 @@
 // scripted graphs: each file's graph follows its own script, so entries end out of order.
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
-#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "media/MediaJob.h"
 #include "player/UiText.h"
@@ -50,7 +49,7 @@ protected:
         ResetUiTextDefaults();
         drives.plug('E', player.path());
         WriteFile(player.filePath("convert.dat"), "");  // the player's marker: it stays found
-        PlayerDrive = 'E';
+        form.session().attach('E');
         form.stateMachineTimer->stop();  // the player is attached by hand: no waiting for one
         previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
         form.Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
@@ -222,9 +221,9 @@ TEST_P(SchedulerTest, APlayerLostMidRunEndsEveryTranscodeAndWritesNothingElsewhe
     const QStringList files{source("a.mp3", {0, 0}), source("b.mp3", {0, 0}), source("c.mp3", {0, 0}),
                             source("d.mp3", {0, 0})};
     duringRun = [&](int) {
-        if (peak == GetParam() && PlayerDrive == 'E') {
+        if (peak == GetParam() && form.session().letter() == 'E') {
             drives.unplug('E');
-            PlayerDrive = 'Z';
+            form.session().attach('Z');
         }
     };
     dropAndWait(files);

@@ -1,6 +1,5 @@
 #include "view/DeviceListing.h"
 
-#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "view/FileList.h"
@@ -37,9 +36,9 @@ protected:
     void SetUp() override
     {
         ResetUiTextDefaults();
-        PlayerDrive = 'Z';
-        StatusLine1.clear();
-        StatusLine2.clear();
+        form.session().attach('Z');
+        form.statusLines().setFirst({});
+        form.statusLines().setSecond({});
     }
 
     // The listed rows by the raw name behind each, checking that names and rows align.
@@ -163,8 +162,8 @@ TEST_F(DeviceListingTest, TextsComeFromTheStringTableAtEachListing)
     EXPECT_EQ(form.FileList->columnCaption(2), QString("Art"));
     ASSERT_EQ(form.FileList->rowCount(), 1);
     EXPECT_EQ(form.FileList->subItem(0, 1), QString("Spielbar"));
-    EXPECT_EQ(StatusLine1, QString("Line one"));
-    EXPECT_EQ(StatusLine2, QString("Line two"));
+    EXPECT_EQ(form.statusLines().first(), QString("Line one"));
+    EXPECT_EQ(form.statusLines().second(), QString("Line two"));
 }
 
 TEST_F(DeviceListingTest, EmptyGoneOrMissingRootsListNothingButStillShowTheView)
@@ -183,13 +182,13 @@ TEST_F(DeviceListingTest, EmptyGoneOrMissingRootsListNothingButStillShowTheView)
         ASSERT_EQ(form.FileList->rowCount(), 1);
         form.FileList->setViewStyle(TFileList::vsReport);
         form.FileList->hide();
-        StatusLine1.clear();
+        form.statusLines().setFirst({});
 
         RefreshDeviceView(form, root);
         EXPECT_EQ(form.FileList->rowCount(), 0) << root.toStdString();
         EXPECT_TRUE(form.DeviceFileNames.isEmpty());
-        EXPECT_EQ(StatusLine1, UiText[2]);
-        EXPECT_EQ(StatusLine2, UiText[3]);
+        EXPECT_EQ(form.statusLines().first(), UiText[2]);
+        EXPECT_EQ(form.statusLines().second(), UiText[3]);
         EXPECT_EQ(form.FileList->viewStyle(), TFileList::vsList);
         EXPECT_FALSE(form.FileList->isHidden());
     }

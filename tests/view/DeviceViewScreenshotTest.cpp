@@ -1,6 +1,5 @@
 // Lists a fixture player a quarter full and saves the window as a picture in the build
 // folder, for a look at the whole device view.
-#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
@@ -35,7 +34,7 @@ TEST(DeviceViewScreenshot, ListedPlayerAQuarterFull)
     TVornicForm form;  // finds the fixture's marker and loads its (junk) language file
     ResetUiTextDefaults();
     form.show();
-    PlayerDrive = 'E';
+    form.session().attach('E');
     RefreshDeviceView(form, DriveRoot('E'));
 
     EXPECT_EQ(form.FileList->rowCount(), 7);  // no folder, no .txt, no .dat
@@ -44,5 +43,5 @@ TEST(DeviceViewScreenshot, ListedPlayerAQuarterFull)
     ASSERT_TRUE(QDir().mkpath(TUNEWELL_SCREENSHOT_DIR));
     const QString path = QStringLiteral(TUNEWELL_SCREENSHOT_DIR "/device-view.png");
     EXPECT_TRUE(shot.save(path)) << path.toStdString();
-    PlayerDrive = 'Z';
+    form.session().attach('Z');
 }

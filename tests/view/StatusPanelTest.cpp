@@ -1,6 +1,5 @@
 #include "view/StatusPanel.h"
 
-#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
@@ -101,12 +100,12 @@ protected:
     {
         ResetUiTextDefaults();
         ResetWindowCanvas();
-        StatusLine1 = "Status one";
-        StatusLine2 = "Status two";
-        PlayerDrive = 'E';
+        form.statusLines().setFirst("Status one");
+        form.statusLines().setSecond("Status two");
+        form.session().attach('E');
         setSpace(3 * GiB, 4 * GiB);  // a quarter full
     }
-    void TearDown() override { PlayerDrive = 'Z'; }
+    void TearDown() override { form.session().attach('Z'); }
 
     void setSpace(qint64 freeBytes, qint64 totalBytes)
     {
@@ -119,7 +118,7 @@ protected:
         TextRecorder recorder;
         {
             QPainter painter(&recorder);
-            FormPaint(painter);
+            FormPaint(painter, form.statusLines(), form.session().letter());
         }
         return Recording{recorder.texts()};
     }
@@ -212,7 +211,7 @@ TEST_F(StatusPanelTest, ChartNeedsAPlayerAndALabelOfThreeCharacters)
     };
     const Case cases[] = {{'Z', "free.", false}, {'E', "ab", false}, {'E', "abc", true}};
     for (const Case& c : cases) {
-        PlayerDrive = c.drive;
+        form.session().attach(c.drive);
         UiText[4] = QString::fromUtf8(c.label);
         const QImage image = window();
         EXPECT_EQ(pixel(image, kUpperLeft.x(), kUpperLeft.y()), c.chart ? kMaroon : kWhite) << c.label;
@@ -279,13 +278,13 @@ TEST_F(StatusPanelTest, ChartFontColourStaysForTheNextPanel)
     tinted.setColor(QPalette::Text, QColor(0, 0, 200));
     QApplication::setPalette(tinted);
 
-    PlayerDrive = 'Z';
+    form.session().attach('Z');
     EXPECT_EQ(record().find("Status one")->colour, QColor(0, 0, 200));
-    PlayerDrive = 'E';
+    form.session().attach('E');
     const Recording withChart = record();
     EXPECT_EQ(withChart.find("Status one")->colour, QColor(0, 0, 200));
     EXPECT_EQ(withChart.find("E:")->colour, QColor(Qt::black));
-    PlayerDrive = 'Z';
+    form.session().attach('Z');
     EXPECT_EQ(record().find("Status one")->colour, QColor(Qt::black));
 
     QApplication::setPalette(saved);
@@ -294,7 +293,7 @@ TEST_F(StatusPanelTest, ChartFontColourStaysForTheNextPanel)
 TEST_F(StatusPanelTest, FontNamesTheMachineLacksFallBackToSansSerif)
 {
     UiText[6] = "No Such Face Anywhere 0123456789abcdef";
-    PlayerDrive = 'Z';  // the chart would set its own font name
+    form.session().attach('Z');  // the chart would set its own font name
     const Recording texts = record();
     QFont sans(QStringLiteral("sans-serif"));
     sans.setStyleHint(QFont::SansSerif);
@@ -314,28 +313,28 @@ TEST_F(StatusPanelTest, StatusLinesFitThePanelOrEndInAnEllipsis)
     if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")) || !QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
         GTEST_SKIP() << "needs Liberation Sans and no Tahoma";
     ResetUiTextDefaults();
-    PlayerDrive = 'Z';
-    StatusLine1 = UiText[2];
-    StatusLine2 = UiText[3];
+    form.session().attach('Z');
+    form.statusLines().setFirst(UiText[2]);
+    form.statusLines().setSecond(UiText[3]);
     Recording texts = record();
-    ASSERT_TRUE(texts.find(StatusLine2).has_value()) << "the default line is drawn whole";
-    const DrawnText second = *texts.find(StatusLine2);
+    ASSERT_TRUE(texts.find(form.statusLines().second()).has_value()) << "the default line is drawn whole";
+    const DrawnText second = *texts.find(form.statusLines().second());
     EXPECT_EQ(second.font.families().value(0), QStringLiteral("Liberation Sans"));
     const int right = 730 - 1;  // the panel's fill ends before this column
     EXPECT_LE(second.topLeft.x() + QFontMetrics(second.font).horizontalAdvance(second.text), right);
 
-    StatusLine2 = UiText[3] + UiText[3];
+    form.statusLines().setSecond(UiText[3] + UiText[3]);
     texts = record();
     ASSERT_GE(texts.texts.size(), 2);
     const DrawnText cut = texts.texts[1];
     EXPECT_TRUE(cut.text.endsWith(QChar(0x2026))) << cut.text.toStdString();
-    EXPECT_TRUE(StatusLine2.startsWith(cut.text.chopped(1)));
+    EXPECT_TRUE(form.statusLines().second().startsWith(cut.text.chopped(1)));
     EXPECT_LE(cut.topLeft.x() + QFontMetrics(cut.font).horizontalAdvance(cut.text), right);
 
     // A status text of 16 MiB characters: stored whole, drawn from its start.
-    StatusLine1 = QString(16 * 1024 * 1024, QLatin1Char('w'));
+    form.statusLines().setFirst(QString(16 * 1024 * 1024, QLatin1Char('w')));
     texts = record();
-    EXPECT_EQ(StatusLine1.size(), 16 * 1024 * 1024);
+    EXPECT_EQ(form.statusLines().first().size(), 16 * 1024 * 1024);
     ASSERT_FALSE(texts.texts.isEmpty());
     EXPECT_LE(texts.texts[0].text.size(), MaxDisplayText);
     EXPECT_TRUE(texts.texts[0].text.endsWith(QChar(0x2026)));
@@ -343,11 +342,11 @@ TEST_F(StatusPanelTest, StatusLinesFitThePanelOrEndInAnEllipsis)
 
 TEST_F(StatusPanelTest, StatusLinesKeepEveryCharacter)
 {
-    StatusLine1 = QString::fromUtf8("Ünïcødé Привет");
+    form.statusLines().setFirst(QString::fromUtf8("Ünïcødé Привет"));
     UiText[4] = QString::fromUtf8("свободно");
     setSpace(5 * 1048576 + 1, 4 * GiB);
     const Recording texts = record();
-    EXPECT_TRUE(texts.find(StatusLine1).has_value());
+    EXPECT_TRUE(texts.find(form.statusLines().first()).has_value());
     EXPECT_TRUE(texts.find(QString::fromUtf8("5 MB свободно")).has_value());
 }
 
@@ -358,8 +357,8 @@ TEST_F(StatusPanelTest, ChartToolTipNamesTheDevice)
     EXPECT_TRUE(DriveToolTip('F').isEmpty());
 
     form.show();
-    InstallChartToolTip(&form);
-    InstallChartToolTip(&form);  // once is enough
+    InstallChartToolTip(&form, form.session());
+    InstallChartToolTip(&form, form.session());  // once is enough
     QHelpEvent over(QEvent::ToolTip, QPoint(115, 320), form.mapToGlobal(QPoint(115, 320)));
     EXPECT_TRUE(QApplication::sendEvent(&form, &over));
     EXPECT_TRUE(over.isAccepted());

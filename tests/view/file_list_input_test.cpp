@@ -1,7 +1,6 @@
 // The file list as a user drives it: real mouse and key events through the window (so
 // Qt makes its context-menu events as it does for a person), then the menu's commands
 // clicked in the real popup menu, in the list style and in the report style.
-#include "core/SharedState.h"
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
@@ -57,7 +56,7 @@ protected:
         previousHandler = setMessageHandler([this](const QString& text) { messages.append(text); });
         form = std::make_unique<TVornicForm>();
         form->Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
-        ASSERT_EQ(PlayerDrive, 'E');
+        ASSERT_EQ(form->session().letter(), 'E');
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -68,7 +67,6 @@ protected:
         setMessageHandler(previousHandler);
         form.reset();
         media::ReleaseMediaRunState();
-        PlayerDrive = 'Z';
     }
 
     // Lists the player and shows it in the style under test.

@@ -1,5 +1,0 @@
-#include "core/SharedState.h"
-
-char PlayerDrive = 'Z';
-QString StatusLine1;
-QString StatusLine2;
