@@ -21,6 +21,7 @@
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 #include "view/PlayerView.h"
+#include "view/QueueRows.h"
 
 #include <QMap>
 #include <QThread>
@@ -81,6 +82,11 @@ TransferRun::TransferRun(PlayerView& view, QObject* parent)
     : QObject(parent), m_view(view), m_jobs(std::make_unique<MediaJobFactory>()),
       m_timeLeft([this](const QString& path) { return queuedDuration(path); })
 {
+    m_rows = new QueueRows(m_view, this);
+    connect(this, &TransferRun::passStarted, m_rows, &QueueRows::begin);
+    connect(this, &TransferRun::entryQueued, m_rows, &QueueRows::queued);
+    connect(this, &TransferRun::entryProgress, m_rows, &QueueRows::progress);
+    connect(this, &TransferRun::entryEnded, m_rows, &QueueRows::ended);
     m_tick.setInterval(250);
     connect(&m_tick, &QTimer::timeout, this, [this] { tick(); });
 }
@@ -206,7 +212,7 @@ void TransferRun::showStatusNote()
     m_view.statusLines().set(m_statusNote, m_progressLine);
 }
 
-void TransferRun::Enqueue(const QStringList& paths) { m_queue.append(paths); }
+void TransferRun::Enqueue(const QStringList& paths) { append(paths); }
 
 void TransferRun::WMDropFiles(const QStringList& paths)
 {
@@ -292,7 +298,10 @@ void TransferRun::take(const FolderIntake& intake)
     const bool wait = QueueBusy() && (m_stopRequested || m_holds > 0);
     if (wait && m_holds > 0 && !intake.files.isEmpty())
         DebugLog(QStringLiteral("Held until the transfer has ended: %1 file(s)").arg(intake.files.size()));
-    (wait ? m_afterStop : m_queue).append(intake.files);
+    if (wait)
+        m_afterStop.append(intake.files);
+    else
+        append(intake.files);
     // What the sources hold is read ahead, so an entry's turn seldom waits for it.
     for (const QString& file : intake.files)
         if (!copiedAsItIs(file) && !IsSpecialFile(NativePath(file)))
@@ -317,74 +326,40 @@ void TransferRun::take(const FolderIntake& intake)
     // Otherwise they start once the hold ends.
 }
 
+// Tells the rows of the entries under way how far each is, and repaints the list.
 void TransferRun::ShowQueueProgress()
 {
     if (!QueueBusy())
         return;
-    TFileList* list = m_view.fileList();
-    list->setViewStyle(TFileList::vsReport);
-    const QStringList& queue = m_queue;
-    // Only what changed is written: a pass of thousands of files rewrites no row that
-    // stays as it was.
-    if (m_rowTexts.size() < std::size_t(queue.size()))
-        m_rowTexts.resize(std::size_t(queue.size()));
-    const auto show = [this, list](int row, int column, const QString& text) {
-        QString& shown = column == 0 ? m_rowTexts[std::size_t(row)].first : m_rowTexts[std::size_t(row)].second;
-        if (shown != text) {
-            list->setSubItem(row, column, text);
-            shown = text;
-        }
-    };
-    // Rows of entries that have ended never change again: the prefix of them is skipped.
-    int rows = list->rowCount();
-    if (rows < m_rowsSettled) {  // the list was emptied meanwhile: everything anew
-        m_rowsSettled = m_rowsNamed = 0;
-        m_rowTexts.assign(m_rowTexts.size(), {});
-    }
-    for (int i = m_rowsSettled; i < queue.size(); ++i) {
-        const bool fresh = i >= rows;
-        if (fresh)
-            ++rows;
-        const int row = fresh ? list->addRow() : i;
-        if (fresh || i >= m_rowsNamed) {
-            m_rowTexts[std::size_t(i)] = {};
-            list->setCaption(row, DisplayPath(queue.at(i)));
-            list->setToolTip(row, DisplayPath(queue.at(i)));
-            m_rowsNamed = i + 1;
-        }
-        const Entry* e = i < int(m_entries.size()) ? &m_entries[std::size_t(i)] : nullptr;
-        if (!e || e->state == EntryState::Waiting) {
-            show(row, 0, QStringLiteral("?"));
-            show(row, 1, QStringLiteral("Queued..."));
-        } else if (e->state == EntryState::Running) {
-            // A copy shows how much is copied, a transcode its own figure ("2830K 45%").
-            QString figure;
-            if (e->awaitingFlush)
-                figure = QStringLiteral("writing");
-            else if (e->copy)
-                figure = e->copy->bytesCopied() == 0 ? QStringLiteral("copying")
-                                                     : QStringLiteral("copying ") + kibText(e->copy->bytesCopied());
-            else if (e->job)
-                figure = e->job->figure();
-            show(row, 0, figure);
-            show(row, 1, QStringLiteral("Transcoding..."));
-        } else if (e->skipped) {
-            show(row, 0, QStringLiteral("Skipped"));
-            show(row, 1, e->reason());
-        } else if (e->stopped()) {
-            show(row, 0, QStringLiteral("Stopped"));
-            show(row, 1, QStringLiteral("Stopped"));
-        } else if (e->failed()) {
-            show(row, 0, QStringLiteral("Failed"));
-            show(row, 1, e->reason());
-        } else {
-            show(row, 0, QStringLiteral("OK"));
-            show(row, 1, QStringLiteral("OK"));
-        }
-        if (i == m_rowsSettled && e && e->state == EntryState::Done)
-            m_rowsSettled = i + 1;
-    }
-    list->update();
+    // Entries before the first unfinished one never change again.
+    while (m_rowsSettled < int(m_entries.size()) && m_entries[std::size_t(m_rowsSettled)].state == EntryState::Done)
+        ++m_rowsSettled;
+    for (int i = m_rowsSettled; i < int(m_entries.size()); ++i)
+        if (const Entry& e = m_entries[std::size_t(i)]; e.state == EntryState::Running)
+            emit entryProgress(i, figureOf(e));
+    m_rows->flush();
+}
+
+// What the row of a running entry shows in its first column: a copy how much is copied,
+// a transcode its own figure ("2830K 45%").
+QString TransferRun::figureOf(const Entry& e) const
+{
+    if (e.awaitingFlush)
+        return QStringLiteral("writing");
+    if (e.copy)
+        return e.copy->bytesCopied() == 0 ? QStringLiteral("copying") : QStringLiteral("copying ") + kibText(e.copy->bytesCopied());
+    if (e.job)
+        return e.job->figure();
+    return {};
+}
+
+void TransferRun::append(const QStringList& paths)
+{
+    const int first = int(m_queue.size());
+    m_queue.append(paths);
+    if (QueueBusy())
+        for (int i = first; i < m_queue.size(); ++i)
+            emit entryQueued(i, DisplayPath(m_queue.at(i)));
 }
 
 TransferFailure TransferRun::QueueEntryFailure(int index) const
@@ -442,6 +417,12 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
         else if (e.failed())
             DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + e.reason());
     }
+    emit entryEnded(index,
+                    e.skipped     ? QueueRows::Outcome::Skipped
+                    : e.stopped() ? QueueRows::Outcome::Stopped
+                    : e.failed()  ? QueueRows::Outcome::Failed
+                                  : QueueRows::Outcome::Written,
+                    e.reason());
     ShowQueueProgress();
     schedule();
 }
@@ -690,12 +671,10 @@ void TransferRun::ProcessTransferQueue()
     m_next = 0;
     m_index = 0;
     m_timeLeft.startRun();
-    TFileList* list = m_view.fileList();
-    list->clearRows();
-    m_rowsNamed = 0;
     m_rowsSettled = 0;
-    m_rowTexts.clear();
-    list->setColumnCaption(0, QStringLiteral("Queue"));
+    emit passStarted();
+    for (int i = 0; i < m_queue.size(); ++i)
+        emit entryQueued(i, DisplayPath(m_queue.at(i)));
     // Drops during the pass join it: the queue's length is read afresh at every step.
     m_tick.start();
     schedule();

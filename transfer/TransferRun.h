@@ -12,6 +12,7 @@
 // ends with finished(), which carries what the pass did, and the run is Idle again.
 #include "platform/TransferFailure.h"
 #include "transfer/RunTimeLeft.h"
+#include "view/QueueRows.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -97,7 +98,7 @@ public:
     // Ends the pass: entries under way end as a user abort and leave nothing on the player;
     // entries not started read "Stopped". Nothing while no pass runs.
     void StopTransfer();
-    // Brings the queue's rows in the list up to date; nothing while no pass runs.
+    // Brings the rows of the entries under way up to date; nothing while no pass runs.
     void ShowQueueProgress();
 
     // The paths of the running pass, in queue order; empty while none runs.
@@ -129,6 +130,12 @@ signals:
     // A pass has ended, the player is listed again and the run is idle: what the pass did,
     // also when all went well. The window shows it (ShowTransferOutcome).
     void finished(const TransferOutcome& outcome);
+    // The rows of a pass, drawn by QueueRows: a pass begins (no rows yet), an entry joins
+    // its queue, an entry under way shows how far it is, an entry has ended.
+    void passStarted();
+    void entryQueued(int index, const QString& source);
+    void entryProgress(int index, const QString& figure);
+    void entryEnded(int index, QueueRows::Outcome outcome, const QString& reason);
     // Files dropped or handed over were not taken, as no player is attached; 'text' says so.
     void notTaken(const QString& text);
 
@@ -139,6 +146,9 @@ private:
     bool anythingRunning() const;
     QString logPrefix(int index) const;
     void startWaitingEntries();
+    // Puts paths at the end of the queue; a running pass shows a row for each.
+    void append(const QStringList& paths);
+    QString figureOf(const Entry& e) const;
     // Asks for a step from the event loop; several asks before it runs make one step.
     void schedule();
     // Starts what may start, and ends the pass once nothing runs or waits.
@@ -188,9 +198,8 @@ private:
     QString m_progressLine;  // the pass's own top line while a note takes its place
     std::vector<int> m_unflushed;  // copies that wait for their folder's flush
     QElapsedTimer m_unflushedSince;
-    int m_rowsNamed = 0;  // the rows of this pass whose source is shown
-    int m_rowsSettled = 0;  // the rows before this one show entries that have ended
-    std::vector<std::pair<QString, QString>> m_rowTexts;  // what each row's two columns show
+    int m_rowsSettled = 0;  // the entries before this one have ended
+    QueueRows* m_rows = nullptr;  // a child: draws the rows from this run's signals
     QHash<QString, int> m_songsByStem;  // the queue's songs by folder and stem (lyricsPartner)
     qsizetype m_songsIndexed = 0;
     QHash<QString, bool> m_asItIs;  // copiedAsItIs's answers in this pass
