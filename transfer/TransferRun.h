@@ -165,13 +165,7 @@ private:
     bool decide(int index);
     // Whether a source goes as it is (IsCopiedAsItIs), read once per pass.
     bool copiedAsItIs(const QString& source);
-    int reservedBy(int index, char letter, const QString& key) const;
-    bool stemReserved(int index, char letter, const QString& stemKey) const;
-    std::uint64_t reservedSpace(int index, char letter) const;
     int lyricsPartner(int index);
-    bool sameAsEntry(int index, int other);
-    void decideLyrics(int index, int partner, const QString& root, PlayerSongs& songs);
-    void decideSong(int index, const QString& root, PlayerSongs& songs);
     PlayerSongs* playerSongs(const QString& root);
     void indexRead(const std::shared_ptr<PlayerSongs>& songs);
     void take(const FolderIntake& found);
