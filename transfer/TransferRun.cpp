@@ -559,7 +559,7 @@ void TransferRun::step()
     // The jobs that ended since the last step; their own calls have returned by now.
     m_endedJobs.clear();
     m_endedCopies.clear();
-    while (m_next < m_queue.size()) {
+    while (QueueBusy() && m_next < m_queue.size()) {
         const int index = m_next;
         if (m_stopRequested) {
             ++m_next;
@@ -610,7 +610,7 @@ void TransferRun::step()
             finishEntry(index, TransferFailure::Other, true);
         }
     }
-    if (!anythingRunning() && m_next >= m_queue.size() && m_scans.empty())
+    if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_scans.empty())
         endPass();
 }
 

@@ -846,3 +846,20 @@ TEST_F(TransferTest, AFolderIsWalkedBesideTheWindowAndItsMusicStillArrives)
     EXPECT_EQ(log.lines().filter("Skipped"), QStringList{"Skipped, not music: 5000 file(s) in " + folder});
     EXPECT_TRUE(log.lines().contains("5000 file(s) in the folders were not music and were skipped."));
 }
+
+TEST_F(TransferTest, RowsComeBackWhenTheListIsEmptiedDuringAPass)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3", "other data");
+    QList<QStringList> rows;
+    onWait = [&](int index, scripted::Graph& g) {
+        if (index != 0 || g.calls.count("Wait") != 1)
+            return;
+        form.FileList->clearRows();  // a listing took the list meanwhile
+        form.Run().ShowQueueProgress();
+        for (const QStringList& row : rowsOf(form.FileList))
+            rows.append({row[0], row[2]});
+    };
+    drop({a, b});
+    EXPECT_EQ(rows, QList<QStringList>({{a, "Transcoding..."}, {b, "Queued..."}}));
+    EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
+}
