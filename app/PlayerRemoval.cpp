@@ -1,8 +1,6 @@
 #include "app/PlayerRemoval.h"
 
-#include "app/PlayerDetection.h"
 #include "app/RemovalTexts.h"
-#include "app/VornicForm.h"
 #include "core/DebugLog.h"
 #include "platform/DriveTable.h"
 
@@ -10,18 +8,11 @@
 
 namespace {
 QString text(const char* literal) { return QString::fromUtf8(literal); }
-
-void showStatus(const char* line1, const char* line2)
-{
-    if (VornicForm) {
-        VornicForm->statusLines().set(text(line1), text(line2));
-        VornicForm->PaintNow();
-    }
-}
 }  // namespace
 
-PlayerRemoval::PlayerRemoval(TransferRun& run, QObject* parent)
+PlayerRemoval::PlayerRemoval(PlayerView& view, TransferRun& run, QObject* parent)
     : QObject(parent)
+    , m_view(view)
     , m_run(run)
     , m_removal(new SafeRemoval(this))
 {
@@ -34,8 +25,8 @@ void PlayerRemoval::Request(Done done)
         m_waiting.push_back(std::move(done));
     if (Active())
         return;  // joins the removal that waits or runs
-    const char attached = VornicForm ? VornicForm->session().letter() : PlayerSession::None;
-    if (attached < 'D' || attached > 'Y') {
+    const char attached = m_view.session().letter();
+    if (!m_view.session().removable()) {
         DebugLog(QStringLiteral("Safe removal asked for, but no player is attached."));
         finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::NoPlayer));
         return;
@@ -71,7 +62,7 @@ void PlayerRemoval::begin()
         return;
     }
     DebugLog(QStringLiteral("Safe removal of %1: %2").arg(QString(QLatin1Char(m_letter)), drive.mountPoint));
-    showStatus(removal_text::RemovingLine1, removal_text::RemovingLine2);
+    showStatus(text(removal_text::RemovingLine1), text(removal_text::RemovingLine2));
     m_pinned = drive.pinned;
     m_run.SetStatusNote({});
     if (!m_hold)
@@ -87,7 +78,7 @@ void PlayerRemoval::ended(SafeRemoval::Result result, const QString& detail)
     case SafeRemoval::Result::Removed:
         // The volume is gone: no-player state before the held drops are let go, so they are
         // not written where the volume was.
-        PlayerSafelyRemoved(text(removal_text::RemovedLine1), text(removal_text::RemovedLine2));
+        emit removed(text(removal_text::RemovedLine1), text(removal_text::RemovedLine2));
         finish(handover::EjectResult::Removed, text(removal_text::RemovedLine1), text(removal_text::RemovedLine2));
         return;
     case SafeRemoval::Result::Written:
@@ -114,10 +105,7 @@ void PlayerRemoval::ended(SafeRemoval::Result result, const QString& detail)
 
 void PlayerRemoval::finish(handover::EjectResult result, const QString& line1, const QString& line2)
 {
-    if (VornicForm) {
-        VornicForm->statusLines().set(line1, line2);
-        VornicForm->PaintNow();
-    }
+    showStatus(line1, line2);
     m_letter = 0;
     m_hold.reset();
     std::vector<Done> waiting;
@@ -125,4 +113,10 @@ void PlayerRemoval::finish(handover::EjectResult result, const QString& line1, c
     const QString told = line1 + QLatin1Char(' ') + line2;
     for (const Done& done : waiting)
         done(result, told);
+}
+
+void PlayerRemoval::showStatus(const QString& line1, const QString& line2)
+{
+    m_view.statusLines().set(line1, line2);
+    m_view.paintNow();
 }

@@ -4,10 +4,12 @@
 // join the one that waits. While the volume is flushed and unmounted, new drops wait in
 // the queue. A removed player takes the window to its no-player state with status lines
 // that say it can be unplugged; a refusal says why in the status lines and leaves the
-// player attached and usable.
+// player attached and usable. The player watcher owns it and takes the window to its
+// no-player state on 'removed'.
 #include "app/HandOverFrame.h"
 #include "platform/SafeRemoval.h"
 #include "transfer/TransferRun.h"
+#include "view/PlayerView.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -23,18 +25,24 @@ public:
     // How a removal ended: the result and one line that tells it.
     using Done = std::function<void(handover::EjectResult result, const QString& text)>;
 
-    explicit PlayerRemoval(TransferRun& run, QObject* parent = nullptr);
+    PlayerRemoval(PlayerView& view, TransferRun& run, QObject* parent = nullptr);
 
     // Removes the attached player; 'done' (if given) is called once it has ended.
     void Request(Done done = {});
     // A removal waits for a transfer or is under way.
     bool Active() const { return m_letter != 0; }
 
+signals:
+    // The volume is gone; emitted before the held drops are let go and 'done' is called.
+    void removed(const QString& line1, const QString& line2);
+
 private:
     void begin();
     void ended(SafeRemoval::Result result, const QString& detail);
     void finish(handover::EjectResult result, const QString& line1, const QString& line2);
+    void showStatus(const QString& line1, const QString& line2);
 
+    PlayerView& m_view;
     TransferRun& m_run;
     SafeRemoval* m_removal = nullptr;
     char m_letter = 0;  // the letter being removed; 0 when none is

@@ -187,7 +187,9 @@ SingleInstance::SingleInstance(const QString& key, QObject* parent)
     m_lock->setStaleLockTime(0);  // stale only when the holder process is gone
 }
 
-SingleInstance::~SingleInstance()
+SingleInstance::~SingleInstance() { Release(); }
+
+void SingleInstance::Release()
 {
     if (m_server) {
         m_server->deleteLater();  // on its own thread, which deletes it as it finishes
@@ -196,7 +198,9 @@ SingleInstance::~SingleInstance()
     if (m_thread) {
         m_thread->quit();
         m_thread->wait();
+        m_thread.reset();
     }
+    m_lock.reset();  // unlocks
 }
 
 SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int patienceMs)

@@ -71,6 +71,9 @@ public:
     void AnswerEject(quint64 ticket, handover::EjectResult result, const QString& text);
     // Tells the later start of handOverToDecide 'ticket' whether its files were taken (any thread).
     void AnswerFiles(quint64 ticket, bool taken);
+    // Stops listening and lets the lock go, so that a later start becomes the running
+    // instance at once (the program is ending). Nothing more is handed over here.
+    void Release();
 
 signals:
     // A later start asks for the player's safe removal: answer with AnswerEject(ticket).

@@ -3,7 +3,6 @@
 #include "app/DesktopNotifications.h"
 #include "app/Images.h"
 #include "app/TunewellApplication.h"
-#include "app/VornicForm.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -220,14 +219,14 @@ void TSystray::hideAppWindow()
     // then stays minimised, reachable like any other.
     if (!m_backend->available())
         return;
-    if (VornicForm)
-        VornicForm->hide();
+    if (QWidget* window = ownerWindow())
+        window->hide();
 }
 
 void TSystray::showAppWindow()
 {
-    if (VornicForm && VornicForm->isHidden())
-        VornicForm->show();
+    if (QWidget* window = ownerWindow(); window && window->isHidden())
+        window->show();
 }
 
 void TSystray::AppMinimized()
@@ -242,8 +241,8 @@ void TSystray::AppRestored()
 {
     if (!m_enabled || !m_iconShown)
         return;
-    if (VornicForm)
-        VornicForm->activateWindow();
+    if (QWidget* window = ownerWindow())
+        window->activateWindow();
     DeleteIcon();
     showAppWindow();
 }

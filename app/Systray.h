@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -61,7 +62,8 @@ class TSystray : public QObject {
 public:
     using TNotifyEvent = std::function<void(QObject* sender)>;
 
-    // Owned by 'owner' (Qt parenthood). A null backend means the real notification area.
+    // Owned by 'owner' (Qt parenthood), the window it hides and brings back when 'owner'
+    // is a widget. A null backend means the real notification area.
     explicit TSystray(QObject* owner, std::unique_ptr<TrayBackend> backend = nullptr);
     ~TSystray() override;
 
@@ -112,6 +114,7 @@ protected:
     void DeleteIcon();
 
 private:
+    QWidget* ownerWindow() const { return qobject_cast<QWidget*>(parent()); }
     void hideAppWindow();
     void showAppWindow();
 

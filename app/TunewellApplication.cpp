@@ -1,6 +1,5 @@
 #include "app/TunewellApplication.h"
 
-#include "app/VornicForm.h"
 
 TunewellApplication::TunewellApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -24,14 +23,14 @@ bool TunewellApplication::notify(QObject* receiver, QEvent* event)
 void TunewellApplication::SetTitle(const QString& title)
 {
     m_title = title;
-    if (VornicForm)
-        VornicForm->setWindowIconText(title);
+    if (m_window)
+        m_window->setWindowIconText(title);
 }
 
 void TunewellApplication::Minimize()
 {
-    if (VornicForm && !(VornicForm->windowState() & Qt::WindowMinimized))
-        VornicForm->setWindowState(VornicForm->windowState() | Qt::WindowMinimized);
+    if (m_window && !(m_window->windowState() & Qt::WindowMinimized))
+        m_window->setWindowState(m_window->windowState() | Qt::WindowMinimized);
     MainWindowMinimizedChanged(true);
 }
 
@@ -39,19 +38,19 @@ void TunewellApplication::Restore()
 {
     if (!m_minimized)
         return;
-    if (VornicForm) {
-        VornicForm->setWindowState(VornicForm->windowState() & ~Qt::WindowMinimized);
-        VornicForm->show();
+    if (m_window) {
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        m_window->show();
     }
     MainWindowMinimizedChanged(false);
 }
 
 void TunewellApplication::BringToFront()
 {
-    if (!VornicForm || !VornicForm->isVisible())
+    if (!m_window || !m_window->isVisible())
         return;
-    VornicForm->raise();
-    VornicForm->activateWindow();
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 void TunewellApplication::MainWindowMinimizedChanged(bool minimized)

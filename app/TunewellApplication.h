@@ -3,6 +3,8 @@
 // program-level window operations (minimise, restore, raise) and the program title that
 // a task bar would show.
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 class TunewellApplication : public QApplication {
@@ -12,6 +14,11 @@ public:
 
     // Swallows anything a handler throws, so one bad event cannot take the program down.
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The window the operations below act on; the main window names itself when it is
+    // made. Held weakly: once it is gone they do nothing.
+    void SetMainWindow(QWidget* window) { m_window = window; }
+    QWidget* MainWindow() const { return m_window; }
 
     QString Title() const { return m_title; }
     void SetTitle(const QString& title);
@@ -32,6 +39,7 @@ public:
     static TunewellApplication* instance();
 
 private:
+    QPointer<QWidget> m_window;
     QString m_title;
     bool m_minimized = false;
 };

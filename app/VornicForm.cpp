@@ -3,12 +3,11 @@
 
 #include "app/DriveLink.h"
 #include "app/Images.h"
-#include "app/PlayerDetection.h"
 #include "app/PlayerRemoval.h"
+#include "app/PlayerWatcher.h"
 #include "app/RemovalTexts.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
-#include "core/BusyScope.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
 #include "media/EncoderCheck.h"
@@ -18,6 +17,7 @@
 #include "platform/UriList.h"
 #include "player/FileHelpers.h"
 #include "player/LanguageFile.h"
+#include "player/UiText.h"
 #include "transfer/FileCommands.h"
 #include "transfer/TransferRun.h"
 #include "view/DeviceListing.h"
@@ -55,8 +55,6 @@
 #include <QUrl>
 
 #include <sys/stat.h>
-
-TVornicForm* VornicForm = nullptr;
 
 namespace {
 QFont tahoma()
@@ -124,12 +122,14 @@ TVornicForm::TVornicForm(QWidget* parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
 {
-    VornicForm = this;
     setObjectName(QStringLiteral("VornicForm"));
     setWindowTitle(QStringLiteral("Tunewell - Drag and Drop Music to your Device!"));
-    // The application title set before the window existed ("Tunewell").
-    if (auto* app = TunewellApplication::instance())
+    // The application's window operations act on this window; its title set before the
+    // window existed ("Tunewell") is the window's icon text.
+    if (auto* app = TunewellApplication::instance()) {
+        app->SetMainWindow(this);
         setWindowIconText(app->Title());
+    }
     setWindowIcon(MainIcon());
     setFixedSize(729, 424);
     move(0, 0);
@@ -144,7 +144,7 @@ TVornicForm::TVornicForm(QWidget* parent)
     connect(&m_session, &PlayerSession::changed, this, qOverload<>(&QWidget::update));
 
     m_run = new TransferRun(*this, this);
-    m_removal = new PlayerRemoval(*m_run, this);
+    m_watcher = new PlayerWatcher(*this, *m_run, this);
     m_commands = std::make_unique<FileCommands>(*this, *m_run, [this](const QString& line) {
         memo1->appendPlainText(line);
     });
@@ -153,20 +153,66 @@ TVornicForm::TVornicForm(QWidget* parent)
     setDebugConsole(DebugConsole);
     setMessageParent(this);
     setLanguageCaptionWindow(this);
-    BusyScope::setIdleHandler([] {
-        if (VornicForm && VornicForm->CloseRequested())
-            VornicForm->close();
-    });
+    connectWatcher();
     FormCreate();
 }
 
-TVornicForm::~TVornicForm()
+TVornicForm::~TVornicForm() = default;
+
+void TVornicForm::connectWatcher()
 {
-    if (VornicForm == this) {
-        VornicForm = nullptr;
-        BusyScope::setIdleHandler(nullptr);
+    // A player found at start-up only brings its picture; one attached later also brings
+    // the window back, names the drive in the titles and raises the window over two ticks.
+    connect(m_watcher, &PlayerWatcher::attached, this, [this](char letter, bool atStartup) {
+        if (atStartup) {
+            LoadPlayerPicture(DriveRoot(letter));
+            return;
+        }
+        auto* app = TunewellApplication::instance();
+        if (app)
+            app->Restore();
+        const QString caption = QLatin1Char(letter) + QStringLiteral(":\\ - ") + DisplayText(UiText[0]);
+        setWindowTitle(caption);
+        if (app)
+            app->SetTitle(caption);
+        BringToFrontCount = 2;
+    });
+    // A player that went away takes the window to the tray (or the task bar); one removed
+    // safely leaves it where the user is looking.
+    connect(m_watcher, &PlayerWatcher::lost, this, [this] {
+        enterNoPlayerState();
+        if (auto* app = TunewellApplication::instance())
+            app->Minimize();
+    });
+    connect(m_watcher, &PlayerWatcher::removedSafely, this, [this] { enterNoPlayerState(); });
+}
+
+void TVornicForm::enterNoPlayerState()
+{
+    FileList->hide();
+    auto* app = TunewellApplication::instance();
+    if (app)
+        app->SetTitle(QStringLiteral("Tunewell - Looking for player..."));
+    // The hint first, so that the icon comes up with it.
+    if (TrayIcon)
+        TrayIcon->SetHint(QStringLiteral("Tunewell - Looking for player"));
+    BringToFrontCount = 0;
+}
+
+void TVornicForm::Timer1Timer()
+{
+    try {
+        m_run->ShowQueueProgress();
+        if (BringToFrontCount > 0) {
+            if (auto* app = TunewellApplication::instance())
+                app->BringToFront();
+            --BringToFrontCount;
+        }
+    } catch (...) {
     }
 }
+
+PlayerRemoval& TVornicForm::Removal() { return m_watcher->removal(); }
 
 QLabel* TVornicForm::addLabel(const QString& text, int left, int top, int width, int height)
 {
@@ -181,7 +227,7 @@ TDriveLink* TVornicForm::addDriveLink(const QString& text, int left, int top, in
     auto* link = new TDriveLink(text, this);
     link->setGeometry(left, top, width, height);
     link->adjustSize();
-    connect(link, &TDriveLink::clicked, this, [link] { selectDriveClick(link); });
+    connect(link, &TDriveLink::clicked, this, [this, link] { m_watcher->pick(link->letter()); });
     link->installEventFilter(this);  // tooltip: the volume behind the letter
     return link;
 }
@@ -312,7 +358,7 @@ void TVornicForm::createControls()
         if (!m_run->QueueBusy() && PlayerAttached())
             RefreshDeviceView(*this, m_session.root());
     });
-    connect(SafelyRemove1, &QAction::triggered, this, [this] { m_removal->Request(); });
+    connect(SafelyRemove1, &QAction::triggered, this, [this] { Removal().Request(); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
     connect(FileList->listView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateCommands(); });
@@ -330,7 +376,7 @@ void TVornicForm::createControls()
     connect(TraySafelyRemove, &QAction::triggered, this, [this] {
         // Whoever chose this from the tray may not see the window: the outcome comes as a
         // notification too.
-        m_removal->Request([this](handover::EjectResult, const QString& text) {
+        Removal().Request([this](handover::EjectResult, const QString& text) {
             if (TrayIcon)
                 TrayIcon->Notify(text);
         });
@@ -349,7 +395,7 @@ void TVornicForm::createControls()
     // Files not taken without a player: in the status lines and, where there is one, as a
     // desktop notification.
     connect(m_run, &TransferRun::notTaken, this, [this](const QString& text) {
-        ShowNoPlayerNotice(text);
+        m_watcher->ShowNoPlayerNotice(text);
         if (TrayIcon)
             TrayIcon->Notify(text);
     });
@@ -370,16 +416,34 @@ void TVornicForm::createControls()
     m_statusText->setObjectName(QStringLiteral("StatusText"));
     m_statusText->setGeometry(241, 11, 488, 60);
 
-    stateMachineTimer = new QTimer(this);
-    stateMachineTimer->setInterval(1000);
-    connect(stateMachineTimer, &QTimer::timeout, this, [] { stateMachineTimerTimer(); });
-
     Timer1 = new QTimer(this);
     Timer1->setInterval(900);
-    connect(Timer1, &QTimer::timeout, this, [] { Timer1Timer(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
     InstallChartToolTip(this, m_session);  // the chart and its drive label name the volume
     setAccessibleNames();
+    // The rest of the controls by their design names, as the ones above already are.
+    const std::pair<QObject*, const char*> named[] = {
+        {Label1, "Label1"}, {selectDrive, "selectDrive"}, {Label2, "Label2"}, {Label3, "Label3"},
+        {Label4, "Label4"}, {Label5, "Label5"}, {Label6, "Label6"}, {Label7, "Label7"},
+        {Label8, "Label8"}, {Label9, "Label9"}, {Label10, "Label10"}, {EncodeQuality, "EncodeQuality"},
+        {Label11, "Label11"}, {Label12, "Label12"}, {Label13, "Label13"}, {Timer1, "Timer1"},
+        {Stop1, "Stop1"}, {ConvertKeep, "ConvertKeep"}, {Delete1, "Delete1"}, {Play1, "Play1"},
+        {Refresh1, "Refresh1"}, {SafelyRemove1, "SafelyRemove1"}, {TrayShow, "TrayShow"},
+        {TraySafelyRemove, "TraySafelyRemove"}, {TrayQuit, "TrayQuit"},
+    };
+    for (const auto& [object, name] : named)
+        object->setObjectName(QLatin1String(name));
+}
+
+void TVornicForm::setTrayIcon(TSystray* icon)
+{
+    if (icon == TrayIcon)
+        return;
+    delete TrayIcon;  // a child of the window
+    TrayIcon = icon;
+    if (TrayIcon)
+        TrayIcon->setParent(this);
 }
 
 bool TVornicForm::PlayerAttached() const { return m_session.attached(); }
@@ -427,7 +491,7 @@ void TVornicForm::ShowOrHide()
 void TVornicForm::Quit()
 {
     m_quitRequested = true;
-    close();  // a running transfer ends first; then the window closes and the program ends
+    close();  // the window closes and the program ends
 }
 
 void TVornicForm::setAccessibleNames()
@@ -460,13 +524,12 @@ void TVornicForm::FormCreate()
     TrayIcon = new TSystray(this);
     TrayIcon->SetPopupMenu(TrayMenu);
     // IgnoreException is the application object's own notify().
-    LastDriveMask = 0;
     media::setEncodeQualityPosition(ScrollBar1->value());
     setAcceptDrops(true);
     DebugLog(QStringLiteral("Trying to load player bitmap image from dev_img.bmp"));
     LoadPlayerPicture(QDir::currentPath() + QLatin1Char('/'));
     m_session.detach();
-    StartupPlayerScan();
+    m_watcher->StartupPlayerScan();
 }
 
 void TVornicForm::FormShow()
@@ -554,7 +617,7 @@ void TVornicForm::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    FormPaint(painter, m_statusLines, m_session.letter());
+    FormPaint(painter, m_canvas, m_statusLines, m_session.letter());
     if (ScrollBar1->hasFocus()) {
         // A scroll bar draws no focus of its own: a frame round it shows where the keys go
         // (the slider paints itself over the middle).
@@ -593,12 +656,8 @@ void TVornicForm::showEvent(QShowEvent* event)
 
 void TVornicForm::closeEvent(QCloseEvent* event)
 {
-    if (BusyScope::active()) {
-        // A running transfer finishes its queue first; then the window closes.
-        m_closeRequested = true;
-        event->ignore();
-        return;
-    }
+    // The window closes at once, also during a transfer: the entries under way end with the
+    // window and leave nothing on the player.
     event->accept();
     // A window hidden in the tray is not the last one to close: Quit ends the program.
     if (m_quitRequested)

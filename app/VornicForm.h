@@ -1,7 +1,8 @@
 #pragma once
-// The main window. Besides its widgets (laid out at fixed pixel positions) it holds the
-// state that the listing, transfer and player code work on; they get at it through the
-// VornicForm global.
+// The main window. Besides its widgets (laid out at fixed pixel positions) it owns the
+// state that the listing, transfer and player code work on: the player session, the
+// status lines, the transfer run, the file commands and the player watcher. They get at
+// what they need of it through PlayerView.
 #include <QByteArray>
 #include <QList>
 #include <QRect>
@@ -13,6 +14,7 @@
 #include "player/PlayerSession.h"
 #include "view/PlayerView.h"
 #include "view/StatusLines.h"
+#include "view/StatusPanel.h"
 
 class QAction;
 class QCheckBox;
@@ -25,6 +27,7 @@ class QTimer;
 class TDriveLink;
 class FileCommands;
 class PlayerRemoval;
+class PlayerWatcher;
 class TFileList;
 class TStatusText;
 class TSystray;
@@ -36,6 +39,79 @@ public:
     explicit TVornicForm(QWidget* parent = nullptr);
     ~TVornicForm() override;
 
+    // All drive links sorted by letter, C: .. K:, which is also their on-screen order.
+    QList<TDriveLink*> DriveLinks() const;
+    // The controls are private; each carries its design name as its object name
+    // ("Stop1", "memo1", ...), which is how tests and tools find the rest of them.
+    QScrollBar* qualitySlider() const { return ScrollBar1; }
+    TSystray* trayIcon() const { return TrayIcon; }
+    // Puts another tray icon in place of the window's own (tests give one with a fake
+    // notification area); the window owns it.
+    void setTrayIcon(TSystray* icon);
+    // Ticks of Timer1 left in which the window is brought to the front.
+    int bringToFrontCount() const { return BringToFrontCount; }
+
+    // Handlers of the window.
+    void FormCreate();
+    void FormShow();
+    void MyMsgHandler(const QStringList& files);
+    void Label1DblClick();
+    void cbShowDebugInfoClick();
+    void ScrollBar1Change();
+    void ShowQuality();  // the figure beside the slider and the tooltips of both
+
+    // Enables each menu entry that can act now: the file commands with a selection of
+    // the listing, Stop during a run, the rest while a player is attached.
+    void UpdateCommands();
+    // The window is on screen (not minimised, not hidden in the tray).
+    bool WindowShown() const;
+    // The tray's Show/Hide: brings the window back to the front, or minimises it.
+    void ShowOrHide();
+    // Ends the program (a transfer under way ends with it and leaves nothing behind).
+    void Quit();
+
+    // Paints the whole window at once, outside the normal paint cycle.
+    void PaintNow();
+
+    // The transfer run the window shows, and the list's menu commands.
+    TransferRun& Run() { return *m_run; }
+    FileCommands& Commands() { return *m_commands; }
+    // Finding and losing the player, and its safe removal (the menus and "tunewell --eject").
+    PlayerWatcher& Watcher() { return *m_watcher; }
+    PlayerRemoval& Removal();
+    // The window's housekeeping tick (900 ms): the transfer rows' figures, and raising the
+    // window over two ticks after a player was attached.
+    void Timer1Timer();
+
+    // What the listing, the run and the commands see of the window.
+    TFileList* fileList() override { return FileList; }
+    QList<QByteArray>& deviceFileNames() override { return DeviceFileNames; }
+    void paintNow() override { PaintNow(); }
+    PlayerSession& session() override { return m_session; }
+    StatusLines& statusLines() override { return m_statusLines; }
+    // What the hand-painted panel and chart draw with, kept from one paint to the next.
+    CanvasSettings& canvas() { return m_canvas; }
+    // Loads a picture file into DeviceImage; a file that is not a picture changes nothing.
+    bool LoadDeviceImage(const QString& path);
+    // Shows the picture from 'folder' (with trailing "/"), preferring
+    // "programs/dev_img.bmp" over "dev_img.bmp". Does nothing for an empty folder.
+    void LoadPlayerPicture(const QString& folder);
+
+signals:
+    // Paths to transfer, from a drag and drop or from a second instance passing them on.
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Widgets, declared in creation order (later ones are stacked on top of earlier ones);
     // all are children of the window.
     QLabel* DeviceImage = nullptr;
@@ -59,7 +135,6 @@ public:
     QCheckBox* cbShowDebugInfo = nullptr;
     QPlainTextEdit* memo1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
-    QTimer* stateMachineTimer = nullptr;
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Stop1 = nullptr;
@@ -73,74 +148,11 @@ public:
     QAction* TraySafelyRemove = nullptr;
     QAction* TrayQuit = nullptr;
 
-    // All drive links sorted by letter, C: .. K:, which is also their on-screen order.
-    QList<TDriveLink*> DriveLinks() const;
-
-    // Set up by FormCreate; lives as long as the window.
+    // Set up by FormCreate; live as long as the window.
     QList<QByteArray> DeviceFileNames;  // on-disk name for each FileList row, same index
     TSystray* TrayIcon = nullptr;
     int BringToFrontCount = 0;
-    quint32 LastDriveMask = 0;
 
-    // Handlers of the window.
-    void FormCreate();
-    void FormShow();
-    void MyMsgHandler(const QStringList& files);
-    void Label1DblClick();
-    void cbShowDebugInfoClick();
-    void ScrollBar1Change();
-    void ShowQuality();  // the figure beside the slider and the tooltips of both
-
-    // Enables each menu entry that can act now: the file commands with a selection of
-    // the listing, Stop during a run, the rest while a player is attached.
-    void UpdateCommands();
-    // The window is on screen (not minimised, not hidden in the tray).
-    bool WindowShown() const;
-    // The tray's Show/Hide: brings the window back to the front, or minimises it.
-    void ShowOrHide();
-    // Ends the program once no transfer runs (a running one finishes first).
-    void Quit();
-
-    // Paints the whole window at once, outside the normal paint cycle.
-    void PaintNow();
-
-    // The transfer run the window shows, and the list's menu commands.
-    TransferRun& Run() { return *m_run; }
-    FileCommands& Commands() { return *m_commands; }
-    // Safe removal of the player (the menus and "tunewell --eject").
-    PlayerRemoval& Removal() { return *m_removal; }
-
-    // What the listing, the run and the commands see of the window.
-    TFileList* fileList() override { return FileList; }
-    QList<QByteArray>& deviceFileNames() override { return DeviceFileNames; }
-    void paintNow() override { PaintNow(); }
-    PlayerSession& session() override { return m_session; }
-    StatusLines& statusLines() override { return m_statusLines; }
-    // Loads a picture file into DeviceImage; a file that is not a picture changes nothing.
-    bool LoadDeviceImage(const QString& path);
-    // Shows the picture from 'folder' (with trailing "/"), preferring
-    // "programs/dev_img.bmp" over "dev_img.bmp". Does nothing for an empty folder.
-    void LoadPlayerPicture(const QString& folder);
-
-    // A close asked for while a handler was busy (a transfer, a playback) is carried out
-    // once the last one has returned.
-    bool CloseRequested() const { return m_closeRequested; }
-
-signals:
-    // Paths to transfer, from a drag and drop or from a second instance passing them on.
-    void filesDropped(const QStringList& paths);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void createControls();
     QLabel* addLabel(const QString& text, int left, int top, int width, int height);
     TDriveLink* addDriveLink(const QString& text, int left, int top, int width, int height);
@@ -151,10 +163,13 @@ private:
     // Declared before every child: they may refer to these until the window goes.
     PlayerSession m_session;
     StatusLines m_statusLines;
+    CanvasSettings m_canvas;
     TransferRun* m_run = nullptr;  // a child: goes with the window
     std::unique_ptr<FileCommands> m_commands;
-    PlayerRemoval* m_removal = nullptr;  // a child
-    bool m_closeRequested = false;
+    PlayerWatcher* m_watcher = nullptr;  // a child
+    void connectWatcher();
+    // No player: the list goes, the titles and the tray say the window looks for one.
+    void enterNoPlayerState();
     bool m_quitRequested = false;
     TStatusText* m_statusText = nullptr;  // a child
     // While files that would be taken are dragged over the window, a frame shows round
@@ -168,9 +183,6 @@ private:
     QRect sliderFocusFrame() const;
     bool m_shownOnce = false;
 };
-
-// The one main window; set before its create handler runs.
-extern TVornicForm* VornicForm;
 
 // Text for the EncodeQuality label: the slider position divided by ten, one decimal,
 // using the locale's decimal point (position 10 -> "1.0" or "1,0").

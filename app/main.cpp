@@ -1,5 +1,6 @@
 // Tunewell entry point: command-line handling, single-instance hand-off, then the GUI.
 #include "app/CommandLine.h"
+#include "app/ExitDeadline.h"
 #include "core/DebugLog.h"
 #include "app/PlayerRemoval.h"
 #include "app/SingleInstance.h"
@@ -140,6 +141,8 @@ int main(int argc, char** argv)
     toolkitArgv.push_back(nullptr);
     int toolkitArgc = int(toolkitBytes.size());
 
+    // Declared before everything the clean-up below destroys, so that it outlives them.
+    ExitDeadline deadline;
     const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessageHandler);
     TunewellApplication app(toolkitArgc, toolkitArgv.data());
     qInstallMessageHandler(previousHandler);
@@ -201,6 +204,11 @@ int main(int argc, char** argv)
     form.show();
     if (!files.isEmpty())
         form.MyMsgHandler(files);
-    app.exec();
-    return 0;
+    const int code = app.exec();
+    // The window is closed: the process ends within a few seconds whatever a worker thread
+    // is doing. The lock and the socket go first, so a later start becomes the instance
+    // and never hands its files to a program that is ending.
+    deadline.arm(std::chrono::seconds(3), code);
+    instance.Release();
+    return code;
 }

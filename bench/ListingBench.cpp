@@ -99,16 +99,16 @@ int main(int argc, char** argv)
         });
         // The list's share: the same rows put into the model and views again.
         QList<TFileRow> rows;
-        for (int r = 0; r < form.FileList->rowCount(); ++r)
-            rows.append({form.FileList->caption(r), form.FileList->subItem(r, 0),
-                         form.FileList->subItem(r, 1), form.FileList->imageIndex(r)});
+        for (int r = 0; r < form.fileList()->rowCount(); ++r)
+            rows.append({form.fileList()->caption(r), form.fileList()->subItem(r, 0),
+                         form.fileList()->subItem(r, 1), form.fileList()->imageIndex(r)});
         const double fill = medianMs(repeats, [&] {
             QElapsedTimer t;
             t.start();
-            form.FileList->setRows(rows);
+            form.fileList()->setRows(rows);
             return t.nsecsElapsed();
         });
-        std::printf("%8d %12.2f %12.2f %12.2f %12.2f %12.2f %10.1f %10.1f\n", form.FileList->rowCount(),
+        std::printf("%8d %12.2f %12.2f %12.2f %12.2f %12.2f %10.1f %10.1f\n", form.fileList()->rowCount(),
                     bare, bareStat, refresh, withEvents, fill, refresh / bare, refresh / bareStat);
         if (count == 10000)
             refresh10k = refresh;

@@ -217,7 +217,7 @@ int RunBatchChild(int argc, char** argv)
     std::printf("%sseconds=%.3f gap_ms=%.1f own_gap_ms=%.1f baseline_kib=%ld failed=%d messages=%d most_at_once=%d "
                 "quality=%d fsync_ms=%.3f fsyncs=%lld\n",
                 ResultTag, seconds, longestNs / 1e6, lastWaitNs >= 0 ? longestOwnNs / 1e6 : -1.0, baselineKiB, failed,
-                messages, mostAtOnce, form.ScrollBar1->value(),
+                messages, mostAtOnce, form.qualitySlider()->value(),
                 (flushes.nanoseconds - flushesBefore.nanoseconds) / 1e6,
                 static_cast<long long>(flushes.calls - flushesBefore.calls));
     std::fflush(stdout);

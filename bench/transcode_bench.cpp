@@ -109,7 +109,7 @@ bool GraphTranscode(const QString& source, const QString& final, const QString& 
     graph->AddFilter(encoder, QStringLiteral("Vorbis Encode Filter"));
     graph->ConnectDirect(upstream, FirstPin(encoder, PINDIR_INPUT));
     graph->AddFilter(mux, QStringLiteral("Ogg Mux Filter"));
-    mediaQuery<IEncodeSettings>(encoder)->SetQuality(VornicForm->ScrollBar1->value());
+    mediaQuery<IEncodeSettings>(encoder)->SetQuality(media::EncodeQualityPosition());
     mediaQuery<IFileSinkFilter>(mux)->SetFileName(temporary);
     if (Failed(graph->ConnectDirect(FirstPin(encoder, PINDIR_OUTPUT), FirstPin(mux, PINDIR_INPUT))))
         return false;
@@ -478,7 +478,7 @@ int Compare(const char* self, int runs)
     const QString other = dir.filePath(QStringLiteral("other.ogg"));
     const QString ours = dir.filePath(QStringLiteral("ours.ogg"));
     std::printf("Conversion: %s, quality %d (1.0 shown), %d runs each\n\n",
-                g_direct ? "media graph (--graph)" : "RunMediaGraph", VornicForm->ScrollBar1->value(), runs);
+                g_direct ? "media graph (--graph)" : "RunMediaGraph", media::EncodeQualityPosition(), runs);
 
     // Contenders run in turns, the order rotating each round, so that a machine whose
     // speed drifts (other work, clock changes) does not favour any of them.

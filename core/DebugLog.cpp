@@ -3,7 +3,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
-#include <QThread>
 
 #include <utility>
 
@@ -34,31 +33,17 @@ QString OneLogLine(const QString& text)
 }
 
 namespace {
-QString g_prefix;  // window thread only, like the console
-// The event-loop depth the prefix was set at: a handler that runs in a loop nested inside
-// the prefixed work (a box, a check that waits) writes its own lines, unprefixed.
-int g_prefixLevel = 0;
-
-int loopLevel()
-{
-    QThread* thread = QThread::currentThread();
-    return thread ? thread->loopLevel() : 0;
-}
+// The log's own state: the innermost live DebugLogPrefix's text, and the console the
+// window gave it. Window thread only.
+QString g_prefix;
 QPointer<QPlainTextEdit> g_console;
 }  // namespace
 
 void setDebugConsole(QPlainTextEdit* console) { g_console = console; }
 
-DebugLogPrefix::DebugLogPrefix(QString prefix)
-    : m_previous(std::exchange(g_prefix, std::move(prefix))), m_previousLevel(std::exchange(g_prefixLevel, loopLevel()))
-{
-}
-DebugLogPrefix::~DebugLogPrefix()
-{
-    g_prefix = std::move(m_previous);
-    g_prefixLevel = m_previousLevel;
-}
-QString DebugLogPrefix::current() { return loopLevel() == g_prefixLevel ? g_prefix : QString(); }
+DebugLogPrefix::DebugLogPrefix(QString prefix) : m_previous(std::exchange(g_prefix, std::move(prefix))) {}
+DebugLogPrefix::~DebugLogPrefix() { g_prefix = std::move(m_previous); }
+QString DebugLogPrefix::current() { return g_prefix; }
 
 void DebugLog(const QString& raw)
 {

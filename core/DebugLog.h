@@ -20,9 +20,8 @@ QString OneLogLine(const QString& text);
 QStringList DebugLogLines();
 
 // While one lives, the lines written by the code it encloses start with its prefix: those
-// of one transfer entry among several running at once ("[3] "). Lines written from an
-// event loop nested inside that code (a handler that runs while a box is open or a check
-// waits) are not its lines and get none. The prefix before it comes back after.
+// of one transfer entry among several running at once ("[3] "). The prefix before it
+// comes back after. Window thread only, like the console.
 class DebugLogPrefix {
 public:
     explicit DebugLogPrefix(QString prefix);
@@ -34,5 +33,4 @@ public:
 
 private:
     QString m_previous;
-    int m_previousLevel;
 };

@@ -27,16 +27,15 @@ constexpr int MaxPixels = 270;
 
 constexpr int MaxFontName = 31;
 
-void setFontName(const QString& name)
+void setFontName(CanvasSettings& s, const QString& name)
 {
     if (!name.isEmpty())
-        WindowCanvas().fontName = name.left(MaxFontName);
+        s.fontName = name.left(MaxFontName);
 }
 
 // Applies the canvas font to the painter.
-void applyFont(QPainter& canvas)
+void applyFont(QPainter& canvas, const CanvasSettings& s)
 {
-    const CanvasSettings& s = WindowCanvas();
     QFont font = canvas.font();
     if (!s.fontName.isEmpty())
         font.setFamilies({ResolveFontFamily(s.fontName)});
@@ -47,34 +46,33 @@ void applyFont(QPainter& canvas)
     canvas.setFont(font);
 }
 
-QColor fontColour()
+QColor fontColour(const CanvasSettings& s)
 {
-    const QColor c = WindowCanvas().fontColour;
+    const QColor c = s.fontColour;
     return c.isValid() ? c : QApplication::palette().color(QPalette::Text);
 }
 
 // (x, y) is the top-left of the text box, not the baseline. The box is filled with the
 // brush colour first, so text overwrites what was there. If 'right' is given, overlong
 // text is elided there rather than clipped mid-glyph.
-void drawText(QPainter& canvas, int x, int y, const QString& whole, int right = -1)
+void drawText(QPainter& canvas, const CanvasSettings& s, int x, int y, const QString& whole, int right = -1)
 {
-    applyFont(canvas);
+    applyFont(canvas, s);
     const QFontMetrics metrics = canvas.fontMetrics();
     QString text = DisplayText(whole);
     if (right >= 0)
         text = metrics.elidedText(text, Qt::ElideRight, std::max(0, right - x));
-    const QColor brush = WindowCanvas().brushColour;
+    const QColor brush = s.brushColour;
     if (brush.isValid())
         canvas.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), brush);
     canvas.save();
-    canvas.setPen(fontColour());
+    canvas.setPen(fontColour(s));
     canvas.drawText(QPoint(x, y + metrics.ascent()), text);
     canvas.restore();
 }
 
-void applyPenAndBrush(QPainter& canvas)
+void applyPenAndBrush(QPainter& canvas, const CanvasSettings& s)
 {
-    const CanvasSettings& s = WindowCanvas();
     canvas.setPen(QPen(s.penColour.isValid() ? s.penColour : QColor(Qt::black), s.penWidth));
     canvas.setBrush(s.brushColour.isValid() ? QBrush(s.brushColour) : QBrush(Qt::NoBrush));
 }
@@ -105,14 +103,6 @@ double ellipseAngle(double dx, double dy, double halfWidth, double halfHeight)
     return std::atan2(-dy * halfWidth, dx * halfHeight) * 180.0 / std::numbers::pi;
 }
 }  // namespace
-
-CanvasSettings& WindowCanvas()
-{
-    static CanvasSettings settings;
-    return settings;
-}
-
-void ResetWindowCanvas() { WindowCanvas() = CanvasSettings{}; }
 
 std::optional<qint32> ParseIntText(const QString& text)
 {
@@ -183,22 +173,22 @@ QString ResolveFontFamily(const QString& name)
     return family;
 }
 
-void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas, const StatusLines& lines)
+void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s,
+                      const StatusLines& lines)
 {
-    CanvasSettings& s = WindowCanvas();
     s.brushColour = QApplication::palette().color(QPalette::Base);
     Canvas.fillRect(QRect(Left + 1, Top + 1, Right - Left - 2, Bottom - Top - 2), s.brushColour);
     s.penColour = Qt::black;
     s.penWidth = 1;
 
-    setFontName(UiText[6]);
+    setFontName(s, UiText[6]);
     s.fontSize = sizeOr(UiText[7], 18);
-    drawText(Canvas, Left + 10, Top + 10, lines.first(), Right - 1);
+    drawText(Canvas, s, Left + 10, Top + 10, lines.first(), Right - 1);
     s.fontSize = sizeOr(UiText[8], 10);
-    drawText(Canvas, Left + 11, Top + 40, lines.second(), Right - 1);
+    drawText(Canvas, s, Left + 11, Top + 40, lines.second(), Right - 1);
 }
 
-void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, char Drive)
+void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s, char Drive)
 {
     if (UiText[4].size() < 3 || Drive == PlayerSession::None)
         return;
@@ -209,7 +199,6 @@ void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, ch
     const qint64 used = totalBytes - freeBytes;
 
     const int cx = (Left + Right) / 2;
-    CanvasSettings& s = WindowCanvas();
     s.penWidth = 1;
     s.penColour = Qt::black;
 
@@ -219,14 +208,14 @@ void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, ch
     Canvas.save();
     Canvas.setRenderHint(QPainter::Antialiasing, true);
     s.brushColour = QColor(166, 202, 240);
-    applyPenAndBrush(Canvas);
+    applyPenAndBrush(Canvas, s);
     Canvas.drawEllipse(disc.translated(0, 3));
     s.brushColour = QColor(208, 232, 238);
-    applyPenAndBrush(Canvas);
+    applyPenAndBrush(Canvas, s);
     Canvas.drawEllipse(disc);
 
     s.brushColour = QColor(128, 0, 0);
-    applyPenAndBrush(Canvas);
+    applyPenAndBrush(Canvas, s);
     if (totalBytes != 0) {
         // A zero total would divide by zero: no wedge then. Otherwise u is the used fraction.
         const double u = std::clamp(double(used) / double(totalBytes), 0.0, 1.0);
@@ -252,14 +241,14 @@ void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, ch
     Canvas.restore();
 
     s.fontColour = Qt::black;
-    setFontName(UiText[5]);
+    setFontName(s, UiText[5]);
     s.fontSize = 8;
     s.brushColour = Qt::white;
-    drawText(Canvas, cx - 25, Bottom + 7, UiText[4]);
+    drawText(Canvas, s, cx - 25, Bottom + 7, UiText[4]);
     // Megabytes of 1048576 bytes, truncated; a failed query (-1) shows 0.
     const QString label = QString::number(freeBytes / 1048576) + QStringLiteral(" MB ") + UiText[4];
-    drawText(Canvas, cx - 25, Bottom + 7, label);
-    drawText(Canvas, cx - 5, Top - 15, QString(QLatin1Char(Drive)) + QLatin1Char(':'));
+    drawText(Canvas, s, cx - 25, Bottom + 7, label);
+    drawText(Canvas, s, cx - 5, Top - 15, QString(QLatin1Char(Drive)) + QLatin1Char(':'));
 }
 
 namespace {
@@ -312,11 +301,11 @@ void InstallChartToolTip(QWidget* window, const PlayerSession& session)
     window->installEventFilter(filter);
 }
 
-void FormPaint(QPainter& painter, const StatusLines& lines, char drive)
+void FormPaint(QPainter& painter, CanvasSettings& canvas, const StatusLines& lines, char drive)
 {
     try {
-        PaintStatusPanel(240, 10, 730, 360, painter, lines);
-        PaintDiskPie(30, 290, 200, 350, painter, drive);
+        PaintStatusPanel(240, 10, 730, 360, painter, canvas, lines);
+        PaintDiskPie(30, 290, 200, 350, painter, canvas, drive);
     } catch (...) {
         // A failed paint ends quietly; the next one starts afresh.
     }

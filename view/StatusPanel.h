@@ -12,7 +12,7 @@ class StatusLines;
 
 // Drawing state shared by all painting on the window and deliberately not reset between
 // paints: whatever one routine sets (e.g. the pie turning the text black) is what the
-// next one draws with.
+// next one draws with. The window owns it; a fresh one is the state before the first paint.
 struct CanvasSettings {
     QColor penColour;     // invalid until something sets it
     int penWidth = 1;
@@ -21,18 +21,16 @@ struct CanvasSettings {
     int fontSize = 8;     // points when positive, pixels when negative
     QColor fontColour;    // invalid: use the palette's text colour
 };
-CanvasSettings& WindowCanvas();
-// Puts the canvas back to its state before the first paint.
-void ResetWindowCanvas();
 
 // Paints everything the window draws by hand: status area first, then the pie of the
 // attached player's drive, in one guard.
-void FormPaint(QPainter& painter, const StatusLines& lines, char drive);
+void FormPaint(QPainter& painter, CanvasSettings& canvas, const StatusLines& lines, char drive);
 // Background box plus the two status lines, sized from the language file.
-void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas, const StatusLines& lines);
+void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s,
+                      const StatusLines& lines);
 // Pie of used vs. free space on Drive, with the free MB and the drive letter; nothing for
 // 'Z' (no player).
-void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, char Drive);
+void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s, char Drive);
 
 // The chart's tooltip: which device the letter stands for ("E: PLAYER, /media/u/PLAYER").
 QString DriveToolTip(char drive);

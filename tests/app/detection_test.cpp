@@ -6,9 +6,10 @@
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
+#include "support/WindowControls.h"
 #include "view/StatusPanel.h"
 #include "player/LanguageFile.h"
-#include "app/PlayerDetection.h"
+#include "app/PlayerWatcher.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 #include "view/FileList.h"
@@ -70,7 +71,14 @@ protected:
         f.write(bytes);
     }
     void start() { form = std::make_unique<TVornicForm>(); }
-    bool waiting() const { return form->stateMachineTimer->isActive(); }
+    bool waiting() const { return form->Watcher().waiting(); }
+    PlayerWatcher& watcher() const { return form->Watcher(); }
+    // A real click on the drive link: press and release over it.
+    void click(TDriveLink* link) const
+    {
+        ASSERT_NE(link, nullptr);
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    }
     TDriveLink* link(char letter) const
     {
         for (TDriveLink* l : form->DriveLinks())
@@ -125,15 +133,15 @@ TEST_F(DetectionTest, StartupScanTakesHighestMarkedLetterFromDToK)
         }
         TVornicForm f;
         EXPECT_EQ(f.session().letter(), c.expected);
-        EXPECT_EQ(f.stateMachineTimer->isActive(), c.expected == 'Z');
-        EXPECT_EQ(f.LastDriveMask, 0u);
-        EXPECT_EQ(f.BringToFrontCount, 0);
+        EXPECT_EQ(f.Watcher().drivePoll()->isActive(), c.expected == 'Z');
+        EXPECT_EQ(f.Watcher().lastDriveMask(), 0u);
+        EXPECT_EQ(f.bringToFrontCount(), 0);
         EXPECT_EQ(app->Title(), QStringLiteral("Tunewell"));
         EXPECT_EQ(table.maskReads, 1);
         if (c.expected == 'Z') {
             EXPECT_EQ(f.statusLines().first(), UiText[17]);
             EXPECT_EQ(f.statusLines().second(), UiText[18]);
-            EXPECT_FALSE(f.FileList->isVisibleTo(&f));
+            EXPECT_FALSE(f.fileList()->isVisibleTo(&f));
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Tunewell - Drag and Drop Music to your Device!"));
         }
     }
@@ -141,7 +149,7 @@ TEST_F(DetectionTest, StartupScanTakesHighestMarkedLetterFromDToK)
 
 TEST_F(DetectionTest, StartupLoadsThePlayersPictureOnlyWhenItIsAnImage)
 {
-    const QSize builtIn = TVornicForm().DeviceImage->pixmap().size();
+    const QSize builtIn = control<QLabel>(TVornicForm(), "DeviceImage")->pixmap().size();
     QImage red(40, 30, QImage::Format_RGB32);
     red.fill(Qt::red);
     QImage blue(20, 10, QImage::Format_RGB32);
@@ -153,17 +161,17 @@ TEST_F(DetectionTest, StartupLoadsThePlayersPictureOnlyWhenItIsAnImage)
     QDir().mkpath(e + "/programs");
     ASSERT_TRUE(blue.save(e + "/programs/dev_img.bmp", "BMP"));
     start();
-    EXPECT_EQ(form->DeviceImage->pixmap().size(), QSize(20, 10));  // "programs" first
+    EXPECT_EQ(control<QLabel>(*form, "DeviceImage")->pixmap().size(), QSize(20, 10));  // "programs" first
     form.reset();
 
     QFile::remove(e + "/programs/dev_img.bmp");
     start();
-    EXPECT_EQ(form->DeviceImage->pixmap().size(), QSize(40, 30));
+    EXPECT_EQ(control<QLabel>(*form, "DeviceImage")->pixmap().size(), QSize(40, 30));
     form.reset();
 
     write(e + "/dev_img.bmp", "not a picture");
     start();
-    EXPECT_EQ(form->DeviceImage->pixmap().size(), builtIn);
+    EXPECT_EQ(control<QLabel>(*form, "DeviceImage")->pixmap().size(), builtIn);
     EXPECT_EQ(form->session().letter(), 'E');
 }
 
@@ -175,7 +183,7 @@ TEST_F(DetectionTest, PollTakesTheLowestNewDriveAfterTheFirstPoll)
     drive('F');  // there before the first poll: only recorded
 
     const int reads = drives.maskReads;
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     EXPECT_EQ(drives.maskReads, reads + 1);
     EXPECT_EQ(form->session().letter(), 'Z');
     EXPECT_TRUE(waiting());
@@ -183,7 +191,7 @@ TEST_F(DetectionTest, PollTakesTheLowestNewDriveAfterTheFirstPoll)
 
     drive('H');
     drive('G');  // two in one interval: the lower wins
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     EXPECT_EQ(form->session().letter(), 'G');
     EXPECT_FALSE(waiting());
     EXPECT_EQ(logCount(QStringLiteral("New disk detected: G")), 1);
@@ -191,8 +199,8 @@ TEST_F(DetectionTest, PollTakesTheLowestNewDriveAfterTheFirstPoll)
     const QString caption = QStringLiteral("G:\\ - ") + UiText[0];
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_EQ(app->Title(), caption);
-    EXPECT_EQ(form->BringToFrontCount, 2);
-    EXPECT_EQ(form->LastDriveMask, drives.logicalDrives());
+    EXPECT_EQ(form->bringToFrontCount(), 2);
+    EXPECT_EQ(watcher().lastDriveMask(), drives.logicalDrives());
 }
 
 TEST_F(DetectionTest, DetectNewDriveIgnoresAToCAndReportsZAsNoPlayer)
@@ -213,7 +221,7 @@ TEST_F(DetectionTest, DetectNewDriveIgnoresAToCAndReportsZAsNoPlayer)
         const int lines = DebugLogLines().size();
         for (char l : s.plug)
             drive(l);
-        EXPECT_EQ(DetectNewDrive(), s.expected);
+        EXPECT_EQ(watcher().DetectNewDrive(), s.expected);
         const QStringList log = DebugLogLines().mid(lines);
         EXPECT_EQ(log, s.logLine ? QStringList{QString::fromLatin1(s.logLine)} : QStringList{});
     }
@@ -222,9 +230,9 @@ TEST_F(DetectionTest, DetectNewDriveIgnoresAToCAndReportsZAsNoPlayer)
     drive('X', false);
     drive('Z');
     drives.unplug('Z');
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     drive('Z');
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     EXPECT_EQ(form->session().letter(), 'Z');
     EXPECT_TRUE(waiting());
 }
@@ -235,42 +243,42 @@ TEST_F(DetectionTest, LossSendsTheProgramBackToWaitingMinimised)
     write(e + "/convert.dat");
     start();
     ASSERT_EQ(form->session().letter(), 'E');
-    form->FileList->show();
+    form->fileList()->show();
     const QString caption = form->windowTitle();
 
-    Timer1Timer();  // still there
+    watcher().checkPresence();  // still there
     EXPECT_FALSE(waiting());
     EXPECT_FALSE(app->IsMinimized());
 
     drives.unplug('E');
-    Timer1Timer();
+    watcher().checkPresence();
     EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
     EXPECT_TRUE(waiting());
-    EXPECT_FALSE(form->FileList->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->fileList()->isVisibleTo(form.get()));
     EXPECT_EQ(app->Title(), WaitingTitle);
-    EXPECT_EQ(form->TrayIcon->Hint(), WaitingHint);
+    EXPECT_EQ(form->trayIcon()->Hint(), WaitingHint);
     EXPECT_TRUE(app->IsMinimized());
-    EXPECT_TRUE(form->TrayIcon->IconShown());
-    EXPECT_EQ(form->BringToFrontCount, 0);
+    EXPECT_TRUE(form->trayIcon()->IconShown());
+    EXPECT_EQ(form->bringToFrontCount(), 0);
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_EQ(form->session().letter(), 'E');  // until the next poll tick
 
-    Timer1Timer();  // waiting: no second loss
+    watcher().checkPresence();  // waiting: no second loss
     EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
 
     // Found at start, so no poll has run: the first tick only records.
     drive('F');
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     EXPECT_EQ(form->session().letter(), 'Z');
     EXPECT_EQ(form->statusLines().second(), UiText[18]);
 
     // A later attachment restores the window; the hint stays.
     drive('E');
-    stateMachineTimerTimer();
+    watcher().stateMachineTimerTimer();
     EXPECT_EQ(form->session().letter(), 'E');
     EXPECT_FALSE(app->IsMinimized());
-    EXPECT_FALSE(form->TrayIcon->IconShown());
-    EXPECT_EQ(form->TrayIcon->Hint(), WaitingHint);
+    EXPECT_FALSE(form->trayIcon()->IconShown());
+    EXPECT_EQ(form->trayIcon()->Hint(), WaitingHint);
     EXPECT_EQ(app->Title(), QStringLiteral("E:\\ - ") + UiText[0]);
 }
 
@@ -284,18 +292,18 @@ TEST_F(DetectionTest, LinkForAnAbsentLetterIsLostWithinOneTick)
     start();
     ASSERT_TRUE(waiting());
 
-    selectDriveClick(link('J'));
+    click(link('J'));
     EXPECT_EQ(form->session().letter(), 'J');
     EXPECT_FALSE(waiting());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("J:\\ - ") + UiText[0]);
     EXPECT_EQ(app->Title(), form->windowTitle());
-    EXPECT_TRUE(form->DeviceFileNames.isEmpty());
+    EXPECT_TRUE(form->deviceFileNames().isEmpty());
 
-    Timer1Timer();
+    watcher().checkPresence();
     QDir::setCurrent(cwd);
     EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
     EXPECT_TRUE(app->IsMinimized());
-    EXPECT_FALSE(form->FileList->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->fileList()->isVisibleTo(form.get()));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("J:\\ - ") + UiText[0]);
 }
 
@@ -304,17 +312,19 @@ TEST_F(DetectionTest, LinkAttachesAnyPresentDriveInEitherState)
     drive('C');
     drive('K');
     start();
-    selectDriveClick(link('C'));
+    click(link('C'));
     EXPECT_EQ(form->session().letter(), 'C');
     EXPECT_FALSE(waiting());
-    form->BringToFrontCount = 0;
-    selectDriveClick(link('C'));  // the same drive again
-    EXPECT_EQ(form->BringToFrontCount, 2);
-    selectDriveClick(link('K'));
+    form->Timer1Timer();  // the two ticks of being raised pass
+    form->Timer1Timer();
+    ASSERT_EQ(form->bringToFrontCount(), 0);
+    click(link('C'));  // the same drive again
+    EXPECT_EQ(form->bringToFrontCount(), 2);
+    click(link('K'));
     EXPECT_EQ(form->session().letter(), 'K');
-    Timer1Timer();
+    watcher().checkPresence();
     EXPECT_FALSE(waiting());
-    selectDriveClick(nullptr);  // not a link: nothing
+    watcher().pick(0);  // not a letter: nothing
     EXPECT_EQ(form->session().letter(), 'K');
 }
 
@@ -322,10 +332,10 @@ TEST_F(DetectionTest, BringToFrontCountsDownOverTwoTicks)
 {
     drive('E');
     start();
-    selectDriveClick(link('E'));
+    click(link('E'));
     for (int expected : {1, 0, 0}) {
-        Timer1Timer();
-        EXPECT_EQ(form->BringToFrontCount, expected);
+        form->Timer1Timer();
+        EXPECT_EQ(form->bringToFrontCount(), expected);
     }
     EXPECT_EQ(form->session().letter(), 'E');
 }
@@ -333,8 +343,8 @@ TEST_F(DetectionTest, BringToFrontCountsDownOverTwoTicks)
 TEST_F(DetectionTest, TimersAreWiredToTheHandlers)
 {
     start();
-    EXPECT_EQ(form->stateMachineTimer->interval(), 1000);
-    EXPECT_EQ(form->Timer1->interval(), 900);
+    EXPECT_EQ(watcher().drivePoll()->interval(), 1000);
+    EXPECT_EQ(control<QTimer>(*form, "Timer1")->interval(), 900);
     ASSERT_TRUE(waiting());
     drive('F');
     // First poll records F, it stays; then E comes and is taken by the running timer.
@@ -372,7 +382,7 @@ TEST_F(DetectionTest, LanguageComesFromRootThenPrograms)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Programmes"));
 
     write(e + "/convert.dat", language(QStringLiteral("Racine")));
-    selectDriveClick(link('E'));  // root first; "programs" not read
+    click(link('E'));  // root first; "programs" not read
     EXPECT_EQ(UiText[0], QStringLiteral("Racine"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("E:\\ - Racine"));
     const QStringList tried = DebugLogLines().filter(QStringLiteral("Trying to load UTF-8"));
@@ -424,7 +434,7 @@ TEST_F(DetectionTest, HugeCaptionIsStoredWholeButTitledShort)
     EXPECT_EQ(UiText[0].size(), huge.size());
     EXPECT_EQ(form->windowTitle().size(), MaxDisplayText);
 
-    selectDriveClick(link('E'));
+    click(link('E'));
     EXPECT_EQ(UiText[0].size(), huge.size());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("E:\\ - ") + UiText[0].left(MaxDisplayText));
     EXPECT_EQ(app->Title(), form->windowTitle());

@@ -4,8 +4,9 @@
 #include "app/DriveLink.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
+#include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
-#include "core/BusyScope.h"
+#include "support/WindowControls.h"
 #include "transfer/TransferRun.h"
 #include "view/FileList.h"
 
@@ -69,12 +70,12 @@ TEST(MainWindow, ControlsStandWhereTheDesignPutsThem)
 
     struct Place { QWidget* w; QRect rect; };
     const Place fixed[] = {
-        {form.DeviceImage, {8, 8, 201, 233}},
-        {form.FileList, {248, 72, 473, 305}},
-        {form.DebugConsole, {248, 72, 473, 305}},
-        {form.cbShowDebugInfo, {600, 384, 129, 17}},
-        {form.memo1, {248, 8, 473, 17}},
-        {form.ScrollBar1, {312, 405, 121, 14}},
+        {control<QLabel>(form, "DeviceImage"), {8, 8, 201, 233}},
+        {form.fileList(), {248, 72, 473, 305}},
+        {control<QPlainTextEdit>(form, "DebugConsole"), {248, 72, 473, 305}},
+        {control<QCheckBox>(form, "cbShowDebugInfo"), {600, 384, 129, 17}},
+        {control<QPlainTextEdit>(form, "memo1"), {248, 8, 473, 17}},
+        {form.qualitySlider(), {312, 405, 121, 14}},
     };
     for (const Place& p : fixed)
         EXPECT_EQ(p.w->geometry(), p.rect) << p.w->objectName().toStdString();
@@ -82,12 +83,12 @@ TEST(MainWindow, ControlsStandWhereTheDesignPutsThem)
     // Labels size themselves to their text; their top-left corner is fixed.
     struct Text { QLabel* label; QPoint at; const char* text; };
     const Text labels[] = {
-        {form.Label1, {690, 404}, "v0.53b "},
-        {form.Label6, {16, 386}, "Click to select drive manually:"},
-        {form.Label8, {248, 404}, "Small, Fast"},
-        {form.Label9, {248, 386}, "Quality:"},
-        {form.Label10, {472, 404}, "Best"},
-        {form.EncodeQuality, {440, 404}, nullptr},
+        {control<QLabel>(form, "Label1"), {690, 404}, "v0.53b "},
+        {control<QLabel>(form, "Label6"), {16, 386}, "Click to select drive manually:"},
+        {control<QLabel>(form, "Label8"), {248, 404}, "Small, Fast"},
+        {control<QLabel>(form, "Label9"), {248, 386}, "Quality:"},
+        {control<QLabel>(form, "Label10"), {472, 404}, "Best"},
+        {control<QLabel>(form, "EncodeQuality"), {440, 404}, nullptr},
     };
     for (const Text& t : labels) {
         EXPECT_EQ(t.label->pos(), t.at) << t.label->text().toStdString();
@@ -107,9 +108,9 @@ TEST(MainWindow, ControlsStandWhereTheDesignPutsThem)
         EXPECT_TRUE(links[i]->font().underline());
         EXPECT_EQ(links[i]->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     }
-    EXPECT_EQ(form.Label1->palette().color(QPalette::WindowText), QColor(192, 192, 192));
-    EXPECT_EQ(form.cbShowDebugInfo->text(), "Show Debugging Info");
-    EXPECT_EQ(form.cbShowDebugInfo->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_EQ(control<QLabel>(form, "Label1")->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+    EXPECT_EQ(control<QCheckBox>(form, "cbShowDebugInfo")->text(), "Show Debugging Info");
+    EXPECT_EQ(control<QCheckBox>(form, "cbShowDebugInfo")->palette().color(QPalette::WindowText), QColor(128, 128, 128));
 }
 
 TEST(MainWindow, CreateHandlerBuildsTheInitialState)
@@ -117,42 +118,42 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     InFolder folder;
     TVornicForm form;
     EXPECT_EQ(form.session().letter(), 'Z');
-    EXPECT_TRUE(form.DeviceFileNames.isEmpty());
-    ASSERT_NE(form.TrayIcon, nullptr);
-    EXPECT_FALSE(form.TrayIcon->IconShown());
+    EXPECT_TRUE(form.deviceFileNames().isEmpty());
+    ASSERT_NE(form.trayIcon(), nullptr);
+    EXPECT_FALSE(form.trayIcon()->IconShown());
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
     EXPECT_FALSE(form.Run().QueueBusy());
-    EXPECT_EQ(form.BringToFrontCount, 0);
-    EXPECT_EQ(form.LastDriveMask, 0u);
+    EXPECT_EQ(form.bringToFrontCount(), 0);
+    EXPECT_EQ(form.Watcher().lastDriveMask(), 0u);
     EXPECT_TRUE(form.acceptDrops());
 
-    EXPECT_TRUE(form.FileList->isHidden());
-    EXPECT_TRUE(form.DebugConsole->isHidden());
-    EXPECT_TRUE(form.cbShowDebugInfo->isHidden());
-    EXPECT_FALSE(form.cbShowDebugInfo->isChecked());
-    EXPECT_TRUE(form.memo1->isHidden());
-    EXPECT_EQ(form.FileList->viewStyle(), TFileList::vsList);
-    EXPECT_EQ(form.FileList->columnCaption(0), "Files currently in the player memory");
-    EXPECT_EQ(form.FileList->columnCaption(1), "Size");
-    EXPECT_EQ(form.FileList->columnCaption(2), "Status");
-    EXPECT_EQ(form.FileList->columnWidth(0), 280);
-    EXPECT_EQ(form.FileList->columnWidth(1), 70);
-    EXPECT_EQ(form.FileList->columnWidth(2), 106);
+    EXPECT_TRUE(form.fileList()->isHidden());
+    EXPECT_TRUE(control<QPlainTextEdit>(form, "DebugConsole")->isHidden());
+    EXPECT_TRUE(control<QCheckBox>(form, "cbShowDebugInfo")->isHidden());
+    EXPECT_FALSE(control<QCheckBox>(form, "cbShowDebugInfo")->isChecked());
+    EXPECT_TRUE(control<QPlainTextEdit>(form, "memo1")->isHidden());
+    EXPECT_EQ(form.fileList()->viewStyle(), TFileList::vsList);
+    EXPECT_EQ(form.fileList()->columnCaption(0), "Files currently in the player memory");
+    EXPECT_EQ(form.fileList()->columnCaption(1), "Size");
+    EXPECT_EQ(form.fileList()->columnCaption(2), "Status");
+    EXPECT_EQ(form.fileList()->columnWidth(0), 280);
+    EXPECT_EQ(form.fileList()->columnWidth(1), 70);
+    EXPECT_EQ(form.fileList()->columnWidth(2), 106);
 
-    EXPECT_EQ(form.ScrollBar1->minimum(), -10);
-    EXPECT_EQ(form.ScrollBar1->maximum(), 100);
-    EXPECT_EQ(form.ScrollBar1->value(), 10);
-    EXPECT_EQ(form.ScrollBar1->singleStep(), 1);
-    EXPECT_EQ(form.ScrollBar1->pageStep(), 10);
+    EXPECT_EQ(form.qualitySlider()->minimum(), -10);
+    EXPECT_EQ(form.qualitySlider()->maximum(), 100);
+    EXPECT_EQ(form.qualitySlider()->value(), 10);
+    EXPECT_EQ(form.qualitySlider()->singleStep(), 1);
+    EXPECT_EQ(form.qualitySlider()->pageStep(), 10);
 
-    EXPECT_EQ(form.stateMachineTimer->interval(), 1000);
-    EXPECT_TRUE(form.stateMachineTimer->isActive());  // no player found: waiting for one
-    EXPECT_EQ(form.Timer1->interval(), 900);
-    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_EQ(form.Watcher().drivePoll()->interval(), 1000);
+    EXPECT_TRUE(form.Watcher().drivePoll()->isActive());  // no player found: waiting for one
+    EXPECT_EQ(control<QTimer>(form, "Timer1")->interval(), 900);
+    EXPECT_TRUE(control<QTimer>(form, "Timer1")->isActive());
 
-    const QList<QAction*> items = form.PopupMenu1->actions();
+    const QList<QAction*> items = control<QMenu>(form, "PopupMenu1")->actions();
     ASSERT_EQ(items.size(), 8);
-    EXPECT_EQ(items[0], form.Stop1);  // offered greyed while no transfer runs
+    EXPECT_EQ(items[0], control<QAction>(form, "Stop1"));  // offered greyed while no transfer runs
     EXPECT_FALSE(items[0]->isEnabled());
     EXPECT_TRUE(items[1]->isSeparator());
     EXPECT_EQ(items[2]->text(), "Convert (keep originals)");
@@ -160,36 +161,37 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
     EXPECT_EQ(items[4]->text(), "Play");
     EXPECT_EQ(items[5]->text(), "List again");
     EXPECT_TRUE(items[6]->isSeparator());
-    EXPECT_EQ(items[7], form.SafelyRemove1);
+    EXPECT_EQ(items[7], control<QAction>(form, "SafelyRemove1"));
     EXPECT_EQ(items[7]->text(), "Safely remove");
     // The keys shown beside the entries.
-    EXPECT_EQ(form.Stop1->shortcut(), QKeySequence(Qt::Key_Escape));
-    EXPECT_EQ(form.Delete1->shortcut(), QKeySequence(Qt::Key_Delete));
-    EXPECT_EQ(form.Play1->shortcut(), QKeySequence(Qt::Key_Return));
-    EXPECT_EQ(form.Refresh1->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(control<QAction>(form, "Stop1")->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(control<QAction>(form, "Delete1")->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(control<QAction>(form, "Play1")->shortcut(), QKeySequence(Qt::Key_Return));
+    EXPECT_EQ(control<QAction>(form, "Refresh1")->shortcut(), QKeySequence(Qt::Key_F5));
     // Nothing is selected: the file commands are greyed.
-    for (QAction* command : {form.ConvertKeep, form.Delete1, form.Play1})
+    for (QAction* command : {control<QAction>(form, "ConvertKeep"), control<QAction>(form, "Delete1"), control<QAction>(form, "Play1")})
         EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
     // Both menus offer removal only while a player is attached (none is).
-    emit form.PopupMenu1->aboutToShow();
-    EXPECT_FALSE(form.SafelyRemove1->isEnabled());
-    ASSERT_TRUE(form.TrayIcon);
-    EXPECT_EQ(form.TrayIcon->PopupMenu(), form.TrayMenu);
-    const QList<QAction*> tray = form.TrayMenu->actions();
+    control<QMenu>(form, "PopupMenu1")->popup(form.mapToGlobal(QPoint(300, 100)));
+    control<QMenu>(form, "PopupMenu1")->hide();
+    EXPECT_FALSE(control<QAction>(form, "SafelyRemove1")->isEnabled());
+    ASSERT_TRUE(form.trayIcon());
+    EXPECT_EQ(form.trayIcon()->PopupMenu(), control<QMenu>(form, "TrayMenu"));
+    const QList<QAction*> tray = control<QMenu>(form, "TrayMenu")->actions();
     ASSERT_EQ(tray.size(), 4);
-    EXPECT_EQ(tray[0], form.TrayShow);
-    EXPECT_EQ(tray[1], form.TraySafelyRemove);
+    EXPECT_EQ(tray[0], control<QAction>(form, "TrayShow"));
+    EXPECT_EQ(tray[1], control<QAction>(form, "TraySafelyRemove"));
     EXPECT_TRUE(tray[2]->isSeparator());
-    EXPECT_EQ(tray[3], form.TrayQuit);
-    EXPECT_EQ(form.TraySafelyRemove->text(), "Safely remove");
-    EXPECT_EQ(form.TrayQuit->text(), "Quit");
+    EXPECT_EQ(tray[3], control<QAction>(form, "TrayQuit"));
+    EXPECT_EQ(control<QAction>(form, "TraySafelyRemove")->text(), "Safely remove");
+    EXPECT_EQ(control<QAction>(form, "TrayQuit")->text(), "Quit");
 
     // Tab order: console, list, check box, memo, scroll bar, the drive links C: to K:.
-    QList<QWidget*> order = {form.FileList, form.cbShowDebugInfo, form.memo1, form.ScrollBar1};
+    QList<QWidget*> order = {form.fileList(), control<QCheckBox>(form, "cbShowDebugInfo"), control<QPlainTextEdit>(form, "memo1"), form.qualitySlider()};
     for (TDriveLink* link : form.DriveLinks())
         order.append(link);
     QList<QWidget*> seen;
-    for (QWidget* w = form.DebugConsole->nextInFocusChain(); w != form.DebugConsole;
+    for (QWidget* w = control<QPlainTextEdit>(form, "DebugConsole")->nextInFocusChain(); w != control<QPlainTextEdit>(form, "DebugConsole");
          w = w->nextInFocusChain()) {
         for (QWidget* wanted : order) {
             if ((w == wanted || wanted->isAncestorOf(w)) && !seen.contains(wanted))
@@ -206,7 +208,7 @@ TEST(MainWindow, FreshStartLogsExactlyTheConsoleHeaderAndThePictureLine)
     EXPECT_EQ(DebugLogLines(),
               QStringList({"Debug Console", "Trying to load player bitmap image from dev_img.bmp"}));
     // The built-in note picture is shown.
-    EXPECT_EQ(form.DeviceImage->pixmap().size(), QSize(16, 16));
+    EXPECT_EQ(control<QLabel>(form, "DeviceImage")->pixmap().size(), QSize(16, 16));
 }
 
 // A text with line breaks in it (a file name may hold them) is one console line, its
@@ -249,7 +251,7 @@ TEST(MainWindow, PlayerPictureComesFromTheCurrentFolder)
             f.write("BM this is not a bitmap at all");
         }
         TVornicForm form;
-        EXPECT_EQ(form.DeviceImage->pixmap().size(), c.expected) << c.name;
+        EXPECT_EQ(control<QLabel>(form, "DeviceImage")->pixmap().size(), c.expected) << c.name;
         EXPECT_EQ(DebugLogLines().value(1), "Trying to load player bitmap image from dev_img.bmp");
     }
 }
@@ -259,18 +261,18 @@ TEST(MainWindow, VersionDoubleClickRevealsTheCheckBoxWhichTogglesTheConsole)
     InFolder folder;
     TVornicForm form;
     form.show();
-    form.FileList->show();
-    QTest::mouseDClick(form.Label1, Qt::LeftButton);
-    EXPECT_TRUE(form.cbShowDebugInfo->isVisible());
+    form.fileList()->show();
+    QTest::mouseDClick(control<QLabel>(form, "Label1"), Qt::LeftButton);
+    EXPECT_TRUE(control<QCheckBox>(form, "cbShowDebugInfo")->isVisible());
 
-    QTest::mouseClick(form.cbShowDebugInfo, Qt::LeftButton);
-    EXPECT_TRUE(form.DebugConsole->isVisible());
+    QTest::mouseClick(control<QCheckBox>(form, "cbShowDebugInfo"), Qt::LeftButton);
+    EXPECT_TRUE(control<QPlainTextEdit>(form, "DebugConsole")->isVisible());
     DebugLog(QStringLiteral("  kept as written  "));
-    QTest::mouseClick(form.cbShowDebugInfo, Qt::LeftButton);
-    EXPECT_FALSE(form.DebugConsole->isVisible());
-    EXPECT_TRUE(form.FileList->isVisible());  // the list keeps its own visibility
-    EXPECT_TRUE(form.cbShowDebugInfo->isVisible());  // nothing hides it again
-    EXPECT_FALSE(form.memo1->isVisible());
+    QTest::mouseClick(control<QCheckBox>(form, "cbShowDebugInfo"), Qt::LeftButton);
+    EXPECT_FALSE(control<QPlainTextEdit>(form, "DebugConsole")->isVisible());
+    EXPECT_TRUE(form.fileList()->isVisible());  // the list keeps its own visibility
+    EXPECT_TRUE(control<QCheckBox>(form, "cbShowDebugInfo")->isVisible());  // nothing hides it again
+    EXPECT_FALSE(control<QPlainTextEdit>(form, "memo1")->isVisible());
     // Hiding and showing the console loses nothing; lines are kept unchanged.
     EXPECT_EQ(DebugLogLines().last(), "  kept as written  ");
 }
@@ -291,10 +293,10 @@ TEST(MainWindow, QualityLabelFollowsTheLocaleAndTheScrollBar)
         InFolder folder;
         TVornicForm form;
         if (c.position == 10) {
-            EXPECT_EQ(form.EncodeQuality->text(), QString::fromUtf8(c.text));  // as created
+            EXPECT_EQ(control<QLabel>(form, "EncodeQuality")->text(), QString::fromUtf8(c.text));  // as created
         }
-        form.ScrollBar1->setValue(c.position);
-        EXPECT_EQ(form.EncodeQuality->text(), c.text);
+        form.qualitySlider()->setValue(c.position);
+        EXPECT_EQ(control<QLabel>(form, "EncodeQuality")->text(), c.text);
     }
     QLocale::setDefault(saved);
 }
@@ -306,25 +308,25 @@ TEST(MainWindow, TheQualityIsKeptForTheNextStartAndItsToolTipGivesTheRate)
         TVornicForm form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        EXPECT_EQ(form.ScrollBar1->toolTip(), QStringLiteral("Quality 1.0 \u2014 about 80 kbit/s"));
-        EXPECT_EQ(form.EncodeQuality->toolTip(), form.ScrollBar1->toolTip());
+        EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 1.0 \u2014 about 80 kbit/s"));
+        EXPECT_EQ(control<QLabel>(form, "EncodeQuality")->toolTip(), form.qualitySlider()->toolTip());
         // A click in the groove right of the handle moves a page, each arrow key a step.
-        QTest::mouseClick(form.ScrollBar1, Qt::LeftButton, {}, QPoint(form.ScrollBar1->width() - 24, 7));
-        EXPECT_EQ(form.ScrollBar1->value(), 20);
+        QTest::mouseClick(form.qualitySlider(), Qt::LeftButton, {}, QPoint(form.qualitySlider()->width() - 24, 7));
+        EXPECT_EQ(form.qualitySlider()->value(), 20);
         for (int i = 0; i < 5; ++i)
-            QTest::keyClick(form.ScrollBar1, Qt::Key_Right);
-        ASSERT_EQ(form.ScrollBar1->value(), 25);
-        EXPECT_EQ(form.ScrollBar1->toolTip(), QStringLiteral("Quality 2.5 \u2014 about 104 kbit/s"));
+            QTest::keyClick(form.qualitySlider(), Qt::Key_Right);
+        ASSERT_EQ(form.qualitySlider()->value(), 25);
+        EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 2.5 \u2014 about 104 kbit/s"));
     }
     {
         TVornicForm form;  // the next start
-        EXPECT_EQ(form.ScrollBar1->value(), 25);
-        EXPECT_EQ(form.EncodeQuality->text(), QLocale().toString(2.5, 'f', 1));
-        EXPECT_EQ(form.ScrollBar1->toolTip(), QStringLiteral("Quality 2.5 \u2014 about 104 kbit/s"));
+        EXPECT_EQ(form.qualitySlider()->value(), 25);
+        EXPECT_EQ(control<QLabel>(form, "EncodeQuality")->text(), QLocale().toString(2.5, 'f', 1));
+        EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 2.5 \u2014 about 104 kbit/s"));
         // Dragging the handle to the far left: kept once it is let go.
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QScrollBar* bar = form.ScrollBar1;
+        QScrollBar* bar = form.qualitySlider();
         const int handle = 14 + (bar->width() - 28) * 35 / 110;
         QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(handle, 7));
         QTest::mouseMove(bar, QPoint(-200, 7));
@@ -332,8 +334,8 @@ TEST(MainWindow, TheQualityIsKeptForTheNextStartAndItsToolTipGivesTheRate)
         EXPECT_EQ(bar->value(), -10);
     }
     TVornicForm again;
-    EXPECT_EQ(again.ScrollBar1->value(), -10);
-    EXPECT_EQ(again.ScrollBar1->toolTip(), QStringLiteral("Quality -1.0 \u2014 about 45 kbit/s"));
+    EXPECT_EQ(again.qualitySlider()->value(), -10);
+    EXPECT_EQ(again.qualitySlider()->toolTip(), QStringLiteral("Quality -1.0 \u2014 about 45 kbit/s"));
 }
 
 namespace {
@@ -360,21 +362,16 @@ TEST(MainWindow, AnErrorInAHandlerIsDroppedAndTheProgramGoesOn)
     EXPECT_EQ(target.seen, 2);
 }
 
-TEST(MainWindow, CloseWaitsForTheRunningHandler)
+TEST(MainWindow, CloseGoesThroughAtOnce)
 {
+    // Nothing holds a close back (close_e2e.sh closes the real program during a copy and
+    // with a worker stuck).
     InFolder folder;
     auto* form = new TVornicForm;
     form->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TVornicForm> alive(form);
     form->show();
-    {
-        const BusyScope busy;
-        EXPECT_FALSE(form->close());  // refused while a transfer runs
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(form->isVisible());
-        EXPECT_TRUE(form->CloseRequested());
-    }
-    // Once the handler has returned, the pending close takes effect.
+    EXPECT_TRUE(form->close());
     QDeadlineTimer deadline(2000);
     while (!alive.isNull() && !deadline.hasExpired()) {
         QCoreApplication::processEvents();

@@ -5,7 +5,9 @@
 #include "app/PlayerRemoval.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
+#include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
+#include "support/WindowControls.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
 #include "media/MediaRun.h"
@@ -79,15 +81,15 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
     QCoreApplication::processEvents();
 
     // A right-click on the first row, then "Safely remove" with the mouse.
-    QAbstractItemView* view = form->FileList->listView();
+    QAbstractItemView* view = form->fileList()->listView();
     ASSERT_TRUE(view->isVisible());
-    const QPoint row = view->viewport()->mapTo(form.get(), view->visualRect(form->FileList->model()->index(0, 0)).center());
+    const QPoint row = view->viewport()->mapTo(form.get(), view->visualRect(form->fileList()->model()->index(0, 0)).center());
     const qsizetype logged = DebugLogLines().size();
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, row);
-    QMenu* menu = form->PopupMenu1;
+    QMenu* menu = control<QMenu>(*form, "PopupMenu1");
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << "no menu";
-    ASSERT_TRUE(form->SafelyRemove1->isEnabled());
-    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(form->SafelyRemove1).center());
+    ASSERT_TRUE(control<QAction>(*form, "SafelyRemove1")->isEnabled());
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(control<QAction>(*form, "SafelyRemove1")).center());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Removal().Active(); }, 5000));
 
     EXPECT_EQ(form->statusLines().first(), QStringLiteral("All data is written to the player."));
@@ -98,8 +100,8 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
         << lines.join(QLatin1Char('\n')).toStdString();
     // Still the player: attached, listed, not waiting for another.
     EXPECT_EQ(form->session().letter(), 'E');
-    EXPECT_FALSE(form->stateMachineTimer->isActive());
-    EXPECT_TRUE(form->FileList->isVisible());
+    EXPECT_FALSE(form->Watcher().waiting());
+    EXPECT_TRUE(form->fileList()->isVisible());
 
     // Two requests at once (two "--eject"): both get the one answer.
     std::vector<std::pair<handover::EjectResult, QString>> answers;
@@ -121,8 +123,9 @@ TEST_F(RemovalTest, WithoutAPlayerARequestIsRefusedAndTheMenusOfferNoRemoval)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->first, handover::EjectResult::Refused);
     EXPECT_EQ(answer->second, QStringLiteral("The player was not removed: no player is attached"));
-    emit form->TrayMenu->aboutToShow();
-    EXPECT_FALSE(form->TraySafelyRemove->isEnabled());
+    control<QMenu>(*form, "TrayMenu")->popup(QPoint(100, 100));  // opened as the tray opens it
+    control<QMenu>(*form, "TrayMenu")->hide();
+    EXPECT_FALSE(control<QAction>(*form, "TraySafelyRemove")->isEnabled());
     EXPECT_FALSE(form->Removal().Active());
 }
 

@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
@@ -479,6 +480,20 @@ TEST(SingleInstance, LaterStartNeverRunsBesideALiveInstance)
     held.unlock();
     SingleInstance next(key);
     EXPECT_EQ(next.Start({}), SingleInstance::Outcome::Primary);
+}
+
+// A running instance that is ending lets go of its lock and socket first: while it is still
+// alive, a later start becomes the running instance instead of handing its files to it.
+TEST(SingleInstance, ReleasedInstanceLetsALaterStartRunWhileItStillLives)
+{
+    const QString key = uniqueKey();
+    SingleInstance first(key);
+    ASSERT_EQ(first.Start({}), SingleInstance::Outcome::Primary);
+    first.Release();
+    EXPECT_FALSE(QFileInfo::exists(first.SocketPath())) << "the socket is gone";
+    SingleInstance next(key);
+    EXPECT_EQ(next.Start({"/m/a.mp3"}, 4000), SingleInstance::Outcome::Primary);
+    EXPECT_TRUE(next.Listening());
 }
 
 // A holder that takes the files and then dies closes its socket a moment before it counts

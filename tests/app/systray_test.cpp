@@ -262,7 +262,7 @@ namespace {
 // and also a notification where the desktop takes them.
 TEST_F(SystrayTest, APassSummaryIsAStatusLineAndANotificationWhereThereIsOne)
 {
-    form->TrayIcon = tray;
+    form->setTrayIcon(tray);
     form->statusLines().setFirst({});
     emit form->Run().finished(TransferOutcome{QStringLiteral("12 files on the player, 3 already there"), {}, {}, 0});
     EXPECT_EQ(record->calls, QStringList{QStringLiteral("notify Tunewell: 12 files on the player, 3 already there")});

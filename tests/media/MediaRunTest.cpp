@@ -157,7 +157,7 @@ TEST_F(MediaRunTest, QualityIsTheRawScrollBarPosition)
 {
     for (int position : {10, -10, 100}) {
         SCOPED_TRACE(position);
-        form.ScrollBar1->setValue(position);
+        form.qualitySlider()->setValue(position);
         runtime.graph = std::make_shared<scripted::Graph>();
         runtime.graph->waits = {{100, EC_COMPLETE}};
         QFile::remove(final);

@@ -306,7 +306,7 @@ TEST_F(GstRunTest, ReadOnlyAndFullPlayersFailAndLeaveNothing)
     ToneSpec noise{Format::Wav, 30.0};
     noise.noise = true;
     const QString source = Tone(QStringLiteral("noise.wav"), noise);
-    form.ScrollBar1->setValue(100);
+    form.qualitySlider()->setValue(100);
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), ro));
     EXPECT_EQ(LastMediaRunFailure(), TransferFailure::PlayerReadOnly);
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), full));
@@ -417,7 +417,7 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
     ToneSpec spec{Format::Wav, 150.0};
     spec.noise = true;
     const QString source = Tone(QStringLiteral("long.wav"), spec);
-    form.ScrollBar1->setValue(100);
+    form.qualitySlider()->setValue(100);
     struct Seen {
         MediaRunProgress progress;
         QString row, status;

@@ -5,7 +5,7 @@
 // encoding.
 #include "gst_fixtures.h"
 
-#include "app/PlayerDetection.h"
+#include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
@@ -56,7 +56,7 @@ protected:
     {
         drives.plug('E', player);
         WriteFile(player + "/convert.dat", "");
-        ActivatePlayerDrive('E');
+        form->Watcher().ActivatePlayerDrive('E');
     }
     QString song(const QString& relative, double seconds, const QString& title, const QString& artist)
     {

@@ -5,7 +5,7 @@
 // and every transcode records its source.
 #include "gst_fixtures.h"
 
-#include "app/PlayerDetection.h"
+#include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
 #include "core/MessageBox.h"
 #include "media/MediaRun.h"
@@ -108,7 +108,7 @@ protected:
         form.reset();
         form = std::make_unique<TVornicForm>();
         drives.plug('E', player);
-        ActivatePlayerDrive('E');
+        form->Watcher().ActivatePlayerDrive('E');
     }
     void make(const QString& music, const Source& s)
     {

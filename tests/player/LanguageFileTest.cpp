@@ -3,6 +3,7 @@
 
 #include "core/DebugLog.h"
 #include "app/VornicForm.h"
+#include "support/WindowControls.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 
@@ -83,7 +84,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ResetUiTextDefaults();
-        form->DebugConsole->clear();
+        control<QPlainTextEdit>(*form, "DebugConsole")->clear();
         form->setWindowTitle(QStringLiteral("before"));
     }
     QString write(const QString& name, const std::string& bytes)

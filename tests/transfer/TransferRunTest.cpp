@@ -1,8 +1,9 @@
 // The transfer run and the file commands, driven through the window's own run, menu and
 // shortcuts, with a fake drive table and the real media jobs over scripted graphs: each
 // transcode gets a graph of its own whose script the test chooses when the file is checked.
-#include "app/PlayerDetection.h"
+#include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
+#include "support/WindowControls.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
 #include "media/DurationProbe.h"
@@ -73,7 +74,7 @@ protected:
         drives.plug('E', player.path());
         // Attached the way the window attaches a player, so that its poll for a new drive
         // does not run while a transfer pumps events.
-        ActivatePlayerDrive('E');
+        form.Watcher().ActivatePlayerDrive('E');
         root = DriveRoot('E');
         form.Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
         // Each file checked gets a graph of its own: by default it writes 'transcodeBytes'
@@ -109,11 +110,11 @@ protected:
     // Puts a listing into the list as the device view would.
     void listed(const QList<QByteArray>& names)
     {
-        form.FileList->clearRows();
-        form.DeviceFileNames.clear();
+        form.fileList()->clearRows();
+        form.deviceFileNames().clear();
         for (const QByteArray& n : names) {
-            form.DeviceFileNames.append(n);
-            form.FileList->setCaption(form.FileList->addRow(), QString::fromUtf8(n));
+            form.deviceFileNames().append(n);
+            form.fileList()->setCaption(form.fileList()->addRow(), QString::fromUtf8(n));
         }
     }
     // A drop while no pass runs is waited for until the run is idle again; one made during
@@ -171,8 +172,8 @@ TEST_F(TransferTest, DropWithoutAPlayerIsIgnored)
     drop({source("a.mp3")});
     EXPECT_TRUE(rendered.isEmpty());
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
-    EXPECT_EQ(form.FileList->rowCount(), 1);
-    EXPECT_EQ(form.FileList->caption(0), "keep.ogg");
+    EXPECT_EQ(form.fileList()->rowCount(), 1);
+    EXPECT_EQ(form.fileList()->caption(0), "keep.ogg");
 }
 
 TEST_F(TransferTest, DroppedFilesAreTranscodedOrCopiedInOrderWithProgressRows)
@@ -184,10 +185,10 @@ TEST_F(TransferTest, DroppedFilesAreTranscodedOrCopiedInOrderWithProgressRows)
     onWait = [&](int, scripted::Graph& g) {
         if (g.calls.count("Wait") != 2)
             return;
-        rowsSeen.push_back(rowsOf(form.FileList));
+        rowsSeen.push_back(rowsOf(form.fileList()));
         EXPECT_TRUE(form.Run().QueueBusy());
-        EXPECT_EQ(form.FileList->viewStyle(), TFileList::vsReport);
-        EXPECT_EQ(form.FileList->columnCaption(0), "Queue");
+        EXPECT_EQ(form.fileList()->viewStyle(), TFileList::vsReport);
+        EXPECT_EQ(form.fileList()->columnCaption(0), "Queue");
     };
     drop({a, song, c});
 
@@ -259,7 +260,7 @@ TEST_F(TransferTest, DropsDuringATranscodeJoinTheRunningPass)
         if (index == 0 && g.calls.count("Wait") == 1) {
             drop({b});  // arrives while the first transcode streams
             form.Run().ShowQueueProgress();
-            EXPECT_EQ(form.FileList->subItem(1, 1), "Queued...");
+            EXPECT_EQ(form.fileList()->subItem(1, 1), "Queued...");
         }
     };
     drop({a});
@@ -330,13 +331,13 @@ TEST_F(TransferTest, DeleteRemovesTheSelectedFilesInRowOrder)
         WriteFile(root + n, "x");
     listed({"one.ogg", "two.mp3", "three.txt", "four.ogg"});
     for (int row : {0, 1, 3})
-        form.FileList->setSelected(row, true);
-    form.Delete1->trigger();
+        form.fileList()->setSelected(row, true);
+    control<QAction>(form, "Delete1")->trigger();
     EXPECT_FALSE(QFile::exists(root + "one.ogg"));
     EXPECT_FALSE(QFile::exists(root + "two.mp3"));
     EXPECT_TRUE(QFile::exists(root + "three.txt"));
     EXPECT_FALSE(QFile::exists(root + "four.ogg"));
-    EXPECT_EQ(form.memo1->toPlainText(), "Delete one.ogg\nDelete two.mp3\nDelete four.ogg");
+    EXPECT_EQ(control<QPlainTextEdit>(form, "memo1")->toPlainText(), "Delete one.ogg\nDelete two.mp3\nDelete four.ogg");
 }
 
 TEST_F(TransferTest, DeleteReachesNamesThatAreNotValidUtf8)
@@ -348,8 +349,8 @@ TEST_F(TransferTest, DeleteReachesNamesThatAreNotValidUtf8)
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     listed({raw});
-    form.FileList->setSelected(0, true);
-    form.Delete1->trigger();
+    form.fileList()->setSelected(0, true);
+    control<QAction>(form, "Delete1")->trigger();
     EXPECT_NE(::access(path.constData(), F_OK), 0);
 }
 
@@ -359,24 +360,24 @@ TEST_F(TransferTest, ConvertQueuesTheSelectedFilesAndKeepsThem)
         WriteFile(root + n, "x");
     listed({"a.mp3", "b.wav", "c.ogg"});
     for (int i = 0; i < 3; ++i)
-        form.FileList->setSelected(i, true);
-    form.ConvertKeep->trigger();
+        form.fileList()->setSelected(i, true);
+    control<QAction>(form, "ConvertKeep")->trigger();
     settle();
     EXPECT_EQ(rendered, QStringList({root + "a.mp3", root + "b.wav"}));
     EXPECT_EQ(onPlayer("a.ogg").size(), 1024);
     EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
     EXPECT_EQ(onPlayer("a.mp3"), "x");
     EXPECT_EQ(onPlayer("c.ogg"), "x");  // copied onto itself, unchanged
-    EXPECT_EQ(form.memo1->toPlainText(), "Convert a.mp3\nConvert b.wav\nConvert c.ogg");
+    EXPECT_EQ(control<QPlainTextEdit>(form, "memo1")->toPlainText(), "Convert a.mp3\nConvert b.wav\nConvert c.ogg");
     EXPECT_FALSE(form.Run().QueueBusy());
 }
 
 TEST_F(TransferTest, PlayPlaysEachSelectedFileInTurn)
 {
     listed({"a.ogg", "b.ogg", "c.ogg"});
-    form.FileList->setSelected(0, true);
-    form.FileList->setSelected(2, true);
-    form.Play1->trigger();
+    form.fileList()->setSelected(0, true);
+    form.fileList()->setSelected(2, true);
+    control<QAction>(form, "Play1")->trigger();
     EXPECT_EQ(rendered, QStringList({root + "a.ogg", root + "c.ogg"}));
     EXPECT_EQ(boxes.texts, QStringList({"Playing file " + Isolated(root + "a.ogg") + "...\nPress [OK] to stop.",
                                         "Playing file " + Isolated(root + "c.ogg") + "...\nPress [OK] to stop."}));
@@ -387,21 +388,21 @@ TEST_F(TransferTest, CommandsDoNothingWhileATransferRuns)
 {
     WriteFile(root + "x.mp3", "x");
     listed({"x.mp3"});
-    form.FileList->setSelected(0, true);
+    form.fileList()->setSelected(0, true);
     const QString a = source("a.mp3");
     onWait = [&](int, scripted::Graph& g) {
         if (g.calls.count("Wait") != 1)
             return;
         // The list shows the queue now; whatever is selected, the commands wait for the run.
-        form.FileList->setSelected(0, true);
-        form.Delete1->trigger();
-        form.ConvertKeep->trigger();
-        form.Play1->trigger();
+        form.fileList()->setSelected(0, true);
+        control<QAction>(form, "Delete1")->trigger();
+        control<QAction>(form, "ConvertKeep")->trigger();
+        control<QAction>(form, "Play1")->trigger();
     };
     drop({a});
     EXPECT_EQ(onPlayer("x.mp3"), "x");
     EXPECT_EQ(rendered, QStringList{a});
-    EXPECT_TRUE(form.memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(control<QPlainTextEdit>(form, "memo1")->toPlainText().isEmpty());
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
@@ -422,11 +423,11 @@ TEST_F(TransferTest, DropsDuringACopyJoinTheRunWhileTheRowShowsTheCopy)
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, &form, [&] {
-        if (form.FileList->rowCount() == 0 || !form.FileList->subItem(0, 0).startsWith("copying"))
+        if (form.fileList()->rowCount() == 0 || !form.fileList()->subItem(0, 0).startsWith("copying"))
             return;
         poll.stop();
         busyWhenDropped = form.Run().QueueBusy();
-        progressWhenDropped = form.FileList->subItem(0, 0);
+        progressWhenDropped = form.fileList()->subItem(0, 0);
         emit form.filesDropped({words});
     });
     poll.start();
@@ -455,7 +456,7 @@ TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEn
     onWait = [&](int index, scripted::Graph& g) {
         if (index == 1 && g.calls.count("Wait") == 2) {
             form.Run().ShowQueueProgress();
-            rowsAtLoss = rowsOf(form.FileList);
+            rowsAtLoss = rowsOf(form.fileList());
             drives.unplug('E');
             form.session().attach('Z');
         }
@@ -512,7 +513,7 @@ TEST_F(TransferTest, CopiesOntoAFullOrReadOnlyPlayerFailAndLeaveNothing)
 TEST_F(TransferTest, FilesHandedOverDuringAPlaybackWaitForItAndAreThenTransferred)
 {
     listed({"a.ogg"});
-    form.FileList->setSelected(0, true);
+    form.fileList()->setSelected(0, true);
     const QString handed = source("handed.mp3");
     QStringList queuedDuringPlay;
     const MessageHandler previous = setMessageHandler([&](const QString& text) {
@@ -523,7 +524,7 @@ TEST_F(TransferTest, FilesHandedOverDuringAPlaybackWaitForItAndAreThenTransferre
             QCoreApplication::processEvents();
         queuedDuringPlay = form.Run().TransferQueue();
     });
-    form.Play1->trigger();
+    control<QAction>(form, "Play1")->trigger();
     setMessageHandler(previous);
     EXPECT_EQ(queuedDuringPlay, QStringList{handed}) << "waiting, not started";
     EXPECT_EQ(rendered, QStringList{root + "a.ogg"});
@@ -537,13 +538,13 @@ TEST_F(TransferTest, FilesHandedOverDuringAPlaybackWaitForItAndAreThenTransferre
 TEST_F(TransferTest, PlayKeepsTheSelectionItStartedWithWhenTheListIsRebuilt)
 {
     listed({"a.ogg", "b.ogg", "c.ogg"});
-    form.FileList->setSelected(0, true);
-    form.FileList->setSelected(2, true);
+    form.fileList()->setSelected(0, true);
+    form.fileList()->setSelected(2, true);
     onRender = [&](int index, scripted::Graph&) {
         if (index == 0)
             listed({"x.ogg"});  // a new listing while the first file plays
     };
-    form.Play1->trigger();
+    control<QAction>(form, "Play1")->trigger();
     EXPECT_EQ(rendered, QStringList({root + "a.ogg", root + "c.ogg"}));
 }
 
@@ -589,8 +590,8 @@ TEST_F(TransferTest, EscapeStopsTheRunAndTheEntriesNotStartedReadStopped)
     onWait = [&](int index, scripted::Graph& g) {
         if (index != 1 || g.calls.count("Wait") != 1)
             return;
-        emit form.PopupMenu1->aboutToShow();
-        stopOfferedDuringRun = form.Stop1->isEnabled();
+        emit control<QMenu>(form, "PopupMenu1")->aboutToShow();
+        stopOfferedDuringRun = control<QAction>(form, "Stop1")->isEnabled();
         QTest::keyClick(&form, Qt::Key_Escape);  // the user presses Escape on the window
     };
     LogCapture log;
@@ -606,12 +607,12 @@ TEST_F(TransferTest, EscapeStopsTheRunAndTheEntriesNotStartedReadStopped)
     EXPECT_TRUE(boxes.texts.isEmpty());  // stopping is no failure to report
     EXPECT_TRUE(log.lines().contains("Stopped: " + d));
     EXPECT_FALSE(form.Run().QueueBusy());
-    EXPECT_NE(form.FileList->columnCaption(0), QString("Queue"));  // the listing is back
+    EXPECT_NE(form.fileList()->columnCaption(0), QString("Queue"));  // the listing is back
 
     // Idle again: the entry is there but greyed, and Escape does nothing.
-    emit form.PopupMenu1->aboutToShow();
-    EXPECT_FALSE(form.Stop1->isEnabled());
-    EXPECT_EQ(form.PopupMenu1->actions().first(), form.Stop1);
+    emit control<QMenu>(form, "PopupMenu1")->aboutToShow();
+    EXPECT_FALSE(control<QAction>(form, "Stop1")->isEnabled());
+    EXPECT_EQ(control<QMenu>(form, "PopupMenu1")->actions().first(), control<QAction>(form, "Stop1"));
     QTest::keyClick(&form, Qt::Key_Escape);
     drop({b});
     EXPECT_EQ(rendered.size(), 3);
@@ -633,8 +634,8 @@ TEST_F(TransferTest, AFailureThatEndsAfterTheStopKeepsItsOwnReason)
         g.waits.clear();
         g.codeAfterScript = EC_ERRORABORT;
         g.abortResult = media::STG_E_MEDIUMFULL;
-        emit form.PopupMenu1->aboutToShow();
-        form.Stop1->trigger();
+        emit control<QMenu>(form, "PopupMenu1")->aboutToShow();
+        control<QAction>(form, "Stop1")->trigger();
     };
     LogCapture log;
     drop({a, b, c});
@@ -661,8 +662,8 @@ TEST_F(TransferTest, StopDuringACopyLeavesNothingOfIt)
     }
     // Inside the copy's wait, the user opens the menu and picks Stop.
     QTimer::singleShot(0, &form, [this] {
-        emit form.PopupMenu1->aboutToShow();
-        form.Stop1->trigger();
+        emit control<QMenu>(form, "PopupMenu1")->aboutToShow();
+        control<QAction>(form, "Stop1")->trigger();
     });
     drop({big});
     EXPECT_EQ(outcome(0), TransferFailure::Stopped);
@@ -678,8 +679,8 @@ TEST_F(TransferTest, ConvertReachesTheSelectedNameAmongLookAlikes)
         std::fclose(f);
     }
     listed({lookalike, bad});
-    form.FileList->setSelected(1, true);
-    form.ConvertKeep->trigger();
+    form.fileList()->setSelected(1, true);
+    control<QAction>(form, "ConvertKeep")->trigger();
     settle();
     ASSERT_EQ(rendered.size(), 1);
     EXPECT_EQ(NativePath(rendered[0]), NativePath(root) + bad);
@@ -708,7 +709,7 @@ TEST_F(TransferTest, TheRowShowsTheShareEncodedAndTheStatusTheTimeLeftOnceThePac
     };
     QStringList rows, statusLines;
     onWait = [&](int index, scripted::Graph& g) {
-        rows << form.FileList->subItem(form.Run().QueueIndex(), 0);
+        rows << form.fileList()->subItem(form.Run().QueueIndex(), 0);
         statusLines << form.statusLines().second();
         g.durationSeconds = index == 0 ? 200 : -1;
         g.positionSeconds = index == 0 ? 60.0 * g.calls.count("Wait") : 30;
@@ -779,8 +780,8 @@ TEST_F(TransferTest, FilesDroppedAfterAStopMakeAPassOfTheirOwn)
     onWait = [&](int index, scripted::Graph& g) {
         if (index != 0 || g.calls.count("Wait") != 1)
             return;
-        emit form.PopupMenu1->aboutToShow();
-        form.Stop1->trigger();
+        emit control<QMenu>(form, "PopupMenu1")->aboutToShow();
+        control<QAction>(form, "Stop1")->trigger();
         drop({late});  // handed over just after the Stop
     };
     QSignalSpy passes(&form.Run(), &TransferRun::finished);
@@ -816,7 +817,7 @@ TEST_F(TransferTest, RowsShowTheWholePathAsTooltipAndKeepTheFileNameInView)
         if (g.calls.count("Wait") != 1)
             return;
         form.show();
-        QTreeView* view = form.FileList->reportView();
+        QTreeView* view = form.fileList()->reportView();
         const QModelIndex first = view->model()->index(0, 0);
         tip = first.data(Qt::ToolTipRole).toString();
         // What the row paints: its text elided to the caption column's width.
@@ -854,9 +855,9 @@ TEST_F(TransferTest, RowsComeBackWhenTheListIsEmptiedDuringAPass)
     onWait = [&](int index, scripted::Graph& g) {
         if (index != 0 || g.calls.count("Wait") != 1)
             return;
-        form.FileList->clearRows();  // a listing took the list meanwhile
+        form.fileList()->clearRows();  // a listing took the list meanwhile
         form.Run().ShowQueueProgress();
-        for (const QStringList& row : rowsOf(form.FileList))
+        for (const QStringList& row : rowsOf(form.fileList()))
             rows.append({row[0], row[2]});
     };
     drop({a, b});

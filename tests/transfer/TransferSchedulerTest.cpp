@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
 #include "app/VornicForm.h"
+#include "app/PlayerWatcher.h"
 #include "media/MediaJob.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
@@ -50,7 +51,7 @@ protected:
         drives.plug('E', player.path());
         WriteFile(player.filePath("convert.dat"), "");  // the player's marker: it stays found
         form.session().attach('E');
-        form.stateMachineTimer->stop();  // the player is attached by hand: no waiting for one
+        form.Watcher().drivePoll()->stop();  // the player is attached by hand: no waiting for one
         previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
         form.Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
         runtime.newGraph = [this] {
@@ -105,9 +106,9 @@ protected:
         for (media::MediaJob* job : media::RunningMediaJobs())
             streaming += job->progress().running ? 1 : 0;
         peak = std::max(peak, streaming);
-        for (int r = 0; r < form.FileList->rowCount(); ++r)
-            if (form.FileList->subItem(r, 1) == "Transcoding...")
-                transcoding << form.FileList->caption(r);
+        for (int r = 0; r < form.fileList()->rowCount(); ++r)
+            if (form.fileList()->subItem(r, 1) == "Transcoding...")
+                transcoding << form.fileList()->caption(r);
         peakRows = std::max(peakRows, int(transcoding.size()));
         ++waits;
         if (duringRun)
@@ -196,7 +197,7 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     EXPECT_TRUE(messages.last().contains(Isolated("bad.mp3") + ": Damaged or unreadable file")) << messages.last().toStdString();
     // The listing is back and shows every file that arrived.
     EXPECT_FALSE(form.Run().QueueBusy());
-    EXPECT_EQ(form.DeviceFileNames.size(), 4);
+    EXPECT_EQ(form.deviceFileNames().size(), 4);
 }
 
 TEST_P(SchedulerTest, StopEndsEveryRunningTranscodeAndLeavesNothingOfThem)
@@ -313,13 +314,8 @@ TEST_P(SchedulerTest, AJobsPrefixMarksOnlyItsOwnLines)
 {
     const QStringList files{source("a.mp3", {2}), source("b.mp3", {2})};
     checkPumps = [] {
-        // What the real check does: it waits on the event loop, and other handlers run.
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
-            DebugLog(QStringLiteral("New disk detected: F"));
-            loop.quit();
-        });
-        loop.exec();
+        // While the check waits, other handlers run from the event loop.
+        QTimer::singleShot(0, [] { DebugLog(QStringLiteral("New disk detected: F")); });
     };
     LogCapture log;
     dropAndWait(files);

@@ -44,11 +44,11 @@ protected:
     // The listed rows by the raw name behind each, checking that names and rows align.
     QMap<QByteArray, Row> rowsByName()
     {
-        TFileList* list = form.FileList;
-        EXPECT_EQ(form.DeviceFileNames.size(), list->rowCount());
+        TFileList* list = form.fileList();
+        EXPECT_EQ(form.deviceFileNames().size(), list->rowCount());
         QMap<QByteArray, Row> rows;
-        for (int i = 0; i < list->rowCount() && i < form.DeviceFileNames.size(); ++i) {
-            const QByteArray& name = form.DeviceFileNames[i];
+        for (int i = 0; i < list->rowCount() && i < form.deviceFileNames().size(); ++i) {
+            const QByteArray& name = form.deviceFileNames()[i];
             EXPECT_EQ(list->caption(i), DisplayName(QFile::decodeName(name))) << name.constData();
             rows.insert(name, Row{list->caption(i), list->subItem(i, 0), list->subItem(i, 1),
                                   list->imageIndex(i)});
@@ -157,11 +157,11 @@ TEST_F(DeviceListingTest, TextsComeFromTheStringTableAtEachListing)
     UiText[12] = "Spielbar";
 
     RefreshDeviceView(form, dir.path() + "/");
-    EXPECT_EQ(form.FileList->columnCaption(0), QString("Dateien"));
-    EXPECT_EQ(form.FileList->columnCaption(1), QString::fromUtf8("Größe"));
-    EXPECT_EQ(form.FileList->columnCaption(2), QString("Art"));
-    ASSERT_EQ(form.FileList->rowCount(), 1);
-    EXPECT_EQ(form.FileList->subItem(0, 1), QString("Spielbar"));
+    EXPECT_EQ(form.fileList()->columnCaption(0), QString("Dateien"));
+    EXPECT_EQ(form.fileList()->columnCaption(1), QString::fromUtf8("Größe"));
+    EXPECT_EQ(form.fileList()->columnCaption(2), QString("Art"));
+    ASSERT_EQ(form.fileList()->rowCount(), 1);
+    EXPECT_EQ(form.fileList()->subItem(0, 1), QString("Spielbar"));
     EXPECT_EQ(form.statusLines().first(), QString("Line one"));
     EXPECT_EQ(form.statusLines().second(), QString("Line two"));
 }
@@ -179,18 +179,18 @@ TEST_F(DeviceListingTest, EmptyGoneOrMissingRootsListNothingButStillShowTheView)
     for (const QString& root : roots) {
         makeFile(dir.path(), "old.ogg");
         RefreshDeviceView(form, dir.path());  // an earlier listing that must not survive
-        ASSERT_EQ(form.FileList->rowCount(), 1);
-        form.FileList->setViewStyle(TFileList::vsReport);
-        form.FileList->hide();
+        ASSERT_EQ(form.fileList()->rowCount(), 1);
+        form.fileList()->setViewStyle(TFileList::vsReport);
+        form.fileList()->hide();
         form.statusLines().setFirst({});
 
         RefreshDeviceView(form, root);
-        EXPECT_EQ(form.FileList->rowCount(), 0) << root.toStdString();
-        EXPECT_TRUE(form.DeviceFileNames.isEmpty());
+        EXPECT_EQ(form.fileList()->rowCount(), 0) << root.toStdString();
+        EXPECT_TRUE(form.deviceFileNames().isEmpty());
         EXPECT_EQ(form.statusLines().first(), UiText[2]);
         EXPECT_EQ(form.statusLines().second(), UiText[3]);
-        EXPECT_EQ(form.FileList->viewStyle(), TFileList::vsList);
-        EXPECT_FALSE(form.FileList->isHidden());
+        EXPECT_EQ(form.fileList()->viewStyle(), TFileList::vsList);
+        EXPECT_FALSE(form.fileList()->isHidden());
     }
     QDir::setCurrent(oldCwd);
 }
@@ -198,7 +198,7 @@ TEST_F(DeviceListingTest, EmptyGoneOrMissingRootsListNothingButStillShowTheView)
 TEST_F(DeviceListingTest, ListStyleShowsWholeCaptionsAfterEachListing)
 {
     form.show();
-    TFileList* list = form.FileList;
+    TFileList* list = form.fileList();
     list->show();
     // The view sizes items from one sample row; the widest caption is first, not last.
     const QList<QList<TFileRow>> listings = {
@@ -220,7 +220,7 @@ TEST_F(DeviceListingTest, ListStyleShowsWholeCaptionsAfterEachListing)
 
 TEST_F(DeviceListingTest, ReportColumnsKeepTheirWidthsAcrossListings)
 {
-    TFileList* list = form.FileList;
+    TFileList* list = form.fileList();
     const int widths[] = {list->columnWidth(0), list->columnWidth(1), list->columnWidth(2)};
     makeFile(dir.path(), "a.ogg");
     RefreshDeviceView(form, dir.path());

@@ -16,7 +16,6 @@
 TEST(DeviceViewScreenshot, ListedPlayerAQuarterFull)
 {
     ResetUiTextDefaults();
-    ResetWindowCanvas();
     QTemporaryDir player;
     const QStringList files = {"Morning Song.ogg", "track.mp3.ogg", "Live At Home.mp3",
                                "voice memo.wav", "cover.jpeg", "notes.txt", "convert.dat",
@@ -37,7 +36,7 @@ TEST(DeviceViewScreenshot, ListedPlayerAQuarterFull)
     form.session().attach('E');
     RefreshDeviceView(form, DriveRoot('E'));
 
-    EXPECT_EQ(form.FileList->rowCount(), 7);  // no folder, no .txt, no .dat
+    EXPECT_EQ(form.fileList()->rowCount(), 7);  // no folder, no .txt, no .dat
     const QImage shot = form.grab().toImage();
     EXPECT_EQ(shot.pixelColor(95, 305), QColor(128, 0, 0));
     ASSERT_TRUE(QDir().mkpath(TUNEWELL_SCREENSHOT_DIR));

@@ -99,7 +99,6 @@ protected:
     void SetUp() override
     {
         ResetUiTextDefaults();
-        ResetWindowCanvas();
         form.statusLines().setFirst("Status one");
         form.statusLines().setSecond("Status two");
         form.session().attach('E');
@@ -118,7 +117,7 @@ protected:
         TextRecorder recorder;
         {
             QPainter painter(&recorder);
-            FormPaint(painter, form.statusLines(), form.session().letter());
+            FormPaint(painter, form.canvas(), form.statusLines(), form.session().letter());
         }
         return Recording{recorder.texts()};
     }
@@ -298,7 +297,7 @@ TEST_F(StatusPanelTest, FontNamesTheMachineLacksFallBackToSansSerif)
     QFont sans(QStringLiteral("sans-serif"));
     sans.setStyleHint(QFont::SansSerif);
     EXPECT_EQ(texts.find("Status one")->font.families().value(0), QFontInfo(sans).family());
-    EXPECT_EQ(WindowCanvas().fontName, UiText[6].left(31));
+    EXPECT_EQ(form.canvas().fontName, UiText[6].left(31));
 
     // An empty name keeps the face the canvas had.
     UiText[6].clear();

@@ -2,6 +2,7 @@
 // Qt makes its context-menu events as it does for a person), then the menu's commands
 // clicked in the real popup menu, in the list style and in the report style.
 #include "app/VornicForm.h"
+#include "support/WindowControls.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 #include "support/TestFiles.h"
@@ -73,22 +74,22 @@ protected:
     void relist()
     {
         RefreshDeviceView(*form, DriveRoot('E'));
-        form->FileList->setViewStyle(GetParam());
+        form->fileList()->setViewStyle(GetParam());
         QCoreApplication::processEvents();
     }
     QAbstractItemView* view() const
     {
-        return GetParam() == TFileList::vsList ? static_cast<QAbstractItemView*>(form->FileList->listView())
-                                               : form->FileList->reportView();
+        return GetParam() == TFileList::vsList ? static_cast<QAbstractItemView*>(form->fileList()->listView())
+                                               : form->fileList()->reportView();
     }
     int rowOf(const QString& file) const
     {
-        return int(form->DeviceFileNames.indexOf(file.toUtf8()));
+        return int(form->deviceFileNames().indexOf(file.toUtf8()));
     }
     // The middle of a row's caption, in the window's coordinates.
     QPoint at(const QString& file) const
     {
-        const QRect r = view()->visualRect(form->FileList->model()->index(rowOf(file), 0));
+        const QRect r = view()->visualRect(form->fileList()->model()->index(rowOf(file), 0));
         return view()->viewport()->mapTo(form.get(), r.center());
     }
     QWindow* window() const { return form->windowHandle(); }
@@ -102,9 +103,9 @@ protected:
     QStringList selected() const
     {
         QStringList names;
-        for (int row = 0; row < form->FileList->rowCount(); ++row)
-            if (form->FileList->isSelected(row))
-                names.append(QString::fromUtf8(form->DeviceFileNames.at(row)));
+        for (int row = 0; row < form->fileList()->rowCount(); ++row)
+            if (form->fileList()->isSelected(row))
+                names.append(QString::fromUtf8(form->deviceFileNames().at(row)));
         names.sort();
         return names;
     }
@@ -117,7 +118,7 @@ protected:
     }
     void chooseInOpenMenu(QAction* action)
     {
-        QMenu* menu = form->PopupMenu1;
+        QMenu* menu = control<QMenu>(*form, "PopupMenu1");
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << "no menu";
         QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
         ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
@@ -154,20 +155,20 @@ TEST_P(FileListInput, EveryWayOfSelectingSelectsWhatTheUserSees)
     click("e.mp3", Qt::ShiftModifier);
     QStringList range;
     for (int row = std::min(from, to); row <= std::max(from, to); ++row)
-        range.append(QString::fromUtf8(form->DeviceFileNames.at(row)));
+        range.append(QString::fromUtf8(form->deviceFileNames().at(row)));
     range.sort();
     EXPECT_EQ(selected(), range);
 
     // The keyboard: Home selects the first row, Shift+Down adds the next one.
     key(Qt::Key_Home);
-    EXPECT_EQ(selected(), QStringList({QString::fromUtf8(form->DeviceFileNames.at(0))}));
+    EXPECT_EQ(selected(), QStringList({QString::fromUtf8(form->deviceFileNames().at(0))}));
     key(Qt::Key_Down, Qt::ShiftModifier);
-    QStringList firstTwo = {QString::fromUtf8(form->DeviceFileNames.at(0)),
-                            QString::fromUtf8(form->DeviceFileNames.at(1))};
+    QStringList firstTwo = {QString::fromUtf8(form->deviceFileNames().at(0)),
+                            QString::fromUtf8(form->deviceFileNames().at(1))};
     firstTwo.sort();
     EXPECT_EQ(selected(), firstTwo);
     key(Qt::Key_Down);
-    EXPECT_EQ(selected(), QStringList({QString::fromUtf8(form->DeviceFileNames.at(2))}));
+    EXPECT_EQ(selected(), QStringList({QString::fromUtf8(form->deviceFileNames().at(2))}));
 
     key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(selected().size(), Files.size());
@@ -176,32 +177,32 @@ TEST_P(FileListInput, EveryWayOfSelectingSelectsWhatTheUserSees)
 TEST_P(FileListInput, DeleteFromTheMenuRemovesExactlyTheClickedFile)
 {
     click("c.wav");
-    choose("c.wav", form->Delete1);
+    choose("c.wav", control<QAction>(*form, "Delete1"));
     EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "b.ogg", "d.lrc", "e.mp3"}));
-    EXPECT_EQ(form->memo1->toPlainText(), "Delete c.wav");
+    EXPECT_EQ(control<QPlainTextEdit>(*form, "memo1")->toPlainText(), "Delete c.wav");
 
     // Two files by Ctrl+click, after the new listing.
-    form->FileList->setViewStyle(GetParam());
+    form->fileList()->setViewStyle(GetParam());
     QTest::qWait(50);
     click("a.mp3");
     click("e.mp3", Qt::ControlModifier);
     EXPECT_EQ(selected(), QStringList({"a.mp3", "e.mp3"}));
-    choose("e.mp3", form->Delete1);
-    EXPECT_EQ(onPlayer(), QStringList({"b.ogg", "d.lrc"})) << form->memo1->toPlainText().toStdString();
+    choose("e.mp3", control<QAction>(*form, "Delete1"));
+    EXPECT_EQ(onPlayer(), QStringList({"b.ogg", "d.lrc"})) << control<QPlainTextEdit>(*form, "memo1")->toPlainText().toStdString();
 }
 
 TEST_P(FileListInput, ConvertAndPlayActOnTheClickedFile)
 {
     click("e.mp3");
-    choose("e.mp3", form->Play1);
+    choose("e.mp3", control<QAction>(*form, "Play1"));
     EXPECT_EQ(rendered, QStringList{DriveRoot('E') + "e.mp3"});
     EXPECT_EQ(messages, QStringList{"Playing file " + Isolated(DriveRoot('E') + "e.mp3") + "...\nPress [OK] to stop."});
     EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "b.ogg", "c.wav", "d.lrc", "e.mp3"})) << "played, not converted";
 
-    form->FileList->setViewStyle(GetParam());
+    form->fileList()->setViewStyle(GetParam());
     QTest::qWait(50);
     click("a.mp3");
-    choose("a.mp3", form->ConvertKeep);
+    choose("a.mp3", control<QAction>(*form, "ConvertKeep"));
     EXPECT_EQ(rendered, QStringList({DriveRoot('E') + "e.mp3", DriveRoot('E') + "a.mp3"}));
     EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "a.ogg", "b.ogg", "c.wav", "d.lrc", "e.mp3"}));
     EXPECT_EQ(QFileInfo(player.filePath("a.ogg")).size(), 1024);
@@ -217,7 +218,7 @@ TEST_P(FileListInput, MenuKeyOpensTheMenuForTheSelection)
     ASSERT_EQ(focus, view());
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
     QApplication::sendEvent(focus, &menuKey);
-    chooseInOpenMenu(form->Delete1);
+    chooseInOpenMenu(control<QAction>(*form, "Delete1"));
     EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "b.ogg", "c.wav", "e.mp3"}));
 }
 

@@ -1,0 +1,207 @@
+#include "app/PlayerWatcher.h"
+
+#include "app/PlayerRemoval.h"
+#include "core/DebugLog.h"
+#include "platform/DriveTable.h"
+#include "platform/NativePath.h"
+#include "platform/PlayerTemporaries.h"
+#include "player/FileHelpers.h"
+#include "player/LanguageFile.h"
+#include "player/UiText.h"
+#include "transfer/TransferRun.h"
+#include "view/DeviceListing.h"
+#include "view/PlayerView.h"
+
+#include <QTimer>
+
+namespace {
+const QString RootMarker = QStringLiteral("convert.dat");
+const QString ProgramsMarker = QStringLiteral("programs/convert.dat");
+
+// Removes what transfers that ended without finishing (a kill, a crash, an unplug) left
+// at the player's root; a file a live transfer is writing stays. Logs each one removed.
+void removePlayerLeftovers(char letter)
+{
+    const QString root = DriveRoot(letter);
+    for (const QByteArray& name : RemoveLeftoverTemporaries(root))
+        DebugLog(QStringLiteral("Removed an unfinished file of an interrupted transfer: ") + DisplayPath(root + PathFromNative(name)));
+}
+
+// Loads the player's texts: its root "convert.dat", or "programs/convert.dat" when the
+// first cannot be read. An absent letter gives empty paths, which are never present (and
+// so never resolve against the current folder).
+void loadPlayerLanguage(char letter)
+{
+    if (!LoadLanguageStrings(DrivePath(letter, RootMarker)))
+        LoadLanguageStrings(DrivePath(letter, ProgramsMarker));
+}
+}  // namespace
+
+PlayerWatcher::PlayerWatcher(PlayerView& view, TransferRun& run, QObject* parent)
+    : QObject(parent)
+    , m_view(view)
+    , m_removal(new PlayerRemoval(view, run, this))
+    , m_drivePoll(new QTimer(this))
+    , m_presenceCheck(new QTimer(this))
+{
+    m_drivePoll->setObjectName(QStringLiteral("stateMachineTimer"));
+    m_drivePoll->setInterval(1000);
+    connect(m_drivePoll, &QTimer::timeout, this, &PlayerWatcher::stateMachineTimerTimer);
+    m_presenceCheck->setInterval(900);
+    connect(m_presenceCheck, &QTimer::timeout, this, &PlayerWatcher::checkPresence);
+    m_presenceCheck->start();
+    // The removal's end takes the window to its no-player state before the drops it held
+    // are let go, so they are not written where the volume was.
+    connect(m_removal, &PlayerRemoval::removed, this, &PlayerWatcher::safelyRemoved);
+}
+
+bool PlayerWatcher::waiting() const { return m_drivePoll->isActive(); }
+
+void PlayerWatcher::showWaitingStatus()
+{
+    if (!m_removedLine1.isEmpty())
+        m_view.statusLines().set(m_removedLine1, m_removedLine2);
+    else
+        m_view.statusLines().set(UiText[17], UiText[18]);
+}
+
+void PlayerWatcher::enterNoPlayerState()
+{
+    m_drivePoll->start();
+}
+
+void PlayerWatcher::safelyRemoved(const QString& line1, const QString& line2)
+{
+    DebugLog(QStringLiteral("The player was removed safely."));
+    // Its letter is gone: the same player plugged in again, however soon, is a new drive.
+    m_lastDriveMask &= ~DriveBit(m_view.session().letter());
+    m_view.session().detach();
+    m_removedLine1 = line1;
+    m_removedLine2 = line2;
+    enterNoPlayerState();
+    emit removedSafely();
+    showWaitingStatus();
+    m_view.paintNow();
+}
+
+void PlayerWatcher::ShowNoPlayerNotice(const QString& notice)
+{
+    if (waiting()) {
+        const QString asked = m_removedLine1.isEmpty() ? UiText[17] : m_removedLine1;
+        m_removedLine1 = notice;
+        m_removedLine2 = asked == notice ? m_removedLine2 : asked;
+        showWaitingStatus();
+    } else {
+        m_view.statusLines().setFirst(notice);  // a player came meanwhile: told once
+    }
+    m_view.paintNow();
+}
+
+void PlayerWatcher::StartupPlayerScan()
+{
+    // One read of the mount table, so the table knows the letters' folders.
+    try {
+        Drives().logicalDrives();
+    } catch (...) {
+    }
+    char found = PlayerSession::None;
+    for (char letter = 'D'; letter <= 'K'; ++letter) {
+        try {
+            if (FileIsPresent(DrivePath(letter, RootMarker)) || FileIsPresent(DrivePath(letter, ProgramsMarker)))
+                found = letter;
+        } catch (...) {
+        }
+    }
+    m_view.session().attach(found);
+    if (found == PlayerSession::None) {
+        showWaitingStatus();
+        m_drivePoll->start();
+        return;
+    }
+    try {
+        removePlayerLeftovers(found);
+        loadPlayerLanguage(found);
+        RefreshDeviceView(m_view, DriveRoot(found));
+    } catch (...) {
+    }
+    emit attached(found, true);
+}
+
+char PlayerWatcher::DetectNewDrive()
+{
+    const quint32 mask = Drives().logicalDrives();
+    if (m_lastDriveMask == 0)
+        m_lastDriveMask = mask;
+    const quint32 fresh = mask & ~m_lastDriveMask;
+    m_lastDriveMask = mask;
+    if (fresh == 0)
+        return PlayerSession::None;
+    // D: upwards; A: to C: are never taken. Z: is reported but means "no player".
+    for (int bit = 3; bit <= 'Z' - 'A'; ++bit) {
+        if (fresh & (1u << bit)) {
+            const char letter = char('A' + bit);
+            DebugLog(QStringLiteral("New disk detected: ") + QLatin1Char(letter));
+            return letter;
+        }
+    }
+    return PlayerSession::None;
+}
+
+void PlayerWatcher::ActivatePlayerDrive(char letter)
+{
+    try {
+        m_view.session().attach(letter);
+        m_removedLine1.clear();
+        m_removedLine2.clear();
+        removePlayerLeftovers(letter);
+        loadPlayerLanguage(letter);
+        RefreshDeviceView(m_view, DriveRoot(letter));
+        m_drivePoll->stop();
+        emit attached(letter, false);
+        m_view.paintNow();
+    } catch (...) {
+    }
+}
+
+void PlayerWatcher::stateMachineTimerTimer()
+{
+    try {
+        const char letter = DetectNewDrive();
+        m_view.session().attach(letter);
+        if (letter != PlayerSession::None)
+            ActivatePlayerDrive(letter);
+        else
+            showWaitingStatus();
+        m_view.paintNow();
+    } catch (...) {
+    }
+}
+
+void PlayerWatcher::pick(char letter)
+{
+    if (letter < 'A' || letter > 'Z')
+        return;
+    try {
+        // The table may not have seen a drive plugged in since its last read.
+        Drives().logicalDrives();
+    } catch (...) {
+    }
+    ActivatePlayerDrive(letter);
+}
+
+void PlayerWatcher::checkPresence()
+{
+    try {
+        // A removal under way takes the player away itself, and says so when it has.
+        if (waiting() || m_removal->Active())
+            return;
+        const quint32 mask = Drives().logicalDrives();
+        const int bit = m_view.session().letter() - 'A';
+        if (bit >= 0 && bit < 32 && (mask & (1u << bit)))
+            return;
+        DebugLog(QStringLiteral("Current disk is no longer present."));
+        enterNoPlayerState();
+        emit lost();
+    } catch (...) {
+    }
+}
