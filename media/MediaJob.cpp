@@ -50,11 +50,8 @@ QString refusalText(const QString& source, TransferFailure failure)
 
 const QString PlayMode = QStringLiteral("Play");
 
-std::vector<MediaJob*> g_running;
-
 }  // namespace
 
-const std::vector<MediaJob*>& RunningMediaJobs() { return g_running; }
 
 MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix, IMediaRuntime* runtime,
                    MediaJobOptions options)
@@ -80,7 +77,6 @@ MediaJob::~MediaJob()
             m_control->Stop();  // ends a decode check or a play
         }
     }
-    std::erase(g_running, this);
 }
 
 // Why writing the output failed when the error says nothing precise: an output that is no
@@ -375,7 +371,6 @@ void MediaJob::playClosed()
 void MediaJob::start(Done done)
 {
     m_done = std::move(done);
-    g_running.push_back(this);
     Later(m_alive, [this] { begin(); });
 }
 
@@ -487,7 +482,6 @@ void MediaJob::end(bool ok, bool normalEnd)
 {
     const DebugLogPrefix prefix(m_prefix);
     m_finished = true;
-    std::erase(g_running, this);
     DebugLog(QStringLiteral("Clear DirectShow graph..."));
     try {
         if (m_graph)

@@ -18,6 +18,7 @@ QString TransferFailureText(TransferFailure failure)
     case TransferFailure::SourceChanged: return QStringLiteral("The file changed while it was copied");
     case TransferFailure::SourceChangedWhileConverted: return QStringLiteral("The file changed while it was converted");
     case TransferFailure::FolderMoved: return QStringLiteral("The player's folder was moved meanwhile");
+    case TransferFailure::NotRegularFile: return QStringLiteral("Not a regular file");
     case TransferFailure::Other: break;
     }
     return QStringLiteral("Could not be converted");
