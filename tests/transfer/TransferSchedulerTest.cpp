@@ -253,6 +253,23 @@ TEST_P(SchedulerTest, ADropDuringTheRunJoinsIt)
 // Two sources that want one name, the long one queued first and ending last: at any job
 // count the first in the queue gets the plain name and the other the numbered one, with
 // each lyrics file beside its song; nothing is replaced or thrown away.
+// Two files of the same bytes in one pass: the second is "already there" only once the
+// first has reached the player; when the first fails, the second goes itself and is not
+// told as a skip.
+TEST_P(SchedulerTest, TheSameSongTwiceWaitsForTheFirstOnesOutcome)
+{
+    const auto twin = [this](const QString& name, Script s) {
+        scripts[name] = s;
+        const QString path = music.filePath(name);
+        WriteFile(path, "the same bytes");
+        return path;
+    };
+    dropAndWait({twin("a.mp3", {2, EC_ERRORABORT}), twin("b.mp3", {2})});
+    EXPECT_EQ(outcomes(2), (QStringList{"Could not be converted", "OK"}));
+    EXPECT_EQ(playerFiles(), QStringList{"b.ogg"});
+    // (Both going well: song_identity_test, whose outputs carry their source's record.)
+}
+
 TEST_P(SchedulerTest, NamesFollowTheQueueNotWhichFileEndsFirst)
 {
     QDir().mkpath(music.filePath("d1"));
