@@ -1,26 +1,28 @@
 #include "platform/TransferFailure.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 QString TransferFailureText(TransferFailure failure)
 {
     switch (failure) {
     case TransferFailure::None: return {};
-    case TransferFailure::PlayerFull: return QStringLiteral("Player is full");
-    case TransferFailure::PlayerReadOnly: return QStringLiteral("Player is read-only");
-    case TransferFailure::PlayerRemoved: return QStringLiteral("Player was removed");
-    case TransferFailure::AlreadyOnPlayer: return QStringLiteral("Already on the player");
-    case TransferFailure::NotAudio: return QStringLiteral("Not an audio file");
-    case TransferFailure::Damaged: return QStringLiteral("Damaged or unreadable file");
-    case TransferFailure::CouldNotRead: return QStringLiteral("Could not be read");
-    case TransferFailure::NameNotAllowed: return QStringLiteral("Name not allowed on the player");
-    case TransferFailure::Stopped: return QStringLiteral("Stopped");
-    case TransferFailure::SourceChanged: return QStringLiteral("The file changed while it was copied");
-    case TransferFailure::SourceChangedWhileConverted: return QStringLiteral("The file changed while it was converted");
-    case TransferFailure::FolderMoved: return QStringLiteral("The player's folder was moved meanwhile");
+    case TransferFailure::PlayerFull: return QCoreApplication::translate("TransferFailure", "Player is full");
+    case TransferFailure::PlayerReadOnly: return QCoreApplication::translate("TransferFailure", "Player is read-only");
+    case TransferFailure::PlayerRemoved: return QCoreApplication::translate("TransferFailure", "Player was removed");
+    case TransferFailure::AlreadyOnPlayer: return QCoreApplication::translate("TransferFailure", "Already on the player");
+    case TransferFailure::NotAudio: return QCoreApplication::translate("TransferFailure", "Not an audio file");
+    case TransferFailure::Damaged: return QCoreApplication::translate("TransferFailure", "Damaged or unreadable file");
+    case TransferFailure::CouldNotRead: return QCoreApplication::translate("TransferFailure", "Could not be read");
+    case TransferFailure::NameNotAllowed: return QCoreApplication::translate("TransferFailure", "Name not allowed on the player");
+    case TransferFailure::Stopped: return QCoreApplication::translate("TransferFailure", "Stopped");
+    case TransferFailure::SourceChanged: return QCoreApplication::translate("TransferFailure", "The file changed while it was copied");
+    case TransferFailure::SourceChangedWhileConverted: return QCoreApplication::translate("TransferFailure", "The file changed while it was converted");
+    case TransferFailure::FolderMoved: return QCoreApplication::translate("TransferFailure", "The player's folder was moved meanwhile");
     case TransferFailure::Other: break;
     }
-    return QStringLiteral("Could not be converted");
+    return QCoreApplication::translate("TransferFailure", "Could not be converted");
 }
 
 TransferFailure FailureFromWriteError(int err)
