@@ -402,12 +402,20 @@ void TVornicForm::createControls()
             TrayIcon->Notify(text);
     });
     // What a pass did, also when all went well: in the status panel, where a screen reader
-    // hears it too, and as a notification where the desktop takes them.
-    connect(m_run, &TransferRun::ended, this, [this](const QString& summary) {
+    // hears it too, and as a notification where the desktop takes them; what did not
+    // arrive in boxes that wait for no one.
+    connect(m_run, &TransferRun::finished, this, [this](const TransferOutcome& outcome) {
         if (TrayIcon)
-            TrayIcon->Notify(summary);
-        m_statusLines.setFirst(summary);
+            TrayIcon->Notify(outcome.summary);
+        m_statusLines.setFirst(outcome.summary);
         paintNow();
+        if (m_closeRequested) {
+            // Asked to close while the pass ran: it closes now, and no box holds it up
+            // (the log keeps what did not arrive).
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
+        ShowTransferOutcome(outcome);
     });
 
     // The painted status lines, readable by screen readers; announced at most every few
@@ -691,8 +699,13 @@ void TVornicForm::showEvent(QShowEvent* event)
 
 void TVornicForm::closeEvent(QCloseEvent* event)
 {
-    // The window closes at once, also during a transfer: the entries under way end with the
-    // window and leave nothing on the player.
+    // A running transfer works through its queue first, with the window on the screen;
+    // the window then closes by itself (see the run's finished()).
+    if (m_run->QueueBusy()) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
     event->accept();
     // A window hidden in the tray is not the last one to close: Quit ends the program.
     if (m_quitRequested)

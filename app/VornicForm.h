@@ -179,6 +179,7 @@ private:
     // No player: the list goes, the titles and the tray say the window looks for one.
     void enterNoPlayerState();
     bool m_quitRequested = false;
+    bool m_closeRequested = false;  // closed while a transfer ran: closes when it ends
     TStatusText* m_statusText = nullptr;  // a child
     // While files that would be taken are dragged over the window, a frame shows round
     // the list's place.

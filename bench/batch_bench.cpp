@@ -264,7 +264,8 @@ public:
             return false;
         marker.close();
 
-        // One signal of each kind, copied: distinct names, the same content.
+        // One signal of each kind, copied: distinct names, and each copy's last byte its own,
+        // so no two are the same file (which a pass would skip as already there).
         const QString mp3 = m_work + QStringLiteral("/signal.mp3");
         const QString wav = m_work + QStringLiteral("/signal.wav");
         if (!Generate(mp3, m_trackSeconds, true) || !Generate(wav, m_trackSeconds, false))
@@ -272,7 +273,8 @@ public:
         for (const char* kind : {"mp3", "wav"}) {
             for (int i = 1; i <= m_filesPerKind; ++i) {
                 const QString name = QString::asprintf("%s-%02d.%s", kind, i, kind);
-                if (!QFile::copy(std::strcmp(kind, "mp3") == 0 ? mp3 : wav, m_sources + QLatin1Char('/') + name))
+                const QString copy = m_sources + QLatin1Char('/') + name;
+                if (!QFile::copy(std::strcmp(kind, "mp3") == 0 ? mp3 : wav, copy) || !makeDistinct(copy, i))
                     return false;
                 m_all.append(name);
                 if (std::strcmp(kind, "wav") == 0)
@@ -280,6 +282,14 @@ public:
             }
         }
         return WriteList(QStringLiteral("all.txt"), m_all) && WriteList(QStringLiteral("wavs.txt"), m_wavs);
+    }
+
+    static bool makeDistinct(const QString& path, int n)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite) || f.size() == 0 || !f.seek(f.size() - 1))
+            return false;
+        return f.putChar(char(n));
     }
 
     const QStringList& All() const { return m_all; }

@@ -53,11 +53,8 @@ QString refusalText(const QString& source, TransferFailure failure)
 
 const QString PlayMode = QStringLiteral("Play");
 
-std::vector<MediaJob*> g_running;
-
 }  // namespace
 
-const std::vector<MediaJob*>& RunningMediaJobs() { return g_running; }
 
 MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix, IMediaRuntime* runtime,
                    MediaJobOptions options)
@@ -83,7 +80,6 @@ MediaJob::~MediaJob()
             m_control->Stop();  // ends a decode check or a play
         }
     }
-    std::erase(g_running, this);
 }
 
 // Why writing the output failed when the error says nothing precise: an output that is no
@@ -379,7 +375,6 @@ void MediaJob::playClosed()
 void MediaJob::start(Done done)
 {
     m_done = std::move(done);
-    g_running.push_back(this);
     Later(m_alive, [this] { begin(); });
 }
 
@@ -491,7 +486,6 @@ void MediaJob::end(bool ok, bool normalEnd)
 {
     const DebugLogPrefix prefix(m_prefix);
     m_finished = true;
-    std::erase(g_running, this);
     DebugLog(QStringLiteral("Clear DirectShow graph..."));
     try {
         if (m_graph)

@@ -142,7 +142,5 @@ private:
     std::uint64_t m_lastSize = 0;
 };
 
-// Every job started and not yet ended, oldest first.
-const std::vector<MediaJob*>& RunningMediaJobs();
 
 }  // namespace media

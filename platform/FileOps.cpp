@@ -173,7 +173,7 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
         return TransferFailure::CouldNotRead;
     if (!S_ISREG(source.st_mode)) {
         errno = S_ISDIR(source.st_mode) ? EISDIR : EINVAL;
-        return TransferFailure::NotAudio;
+        return S_ISDIR(source.st_mode) ? TransferFailure::NotAudio : TransferFailure::NotRegularFile;
     }
     struct stat target {};
     if (::stat(to.constData(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino)
@@ -418,4 +418,10 @@ TransferFailure RenameFailureInFolder(const QString& folder, int err)
     default:
         return FailureFromWriteError(err);
     }
+}
+
+bool IsSpecialFile(const QByteArray& nativePath)
+{
+    struct stat st {};
+    return ::stat(nativePath.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }

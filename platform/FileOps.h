@@ -14,6 +14,10 @@
 // Size in bytes of the file at path; 0 when nothing is there or it is a directory.
 std::uint64_t FileSizeOf(const QString& path);
 std::uint64_t FileSizeOf(const QByteArray& nativePath);
+// Whether the path leads (links followed) to something that is neither a regular file nor
+// a folder: a named pipe, a device or a socket, which an open could wait on for ever. Told
+// by its status alone, without opening it. False when nothing is there.
+bool IsSpecialFile(const QByteArray& nativePath);
 
 // Rename that fails with EEXIST instead of overwriting. renameat2(RENAME_NOREPLACE) where
 // the kernel and file system support it; otherwise checks for the target, then renames

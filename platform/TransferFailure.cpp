@@ -20,6 +20,7 @@ QString TransferFailureText(TransferFailure failure)
     case TransferFailure::SourceChanged: return QCoreApplication::translate("TransferFailure", "The file changed while it was copied");
     case TransferFailure::SourceChangedWhileConverted: return QCoreApplication::translate("TransferFailure", "The file changed while it was converted");
     case TransferFailure::FolderMoved: return QCoreApplication::translate("TransferFailure", "The player's folder was moved meanwhile");
+    case TransferFailure::NotRegularFile: return QCoreApplication::translate("TransferFailure", "Not a regular file");
     case TransferFailure::Other: break;
     }
     return QCoreApplication::translate("TransferFailure", "Could not be converted");

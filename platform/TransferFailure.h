@@ -20,6 +20,7 @@ enum class TransferFailure {
     SourceChanged,    // "The file changed while it was copied"
     SourceChangedWhileConverted,  // "The file changed while it was converted"
     FolderMoved,      // "The player's folder was moved meanwhile"
+    NotRegularFile,   // "Not a regular file" (a pipe, a device, a socket: never opened)
     Other,            // "Could not be converted"
 };
 

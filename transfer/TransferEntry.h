@@ -6,6 +6,7 @@
 #include "media/SongInfo.h"
 #include "platform/TransferFailure.h"
 #include "transfer/CopyJob.h"
+#include "transfer/EntryLanding.h"
 #include "transfer/TransferRun.h"
 
 #include <QString>
@@ -16,21 +17,9 @@
 
 enum class EntryState { Waiting, Running, Done };
 
-// Where an entry goes, decided in queue order before it starts: a new name, an update of
-// the same song's file, nothing (already there), or nowhere (it does not fit).
-enum class Plan { Undecided, NoPlayer, Write, Replace, Skip, Full };
-
-struct TransferRun::Entry {
+struct TransferRun::Entry : Landing {
     EntryState state = EntryState::Waiting;
     TransferFailure failure = TransferFailure::None;
-    Plan plan = Plan::Undecided;
-    char planLetter = 'Z';                  // the player the plan is for
-    QString target;                         // the file it writes, or the one that holds its song
-    std::uint64_t predicted = 0;            // what it may write, in bytes (0: not known)
-    std::optional<media::SongInfo> song;    // of its source (a transcode or an Ogg copy)
-    // A skip or a replacement: how the file at 'target' was found to be its song (Known
-    // also for the same bytes).
-    media::SongMatch match = media::SongMatch::Different;
     bool skipped = false;                   // already on the player: no failure
     bool started = true;                    // false: the player was gone before it could start
     char letter = 'Z';                      // the player it writes to

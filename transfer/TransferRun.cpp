@@ -1,7 +1,6 @@
 #include "transfer/TransferRun.h"
 #include "transfer/TransferEntry.h"
 
-#include "core/BusyScope.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
 #include "media/DecodableTypes.h"
@@ -22,8 +21,8 @@
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 #include "view/PlayerView.h"
+#include "view/QueueRows.h"
 
-#include <QEventLoop>
 #include <QMap>
 #include <QThread>
 
@@ -83,6 +82,11 @@ TransferRun::TransferRun(PlayerView& view, QObject* parent)
     : QObject(parent), m_view(view), m_jobs(std::make_unique<MediaJobFactory>()),
       m_timeLeft([this](const QString& path) { return queuedDuration(path); })
 {
+    m_rows = new QueueRows(m_view, this);
+    connect(this, &TransferRun::passStarted, m_rows, &QueueRows::begin);
+    connect(this, &TransferRun::entryQueued, m_rows, &QueueRows::queued);
+    connect(this, &TransferRun::entryProgress, m_rows, &QueueRows::progress);
+    connect(this, &TransferRun::entryEnded, m_rows, &QueueRows::ended);
     m_tick.setInterval(250);
     connect(&m_tick, &QTimer::timeout, this, [this] { tick(); });
 }
@@ -138,7 +142,7 @@ QString TransferRun::logPrefix(int index) const
 
 void TransferRun::startWaitingEntries()
 {
-    if (m_busy || m_holds > 0 || m_queue.isEmpty())
+    if (QueueBusy() || m_holds > 0 || m_queue.isEmpty())
         return;
     // Files that waited for a player that has gone meanwhile (a safe removal) are not taken.
     if (m_view.session().letter() == PlayerSession::None) {
@@ -154,8 +158,8 @@ DurationProbe& TransferRun::probe()
         m_probe = new DurationProbe(this);
         // An entry waiting for what its source holds may now be decided.
         connect(m_probe, &DurationProbe::durationKnown, this, [this] {
-            if (m_busy)
-                pump();
+            if (QueueBusy())
+                schedule();
         });
     }
     return *m_probe;
@@ -172,7 +176,8 @@ bool TransferRun::copiedAsItIs(const QString& source)
     const auto known = m_asItIs.constFind(source);
     if (known != m_asItIs.constEnd())
         return *known;
-    return *m_asItIs.insert(source, IsCopiedAsItIs(source));
+    // Whether an Ogg file holds Vorbis is read from the file: never from a pipe or device.
+    return *m_asItIs.insert(source, !IsSpecialFile(NativePath(source)) && IsCopiedAsItIs(source));
 }
 
 void TransferRun::TellNotTaken(const QStringList& paths)
@@ -190,7 +195,7 @@ void TransferRun::SetStatusNote(const QString& note)
         return;
     if (m_statusNote.isEmpty())
         m_progressLine = m_view.statusLines().first();
-    else if (note.isEmpty() && m_busy)
+    else if (note.isEmpty() && QueueBusy())
         m_view.statusLines().setFirst(m_progressLine);
     m_statusNote = note;
     showStatusNote();
@@ -200,14 +205,14 @@ void TransferRun::SetStatusNote(const QString& note)
 // With a note set, it takes the top status line and the pass's own progress goes below.
 void TransferRun::showStatusNote()
 {
-    if (m_statusNote.isEmpty() || !m_busy)
+    if (m_statusNote.isEmpty() || !QueueBusy())
         return;
     if (m_view.statusLines().first() != m_statusNote)
         m_progressLine = m_view.statusLines().first();
     m_view.statusLines().set(m_statusNote, m_progressLine);
 }
 
-void TransferRun::Enqueue(const QStringList& paths) { m_queue.append(paths); }
+void TransferRun::Enqueue(const QStringList& paths) { append(paths); }
 
 void TransferRun::WMDropFiles(const QStringList& paths)
 {
@@ -253,8 +258,8 @@ void TransferRun::scanEnded()
     QTimer::singleShot(0, this, [ended = std::shared_ptr<FolderScan>(std::move(ended))] {});
     if (!m_scans.empty())
         m_scans.front()->start();
-    if (m_busy)
-        pump();
+    if (QueueBusy())
+        schedule();
     else
         forgetUnclaimedCounts();
 }
@@ -263,7 +268,7 @@ void TransferRun::scanEnded()
 // for a later one: their log lines told them.
 void TransferRun::forgetUnclaimedCounts()
 {
-    if (!m_busy && m_queue.isEmpty() && m_scans.empty())
+    if (!QueueBusy() && m_queue.isEmpty() && m_scans.empty())
         m_skippedWaiting = 0;
 }
 
@@ -280,7 +285,7 @@ void TransferRun::take(const FolderIntake& intake)
         ++skippedIn[folder];
     }
     // The count belongs to the pass the files join; a drop that starts none tells its own.
-    (m_busy ? m_skipped : m_skippedWaiting) += intake.skipped.size();
+    (QueueBusy() ? m_skipped : m_skippedWaiting) += intake.skipped.size();
     for (const QString& folder : folderOrder)
         DebugLog(QStringLiteral("Skipped, not music: %1 file(s) in ").arg(skippedIn.value(folder)) + DisplayPath(folder));
     for (const FolderIntake::LeftOut& left : intake.leftOut)
@@ -290,17 +295,20 @@ void TransferRun::take(const FolderIntake& intake)
     // end and then make a pass of their own.
     // So do files that come while the pass is held (a safe removal waits for it to end):
     // they never keep it going.
-    const bool wait = m_busy && (m_stopRequested || m_holds > 0);
+    const bool wait = QueueBusy() && (m_stopRequested || m_holds > 0);
     if (wait && m_holds > 0 && !intake.files.isEmpty())
         DebugLog(QStringLiteral("Held until the transfer has ended: %1 file(s)").arg(intake.files.size()));
-    (wait ? m_afterStop : m_queue).append(intake.files);
+    if (wait)
+        m_afterStop.append(intake.files);
+    else
+        append(intake.files);
     // What the sources hold is read ahead, so an entry's turn seldom waits for it.
     for (const QString& file : intake.files)
-        if (!copiedAsItIs(file))
+        if (!copiedAsItIs(file) && !IsSpecialFile(NativePath(file)))
             probe().request(file);
     for (const QString& folder : intake.emptyFolders) {
         const QString text = QStringLiteral("There is no music in the folder ") + IsolatedPath(folder) + QStringLiteral(".");
-        if (m_busy)
+        if (QueueBusy())
             m_notices.append(text);
         else
             ShowMessage(text);
@@ -309,8 +317,8 @@ void TransferRun::take(const FolderIntake& intake)
         forgetUnclaimedCounts();
         return;
     }
-    if (m_busy) {
-        pump();  // the running pass takes them in turn (or ends, stopped)
+    if (QueueBusy()) {
+        schedule();  // the running pass takes them in turn (or ends, stopped)
         return;
     }
     if (m_holds == 0)
@@ -318,74 +326,49 @@ void TransferRun::take(const FolderIntake& intake)
     // Otherwise they start once the hold ends.
 }
 
+// Tells the rows of the entries under way how far each is, and repaints the list.
 void TransferRun::ShowQueueProgress()
 {
-    if (!m_busy)
+    if (!QueueBusy())
         return;
-    TFileList* list = m_view.fileList();
-    list->setViewStyle(TFileList::vsReport);
-    const QStringList queue = m_queue;  // a copy: painting may pump events
-    // Only what changed is written: a pass of thousands of files rewrites no row that
-    // stays as it was.
-    if (m_rowTexts.size() < std::size_t(queue.size()))
-        m_rowTexts.resize(std::size_t(queue.size()));
-    const auto show = [this, list](int row, int column, const QString& text) {
-        QString& shown = column == 0 ? m_rowTexts[std::size_t(row)].first : m_rowTexts[std::size_t(row)].second;
-        if (shown != text) {
-            list->setSubItem(row, column, text);
-            shown = text;
-        }
-    };
-    // Rows of entries that have ended never change again: the prefix of them is skipped.
-    int rows = list->rowCount();
-    if (rows < m_rowsSettled) {  // the list was emptied meanwhile: everything anew
-        m_rowsSettled = m_rowsNamed = 0;
-        m_rowTexts.assign(m_rowTexts.size(), {});
-    }
-    for (int i = m_rowsSettled; i < queue.size(); ++i) {
-        const bool fresh = i >= rows;
-        if (fresh)
-            ++rows;
-        const int row = fresh ? list->addRow() : i;
-        if (fresh || i >= m_rowsNamed) {
-            m_rowTexts[std::size_t(i)] = {};
-            list->setCaption(row, DisplayPath(queue.at(i)));
-            list->setToolTip(row, DisplayPath(queue.at(i)));
-            m_rowsNamed = i + 1;
-        }
-        const Entry* e = i < int(m_entries.size()) ? &m_entries[std::size_t(i)] : nullptr;
-        if (!e || e->state == EntryState::Waiting) {
-            show(row, 0, QStringLiteral("?"));
-            show(row, 1, QStringLiteral("Queued..."));
-        } else if (e->state == EntryState::Running) {
-            // A copy shows how much is copied, a transcode its own figure ("2830K 45%").
-            QString figure;
-            if (e->awaitingFlush)
-                figure = QStringLiteral("writing");
-            else if (e->copy)
-                figure = e->copy->bytesCopied() == 0 ? QStringLiteral("copying")
-                                                     : QStringLiteral("copying ") + kibText(e->copy->bytesCopied());
-            else if (e->job)
-                figure = e->job->figure();
-            show(row, 0, figure);
-            show(row, 1, QStringLiteral("Transcoding..."));
-        } else if (e->skipped) {
-            show(row, 0, QStringLiteral("Skipped"));
-            show(row, 1, e->reason());
-        } else if (e->stopped()) {
-            show(row, 0, QStringLiteral("Stopped"));
-            show(row, 1, QStringLiteral("Stopped"));
-        } else if (e->failed()) {
-            show(row, 0, QStringLiteral("Failed"));
-            show(row, 1, e->reason());
-        } else {
-            show(row, 0, QStringLiteral("OK"));
-            show(row, 1, QStringLiteral("OK"));
-        }
-        if (i == m_rowsSettled && e && e->state == EntryState::Done)
-            m_rowsSettled = i + 1;
-    }
-    list->update();
+    // Entries before the first unfinished one never change again.
+    while (m_rowsSettled < int(m_entries.size()) && m_entries[std::size_t(m_rowsSettled)].state == EntryState::Done)
+        ++m_rowsSettled;
+    for (int i = m_rowsSettled; i < int(m_entries.size()); ++i)
+        if (const Entry& e = m_entries[std::size_t(i)]; e.state == EntryState::Running)
+            emit entryProgress(i, figureOf(e));
+    m_rows->flush();
+}
+
+// What the row of a running entry shows in its first column: a copy how much is copied,
+// a transcode its own figure ("2830K 45%").
+QString TransferRun::figureOf(const Entry& e) const
+{
+    if (e.awaitingFlush)
+        return QStringLiteral("writing");
+    if (e.copy)
+        return e.copy->bytesCopied() == 0 ? QStringLiteral("copying") : QStringLiteral("copying ") + kibText(e.copy->bytesCopied());
+    if (e.job)
+        return e.job->figure();
+    return {};
+}
+
+void TransferRun::append(const QStringList& paths)
+{
+    const int first = int(m_queue.size());
+    m_queue.append(paths);
+    if (QueueBusy())
+        for (int i = first; i < m_queue.size(); ++i)
+            emit entryQueued(i, DisplayPath(m_queue.at(i)));
+}
+
+std::vector<media::MediaJob*> TransferRun::RunningMediaJobs() const
+{
+    std::vector<media::MediaJob*> jobs;
+    for (const Entry& e : m_entries)
+        if (e.job && e.state == EntryState::Running && !e.job->finished())
+            jobs.push_back(e.job.get());
+    return jobs;
 }
 
 TransferFailure TransferRun::QueueEntryFailure(int index) const
@@ -399,7 +382,7 @@ TransferFailure TransferRun::QueueEntryFailure(int index) const
 // Brings the rows and the time left up to date with the entries under way.
 void TransferRun::refreshProgress()
 {
-    if (!m_busy)
+    if (!QueueBusy())
         return;
     for (std::size_t i = 0; i < m_entries.size(); ++i)
         if (const Entry& e = m_entries[i]; e.state == EntryState::Running && e.job)
@@ -443,13 +426,14 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
         else if (e.failed())
             DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + e.reason());
     }
-    // What ended is let go from the event loop, after the call that ended it.
-    QTimer::singleShot(0, this, [this] {
-        m_endedJobs.clear();
-        m_endedCopies.clear();
-    });
+    emit entryEnded(index,
+                    e.skipped     ? QueueRows::Outcome::Skipped
+                    : e.stopped() ? QueueRows::Outcome::Stopped
+                    : e.failed()  ? QueueRows::Outcome::Failed
+                                  : QueueRows::Outcome::Written,
+                    e.reason());
     ShowQueueProgress();
-    pump();
+    schedule();
 }
 
 // The copy of entry 'index' has ended. One whose file is written still waits to be
@@ -463,7 +447,7 @@ void TransferRun::copyEnded(int index, TransferFailure failure)
     if (m_unflushed.empty())
         m_unflushedSince.start();
     m_unflushed.push_back(index);
-    pump();
+    schedule();
     flushCopiedFolders(false);
 }
 
@@ -472,7 +456,7 @@ void TransferRun::copyEnded(int index, TransferFailure failure)
 // the group is large, or when its first has waited long enough (or 'now').
 void TransferRun::flushCopiedFolders(bool now)
 {
-    if (m_unflushed.empty() || m_flushing)
+    if (m_unflushed.empty())
         return;
     const bool copying = std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) {
         return e.state == EntryState::Running && e.copy && !e.awaitingFlush;
@@ -481,7 +465,6 @@ void TransferRun::flushCopiedFolders(bool now)
     constexpr qint64 LongestWaitMs = 500;
     if (!now && copying && m_unflushed.size() < LargestGroup && m_unflushedSince.elapsed() < LongestWaitMs)
         return;
-    m_flushing = true;
     const std::vector<int> group = std::exchange(m_unflushed, {});
     const auto folderOf = [this](int index) {
         const QString& target = entryAt(index).target;
@@ -509,7 +492,6 @@ void TransferRun::flushCopiedFolders(bool now)
         if (outcome[i] == TransferFailure::None && !folders.contains(folder))
             folders.insert(folder, SyncFolder(folder) ? TransferFailure::None : problem(folder, errno));
     }
-    m_flushing = false;
     for (std::size_t i = 0; i < group.size(); ++i) {
         entryAt(group[i]).awaitingFlush = false;
         finishEntry(group[i], outcome[i] != TransferFailure::None ? outcome[i] : folders.value(folderOf(group[i])), true);
@@ -567,15 +549,26 @@ void TransferRun::startEntry(int index)
 }
 
 
+void TransferRun::schedule()
+{
+    if (m_stepScheduled || !QueueBusy())
+        return;
+    m_stepScheduled = true;
+    QMetaObject::invokeMethod(this, &TransferRun::step, Qt::QueuedConnection);
+}
+
 // Starts what may start: entries in queue order, up to the limit of transcodes at once
 // and one copy at a time; with a limit of one, one entry of any kind at a time. Ends the
-// pass's loop once nothing runs or waits.
-void TransferRun::pump()
+// pass once nothing runs or waits.
+void TransferRun::step()
 {
-    if (m_pumping)
+    m_stepScheduled = false;
+    if (!QueueBusy())
         return;
-    m_pumping = true;
-    while (m_next < m_queue.size()) {
+    // The jobs that ended since the last step; their own calls have returned by now.
+    m_endedJobs.clear();
+    m_endedCopies.clear();
+    while (QueueBusy() && m_next < m_queue.size()) {
         const int index = m_next;
         if (m_stopRequested) {
             ++m_next;
@@ -594,7 +587,7 @@ void TransferRun::pump()
             break;
         if (!decide(index))
             break;  // what its source holds is still being read
-        if (const Plan plan = entryAt(index).plan; plan == Plan::Skip || plan == Plan::Full) {
+        if (const Plan plan = entryAt(index).plan; plan == Plan::Skip || plan == Plan::Full || plan == Plan::Refused) {
             // Nothing is decoded, encoded or written for it.
             ++m_next;
             Entry& e = entryAt(index);
@@ -607,11 +600,15 @@ void TransferRun::pump()
                 if (e.skipped)
                     DebugLog(QStringLiteral("Already on the player: ") + DisplayPath(m_queue.at(index))
                              + QStringLiteral(" as ") + DisplayPath(e.target));
-                else
+                else if (plan == Plan::Full)
                     DebugLog(QStringLiteral("Does not fit on the player: ") + DisplayPath(m_queue.at(index))
                              + QStringLiteral(" (about %1 KiB)").arg(e.predicted / 1024));
             }
-            finishEntry(index, e.skipped ? TransferFailure::AlreadyOnPlayer : TransferFailure::PlayerFull, true);
+            finishEntry(index,
+                        e.skipped            ? TransferFailure::AlreadyOnPlayer
+                        : plan == Plan::Full ? TransferFailure::PlayerFull
+                                             : TransferFailure::NotRegularFile,
+                        true);
             continue;
         }
         ++m_next;
@@ -622,9 +619,8 @@ void TransferRun::pump()
             finishEntry(index, TransferFailure::Other, true);
         }
     }
-    m_pumping = false;
-    if (!anythingRunning() && m_next >= m_queue.size() && m_scans.empty() && m_loop)
-        m_loop->quit();
+    if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_scans.empty())
+        endPass();
 }
 
 // Four times a second while the pass runs: the copies' rows, the time left, and whether
@@ -649,7 +645,7 @@ void TransferRun::tick()
 
 void TransferRun::StopTransfer()
 {
-    if (!m_busy || m_stopRequested)
+    if (!QueueBusy() || m_stopRequested)
         return;
     m_stopRequested = true;
     const DebugLogPrefix runWide{QString()};  // not one entry's line, whoever called
@@ -664,101 +660,99 @@ void TransferRun::StopTransfer()
         if (e.job)
             e.job->stop();
     }
-    pump();  // entries still waiting to be decided end now
+    schedule();  // entries still waiting to be decided end now
 }
 
 void TransferRun::ProcessTransferQueue()
 {
-    if (m_busy)
+    if (QueueBusy())
         return;
-    QStringList failedLines;
-    QString summary;
-    {
-        const BusyScope busy;
-        m_busy = true;
-        m_entries.clear();
-        m_playersListed.clear();
-        m_unflushed.clear();
-        m_asItIs.clear();
-        m_songsByStem.clear();
-        m_songsIndexed = 0;
-        m_skipped = std::exchange(m_skippedWaiting, 0);
-        m_stopRequested = false;
-        m_jobLimit = TransferJobLimit();
-        m_next = 0;
-        m_index = 0;
-        m_timeLeft.startRun();
-        QEventLoop loop;
-        m_loop = &loop;
-        // However the pass ends, even by an exception, it leaves the run idle.
-        struct Unwind {
-            TransferRun* run;
-            ~Unwind()
-            {
-                run->m_tick.stop();
-                run->m_loop = nullptr;
-                // Anything still under way (the application is quitting) ends here and
-                // leaves nothing; the outcomes stay for QueueEntryFailure.
-                for (Entry& e : run->m_entries) {
-                    e.job.reset();
-                    e.copy.reset();
-                }
-                run->m_endedJobs.clear();
-                run->m_endedCopies.clear();
-                run->m_queue.clear();
-                run->m_busy = false;
-                run->m_stopRequested = false;
-            }
-        } unwind{this};
-        TFileList* list = m_view.fileList();
-        list->clearRows();
-        m_rowsNamed = 0;
-        m_rowsSettled = 0;
-        m_rowTexts.clear();
-        list->setColumnCaption(0, QStringLiteral("Queue"));
-        // Drops during the pass join it: the queue's length is read afresh whenever an
-        // entry may start. Each entry works on its own copy of its path.
-        pump();
-        if (anythingRunning() || m_next < m_queue.size() || !m_scans.empty()) {
-            m_tick.start();
-            loop.exec();
-        }
-        m_tick.stop();
-        qsizetype written = 0, skipped = 0, stopped = 0;
-        for (int i = 0; i < int(m_entries.size()) && i < m_queue.size(); ++i) {
-            const Entry& e = m_entries[std::size_t(i)];
-            if (e.skipped)
-                ++skipped;
-            else if (e.stopped())
-                ++stopped;
-            else if (e.failed())
-                failedLines.append(IsolatedPath(FileNamePart(m_queue.at(i))) + QStringLiteral(": ") + e.reason());
-            else if (e.state == EntryState::Done)
-                ++written;
-        }
-        summary = RunSummaryText(written, skipped, failedLines.size(), stopped);
-        ShowQueueProgress();
+    m_state = State::Running;
+    m_entries.clear();
+    m_playersListed.clear();
+    m_unflushed.clear();
+    m_asItIs.clear();
+    m_songsByStem.clear();
+    m_songsIndexed = 0;
+    m_skipped = std::exchange(m_skippedWaiting, 0);
+    m_stopRequested = false;
+    m_jobLimit = TransferJobLimit();
+    m_next = 0;
+    m_index = 0;
+    m_timeLeft.startRun();
+    m_rowsSettled = 0;
+    emit passStarted();
+    for (int i = 0; i < m_queue.size(); ++i)
+        emit entryQueued(i, DisplayPath(m_queue.at(i)));
+    // Drops during the pass join it: the queue's length is read afresh at every step.
+    m_tick.start();
+    schedule();
+}
+
+// Nothing runs or waits any more: the outcome is counted, the player listed again, the
+// run made idle, and then the pass's end told.
+void TransferRun::endPass()
+{
+    m_tick.stop();
+    TransferOutcome outcome;
+    qsizetype written = 0, skipped = 0, stopped = 0;
+    for (int i = 0; i < int(m_entries.size()) && i < m_queue.size(); ++i) {
+        const Entry& e = m_entries[std::size_t(i)];
+        if (e.skipped)
+            ++skipped;
+        else if (e.stopped())
+            ++stopped;
+        else if (e.failed())
+            outcome.failures.append({IsolatedPath(FileNamePart(m_queue.at(i))), e.reason()});
+        else if (e.state == EntryState::Done)
+            ++written;
     }
-    m_queue.append(std::exchange(m_afterStop, {}));
+    outcome.summary = RunSummaryText(written, skipped, outcome.failures.size(), stopped);
+    ShowQueueProgress();
+    // The outcomes stay for QueueEntryFailure; the jobs go.
+    for (Entry& e : m_entries) {
+        e.job.reset();
+        e.copy.reset();
+    }
+    m_endedJobs.clear();
+    m_endedCopies.clear();
+    m_queue = std::exchange(m_afterStop, {});
+    m_state = State::Idle;
+    m_stopRequested = false;
     // Lists the player again; this also puts back the idle status lines and repaints.
     RefreshDeviceView(m_view, m_view.session().root());
-    DebugLog(summary);
-    emit finished();
-    emit ended(summary);
-    for (const QString& notice : std::exchange(m_notices, {}))
-        ShowMessage(notice);
-    // The folders' skipped files, counted for the whole pass.
-    QString skippedLine;
-    if (const qsizetype skipped = std::exchange(m_skipped, 0); skipped > 0) {
-        skippedLine = QStringLiteral("%1 file(s) in the folders were not music and were skipped.").arg(skipped);
-        DebugLog(skippedLine);
-    }
-    // The rows are gone now, so what did not reach the player is told once, in full.
-    if (!failedLines.isEmpty()) {
-        ShowMessage(QString::number(failedLines.size()) + QStringLiteral(" of the files did not reach the player:\n")
-                    + failedLines.join(QLatin1Char('\n')) + (skippedLine.isEmpty() ? QString() : QLatin1Char('\n') + skippedLine));
-    }
-    // Entries that arrived while the last box was open start a pass of their own.
+    DebugLog(outcome.summary);
+    outcome.notices = std::exchange(m_notices, {});
+    outcome.notMusic = std::exchange(m_skipped, 0);
+    if (outcome.notMusic > 0)
+        DebugLog(QStringLiteral("%1 file(s) in the folders were not music and were skipped.").arg(outcome.notMusic));
+    emit finished(outcome);
+    // Files that waited for this pass's end (after a Stop, or held) make a pass of their own.
     if (!m_queue.isEmpty())
         QTimer::singleShot(0, this, [this] { startWaitingEntries(); });
+}
+
+QString TransferOutcome::failureHeading() const
+{
+    return QString::number(failures.size()) + QStringLiteral(" of the files did not reach the player:");
+}
+
+QStringList TransferOutcome::failureLines() const
+{
+    QStringList lines;
+    lines.reserve(failures.size() + 1);
+    for (const Failed& f : failures)
+        lines.append(f.name + QStringLiteral(": ") + f.reason);
+    if (notMusic > 0)
+        lines.append(QStringLiteral("%1 file(s) in the folders were not music and were skipped.").arg(notMusic));
+    return lines;
+}
+
+void ShowTransferOutcome(const TransferOutcome& outcome)
+{
+    for (const QString& notice : outcome.notices)
+        ShowMessage(notice);
+    // The rows are gone now, so what did not reach the player is told once, in full.
+    if (!outcome.failures.isEmpty())
+        ShowMessageList(outcome.failureHeading(), outcome.failureLines());
 }

@@ -5,12 +5,18 @@
 // at a time), shows a row per entry in the view's list while it lasts, and reports what
 // did not arrive in one box at the end. Files dropped meanwhile join the run.
 //
-// The window owns one run. Everything here happens on the window's thread; a run pumps
-// events while it lasts, so its handlers may be re-entered from there.
+// The window owns one run. Everything here happens on the window's thread, and nothing here
+// waits: a run is Idle or Running (a pass under way). Adding files enqueues them and
+// schedules a step from the event loop; a step starts what may start, and each job's end
+// records its outcome and schedules the next step. Once nothing runs or waits, the pass
+// ends with finished(), which carries what the pass did, and the run is Idle again.
 #include "platform/TransferFailure.h"
 #include "transfer/RunTimeLeft.h"
+#include "view/QueueRows.h"
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QMetaType>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -29,7 +35,6 @@ class FolderScan;
 struct FolderIntake;
 class PlayerSongs;
 class PlayerView;
-class QEventLoop;
 class TransferJobFactory;
 namespace media {
 class MediaJob;
@@ -43,6 +48,28 @@ int TransferJobLimit();
 // What a pass did, in a few words: "12 files on the player, 3 already there, 1 failed";
 // parts that count nothing are left out.
 QString RunSummaryText(qsizetype written, qsizetype skipped, qsizetype failed, qsizetype stopped);
+
+// What a pass did, told once it has ended.
+struct TransferOutcome {
+    struct Failed {
+        QString name;    // the source's file name, as shown
+        QString reason;  // as its row showed it
+    };
+    QString summary;          // RunSummaryText's words
+    QList<Failed> failures;   // the files that did not reach the player, in queue order
+    QStringList notices;      // told during the pass but kept for its end ("no music in...")
+    qsizetype notMusic = 0;   // files of the pass's folders skipped as not music
+
+    // The failure box's short text: "3 of the files did not reach the player:".
+    QString failureHeading() const;
+    // Its lines: "name: reason" each, then a line with the not-music count, if any.
+    QStringList failureLines() const;
+};
+Q_DECLARE_METATYPE(TransferOutcome)
+
+// Shows what a pass did, without waiting for anyone: each notice in a box, and the files
+// that did not arrive in one list box.
+void ShowTransferOutcome(const TransferOutcome& outcome);
 
 class TransferRun : public QObject {
     Q_OBJECT
@@ -65,26 +92,32 @@ public:
     void SetStatusNote(const QString& note);
     // Puts paths at the end of the queue as they are, without starting anything.
     void Enqueue(const QStringList& paths);
-    // Works through the queue until nothing is left, then lists the player again and
-    // tells in one box what did not arrive. Nothing while a pass is already going.
+    // Starts a pass over the queue and returns; the pass works through it until nothing is
+    // left, then lists the player again and emits finished(). Nothing while a pass is
+    // already going.
     void ProcessTransferQueue();
     // Ends the pass: entries under way end as a user abort and leave nothing on the player;
     // entries not started read "Stopped". Nothing while no pass runs.
     void StopTransfer();
-    // Brings the queue's rows in the list up to date; nothing while no pass runs.
+    // Brings the rows of the entries under way up to date; nothing while no pass runs.
     void ShowQueueProgress();
 
     // The paths of the running pass, in queue order; empty while none runs.
     const QStringList& TransferQueue() const { return m_queue; }
-    bool QueueBusy() const { return m_busy; }
+    bool QueueBusy() const { return m_state != State::Idle; }
+    // Nothing of a pass runs or waits: no pass, no walk of a dropped folder, nothing queued.
+    bool Idle() const { return m_state == State::Idle && m_queue.isEmpty() && m_scans.empty(); }
     // The entry started last.
     int QueueIndex() const { return m_index; }
     // Why entry 'index' of the running or last pass did not reach the player (None if it
     // did, or has not ended).
     TransferFailure QueueEntryFailure(int index) const;
+    // The transcodes of the pass that have started and not yet ended, in queue order.
+    std::vector<media::MediaJob*> RunningMediaJobs() const;
 
-    // Held by a handler that pumps events while it plays a file: drops meanwhile wait in
-    // the queue and start when the last hold is let go.
+    // Held while something must not see a new pass start (a playback, a safe removal that
+    // waits for the pass): drops meanwhile wait in the queue and start when the last hold
+    // is let go.
     class Hold {
     public:
         explicit Hold(TransferRun& run);
@@ -97,21 +130,33 @@ public:
     };
 
 signals:
-    // A pass has ended and the player is listed again (before the failure box, if any).
-    void finished();
-    // Right after finished(): what the pass did, as RunSummaryText tells it, also when all
-    // went well. The window shows it.
-    void ended(const QString& summary);
+    // A pass has ended, the player is listed again and the run is idle: what the pass did,
+    // also when all went well. The window shows it (ShowTransferOutcome).
+    void finished(const TransferOutcome& outcome);
+    // The rows of a pass, drawn by QueueRows: a pass begins (no rows yet), an entry joins
+    // its queue, an entry under way shows how far it is, an entry has ended.
+    void passStarted();
+    void entryQueued(int index, const QString& source);
+    void entryProgress(int index, const QString& figure);
+    void entryEnded(int index, QueueRows::Outcome outcome, const QString& reason);
     // Files dropped or handed over were not taken, as no player is attached; 'text' says so.
     void notTaken(const QString& text);
 
 private:
     struct Entry;
+    enum class State { Idle, Running };
     Entry& entryAt(int index);
     bool anythingRunning() const;
     QString logPrefix(int index) const;
     void startWaitingEntries();
-    void pump();
+    // Puts paths at the end of the queue; a running pass shows a row for each.
+    void append(const QStringList& paths);
+    QString figureOf(const Entry& e) const;
+    // Asks for a step from the event loop; several asks before it runs make one step.
+    void schedule();
+    // Starts what may start, and ends the pass once nothing runs or waits.
+    void step();
+    void endPass();
     void startEntry(int index);
     void finishEntry(int index, TransferFailure failure, bool started);
     void copyEnded(int index, TransferFailure failure);
@@ -123,13 +168,7 @@ private:
     bool decide(int index);
     // Whether a source goes as it is (IsCopiedAsItIs), read once per pass.
     bool copiedAsItIs(const QString& source);
-    int reservedBy(int index, char letter, const QString& key) const;
-    bool stemReserved(int index, char letter, const QString& stemKey) const;
-    std::uint64_t reservedSpace(int index, char letter) const;
     int lyricsPartner(int index);
-    bool sameAsEntry(int index, int other);
-    void decideLyrics(int index, int partner, const QString& root, PlayerSongs& songs);
-    void decideSong(int index, const QString& root, PlayerSongs& songs);
     PlayerSongs* playerSongs(const QString& root);
     void indexRead(const std::shared_ptr<PlayerSongs>& songs);
     void take(const FolderIntake& found);
@@ -148,29 +187,26 @@ private:
     QStringList m_notices;  // told once the pass has ended, so no box holds it up
     qsizetype m_skipped = 0;  // files left out of this pass's folders as not music
     qsizetype m_skippedWaiting = 0;  // the same for files waiting for the next pass
-    bool m_busy = false;
+    State m_state = State::Idle;
+    bool m_stepScheduled = false;
     int m_index = 0;
 
     QString m_statusNote;
     QString m_progressLine;  // the pass's own top line while a note takes its place
     std::vector<int> m_unflushed;  // copies that wait for their folder's flush
     QElapsedTimer m_unflushedSince;
-    bool m_flushing = false;
-    int m_rowsNamed = 0;  // the rows of this pass whose source is shown
-    int m_rowsSettled = 0;  // the rows before this one show entries that have ended
-    std::vector<std::pair<QString, QString>> m_rowTexts;  // what each row's two columns show
+    int m_rowsSettled = 0;  // the entries before this one have ended
+    QueueRows* m_rows = nullptr;  // a child: draws the rows from this run's signals
     QHash<QString, int> m_songsByStem;  // the queue's songs by folder and stem (lyricsPartner)
     qsizetype m_songsIndexed = 0;
     QHash<QString, bool> m_asItIs;  // copiedAsItIs's answers in this pass
     std::deque<Entry> m_entries;  // a deque: entries keep their place while more are added
     int m_jobLimit = 1;
     int m_next = 0;  // the first entry not started
-    bool m_pumping = false;
     bool m_stopRequested = false;
     int m_holds = 0;
-    QEventLoop* m_loop = nullptr;  // lasts while anything of the pass runs or waits
     QTimer m_tick;
-    // Jobs that have ended go once the call that ended them has returned.
+    // Jobs that have ended go at the next step, once the call that ended them has returned.
     std::vector<std::unique_ptr<media::MediaJob>> m_endedJobs;
     std::vector<std::unique_ptr<CopyJob>> m_endedCopies;
 

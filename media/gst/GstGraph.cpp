@@ -135,9 +135,6 @@ HRESULT AbortResultOf(GstMessage* message, const GError* error, GstElement* sour
     return E_FAIL;
 }
 
-// Transcode pipelines of all graphs now built and not yet stopped (window thread only).
-int g_transcodesRunning = 0;
-
 HRESULT WriteFailureOf(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT; }
 
 // The sink tells only a full disk apart from other write errors; a quota that is used up
@@ -161,7 +158,9 @@ HRESULT OutputWriteFailure(int fd)
 
 }  // namespace
 
-GstGraph::GstGraph() : m_receiver(std::make_unique<QObject>()), m_alive(std::make_shared<int>(0)) { EnsureGstInit(); }
+GstGraph::GstGraph(std::shared_ptr<int> transcodesRunning)
+    : m_transcodesRunning(transcodesRunning ? std::move(transcodesRunning) : std::make_shared<int>(0)),
+      m_receiver(std::make_unique<QObject>()), m_alive(std::make_shared<int>(0)) { EnsureGstInit(); }
 
 GstGraph::~GstGraph()
 {
@@ -393,7 +392,7 @@ bool GstGraph::BuildPipeline(QString& why)
             return false;
         // A queue lets decoding and encoding use two cores; while other transcodes keep
         // the cores busy it only adds hand-overs between threads, so it is left out then.
-        decoupled = g_transcodesRunning == 0;
+        decoupled = *m_transcodesRunning == 0;
         chain.push_back(MakeElement("capsfilter"));
         if (decoupled)
             chain.push_back(MakeElement("queue"));
@@ -446,7 +445,7 @@ bool GstGraph::BuildPipeline(QString& why)
         PadPtr encodeSideSink(gst_element_get_static_pad(playable, "sink"));
         InstallTagFilter(encodeSideSink.get());
         m_countedTranscode = true;
-        ++g_transcodesRunning;
+        ++*m_transcodesRunning;
         m_renderer = nullptr;
     } else {
         m_renderer = chain.back();
@@ -500,7 +499,7 @@ HRESULT GstGraph::Run()
 void GstGraph::Uncount()
 {
     if (m_countedTranscode)
-        --g_transcodesRunning;
+        --*m_transcodesRunning;
     m_countedTranscode = false;
 }
 

@@ -24,7 +24,9 @@ class GstGraph : public IGraphBuilder,
                  public IMediaPosition,
                  public std::enable_shared_from_this<GstGraph> {
 public:
-    GstGraph();
+    // transcodesRunning counts the transcode pipelines of every graph its maker made that
+    // are built and not yet stopped (window thread only); a graph made alone counts alone.
+    explicit GstGraph(std::shared_ptr<int> transcodesRunning = {});
     ~GstGraph() override;
 
     HRESULT AddFilter(const std::shared_ptr<IBaseFilter>& filter, const QString& name) override;
@@ -63,6 +65,7 @@ private:
     void Uncount();  // this graph's transcode pipeline no longer counts as running
 
     std::vector<std::shared_ptr<ModelFilter>> m_filters;  // in the order they were added
+    std::shared_ptr<int> m_transcodesRunning;  // shared with the graphs of the same maker
     std::unique_ptr<QObject> m_receiver;                   // context of the queued calls
     std::shared_ptr<int> m_alive;                          // expires with the graph: later calls are dropped
     PrerollCheck m_check;                                  // the decode check of RenderFileAsync

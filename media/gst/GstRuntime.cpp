@@ -7,7 +7,7 @@ namespace media::gst {
 
 HRESULT GstRuntime::CreateGraph(std::shared_ptr<IGraphBuilder>& graph)
 {
-    graph = std::make_shared<GstGraph>();
+    graph = std::make_shared<GstGraph>(m_transcodesRunning);
     return S_OK;
 }
 

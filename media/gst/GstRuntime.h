@@ -2,6 +2,8 @@
 // The GStreamer runtime: makes graphs and the renderer, encoder and multiplexer filters.
 #include "media/GraphContract.h"
 
+#include <memory>
+
 namespace media::gst {
 
 class GstRuntime : public IMediaRuntime {
@@ -10,6 +12,11 @@ public:
     // REGDB_E_CLASSNOTREG for an unknown class or when its GStreamer elements are
     // missing (the log names the plugin).
     HRESULT CreateFilter(const ClassId& id, std::shared_ptr<IBaseFilter>& filter) override;
+
+private:
+    // Transcodes under way in the graphs made here: a graph leaves out its decode/encode
+    // queue while others keep the cores busy.
+    std::shared_ptr<int> m_transcodesRunning = std::make_shared<int>(0);
 };
 
 }  // namespace media::gst

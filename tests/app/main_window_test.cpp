@@ -362,10 +362,10 @@ TEST(MainWindow, AnErrorInAHandlerIsDroppedAndTheProgramGoesOn)
     EXPECT_EQ(target.seen, 2);
 }
 
-TEST(MainWindow, CloseGoesThroughAtOnce)
+TEST(MainWindow, AnIdleWindowClosesAtOnce)
 {
-    // Nothing holds a close back (close_e2e.sh closes the real program during a copy and
-    // with a worker stuck).
+    // Without a transfer nothing holds a close back (close_e2e.sh closes the real program
+    // during a copy: it waits for the copy).
     InFolder folder;
     auto* form = new TVornicForm;
     form->setAttribute(Qt::WA_DeleteOnClose);

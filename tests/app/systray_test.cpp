@@ -264,12 +264,12 @@ TEST_F(SystrayTest, APassSummaryIsAStatusLineAndANotificationWhereThereIsOne)
 {
     form->setTrayIcon(tray);
     form->statusLines().setFirst({});
-    emit form->Run().ended(QStringLiteral("12 files on the player, 3 already there"));
+    emit form->Run().finished(TransferOutcome{QStringLiteral("12 files on the player, 3 already there"), {}, {}, 0});
     EXPECT_EQ(record->calls, QStringList{QStringLiteral("notify Tunewell: 12 files on the player, 3 already there")});
     EXPECT_EQ(form->statusLines().first(), QStringLiteral("12 files on the player, 3 already there"));
 
     record->available = false;
-    emit form->Run().ended(QStringLiteral("1 file on the player"));
+    emit form->Run().finished(TransferOutcome{QStringLiteral("1 file on the player"), {}, {}, 0});
     EXPECT_EQ(record->calls.size(), 1);
     EXPECT_EQ(form->statusLines().first(), QStringLiteral("1 file on the player"));
 }

@@ -73,7 +73,7 @@ grep -q '^Failed: ' "$tw_log" && e2e_fail "an entry failed: $(grep '^Failed: ' "
 # 2. A named pipe called x.ogg is refused at once; the file after it still arrives.
 mkfifo "$music/x.ogg"
 hand_over "$music/x.ogg" "$music/short 5.wav"
-wait_log "$tw_log" "^Failed: $music/x.ogg: Not an audio file$" 10 || e2e_fail "the pipe was not refused"
+wait_log "$tw_log" "^Failed: $music/x.ogg: Not a regular file$" 10 || e2e_fail "the pipe was not refused"
 answer_box 30 || e2e_fail "no summary for the refused pipe"
 wait_log "$tw_log" '^Rename to new file name .*/short 5\.ogg$' 30 || e2e_fail "the file after the pipe did not arrive"
 [ ! -e "$player/x.ogg" ] || e2e_fail "something was written for the pipe"

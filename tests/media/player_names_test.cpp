@@ -77,12 +77,12 @@ protected:
     }
     void dropAndWait(const QStringList& paths)
     {
-        QSignalSpy ended(&form->Run(), &TransferRun::ended);
+        QSignalSpy ended(&form->Run(), &TransferRun::finished);
         emit form->filesDropped(paths);
         if (ended.isEmpty()) {
             ASSERT_TRUE(ended.wait(60000));
         }
-        summary = ended.last().at(0).toString();
+        summary = ended.last().at(0).value<TransferOutcome>().summary;
     }
     QStringList playerFiles() const
     {
@@ -203,7 +203,7 @@ TEST_P(PlayerNamesTest, AWriteThatRunsOutOfSpaceReadsPlayerIsFull)
     QTimer filler;
     filler.setInterval(5);
     QObject::connect(&filler, &QTimer::timeout, [&] {
-        if (media::RunningMediaJobs().empty() || !media::RunningMediaJobs().front()->progress().running)
+        if (form->Run().RunningMediaJobs().empty() || !form->Run().RunningMediaJobs().front()->progress().running)
             return;
         filler.stop();
         QFile fill(player + "/other.bin");

@@ -129,11 +129,11 @@ protected:
     }
     QString dropAndWait(const QStringList& paths)
     {
-        QSignalSpy ended(&form->Run(), &TransferRun::ended);
+        QSignalSpy ended(&form->Run(), &TransferRun::finished);
         emit form->filesDropped(paths);
         if (ended.isEmpty() && !ended.wait(120000))
             return QStringLiteral("<the pass did not end>");
-        return ended.last().at(0).toString();
+        return ended.last().at(0).value<TransferOutcome>().summary;
     }
     static QMap<QString, QString> snapshot(const QString& player)
     {

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,25 @@ TEST_F(FileOpsTest, FileSizeOf)
     ::close(rawFd);
     EXPECT_EQ(FileSizeOf(raw), 3u);
     ::unlink(raw.constData());  // QTemporaryDir cannot remove a name it cannot decode
+}
+
+TEST_F(FileOpsTest, APipeOrADeviceIsToldWithoutOpeningAndNeverCopied)
+{
+    WriteFile(path("song.ogg"), "ogg");
+    QDir(dir.path()).mkdir("folder");
+    const QByteArray pipe = QFile::encodeName(path("pipe.ogg"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    // Nobody writes to the pipe: an open that waited would never return.
+    const struct { QByteArray path; bool special; } cases[] = {
+        {pipe, true}, {"/dev/null", true}, {QFile::encodeName(path("song.ogg")), false},
+        {QFile::encodeName(path("folder")), false}, {QFile::encodeName(path("missing")), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSpecialFile(c.path), c.special) << c.path.constData();
+    EXPECT_EQ(CopyToPlayer(pipe, QFile::encodeName(path("copy.ogg"))), TransferFailure::NotRegularFile);
+    EXPECT_EQ(CopyToPlayer("/dev/zero", QFile::encodeName(path("zero.ogg"))), TransferFailure::NotRegularFile);
+    EXPECT_FALSE(QFile::exists(path("copy.ogg")));
+    EXPECT_FALSE(QFile::exists(path("zero.ogg")));
 }
 
 TEST_F(FileOpsTest, MoveNeverReplaces)

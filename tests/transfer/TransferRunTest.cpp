@@ -118,7 +118,16 @@ protected:
             form.fileList()->setCaption(form.fileList()->addRow(), QString::fromUtf8(n));
         }
     }
-    void drop(const QStringList& paths) { form.Run().WMDropFiles(paths); }
+    // A drop while no pass runs is waited for until the run is idle again; one made during
+    // a pass (from a graph's script) joins it.
+    void drop(const QStringList& paths)
+    {
+        const bool during = form.Run().QueueBusy();
+        form.Run().WMDropFiles(paths);
+        if (!during)
+            settle();
+    }
+    void settle() { EXPECT_TRUE(QTest::qWaitFor([this] { return form.Run().Idle(); }, 30000)); }
     TransferFailure outcome(int index) { return form.Run().QueueEntryFailure(index); }
 
     QTemporaryDir player, music;
@@ -354,6 +363,7 @@ TEST_F(TransferTest, ConvertQueuesTheSelectedFilesAndKeepsThem)
     for (int i = 0; i < 3; ++i)
         form.fileList()->setSelected(i, true);
     control<QAction>(form, "ConvertKeep")->trigger();
+    settle();
     EXPECT_EQ(rendered, QStringList({root + "a.mp3", root + "b.wav"}));
     EXPECT_EQ(onPlayer("a.ogg").size(), 1024);
     EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
@@ -467,7 +477,7 @@ TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEn
     drop({bad, pipe, missing, good, lost, after});
 
     const QList<QStringList> expected = {
-        {bad, "Failed", "Could not be converted"}, {pipe, "Failed", "Not an audio file"},
+        {bad, "Failed", "Could not be converted"}, {pipe, "Failed", "Not a regular file"},
         {missing, "Failed", "Could not be read"},  {good, "OK", "OK"},
         {lost, "1K", "Transcoding..."},            {after, "?", "Queued..."},
     };
@@ -478,12 +488,12 @@ TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEn
 
     ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("\n").toStdString();
     const QString summary = boxes.texts.first();
-    for (const auto& [name, reason] : {std::pair{"bad.mp3", "Could not be converted"}, {"pipe.ogg", "Not an audio file"},
+    for (const auto& [name, reason] : {std::pair{"bad.mp3", "Could not be converted"}, {"pipe.ogg", "Not a regular file"},
                                        {"missing.lrc", "Could not be read"}, {"lost.mp3", "Player was removed"},
                                        {"after.ogg", "Player was removed"}})
         EXPECT_TRUE(summary.contains(Isolated(name) + ": " + reason)) << name << "\n" << summary.toStdString();
     EXPECT_FALSE(summary.contains("good.ogg"));
-    EXPECT_TRUE(log.lines().contains("Failed: " + pipe + ": Not an audio file"));
+    EXPECT_TRUE(log.lines().contains("Failed: " + pipe + ": Not a regular file"));
     EXPECT_FALSE(form.Run().QueueBusy());
 }
 
@@ -531,10 +541,8 @@ TEST_F(TransferTest, FilesHandedOverDuringAPlaybackWaitForItAndAreThenTransferre
     setMessageHandler(previous);
     EXPECT_EQ(queuedDuringPlay, QStringList{handed}) << "waiting, not started";
     EXPECT_EQ(rendered.value(0), root + "a.ogg");
-    QElapsedTimer waited;
-    waited.start();
-    while ((rendered.size() < 2 || form.Run().QueueBusy()) && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rendered.size() == 2; }, 10000));
+    settle();
     EXPECT_EQ(rendered, QStringList({root + "a.ogg", handed}));
     EXPECT_EQ(onPlayer("handed.ogg").size(), 1024);
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty());
@@ -687,6 +695,7 @@ TEST_F(TransferTest, ConvertReachesTheSelectedNameAmongLookAlikes)
     listed({lookalike, bad});
     form.fileList()->setSelected(1, true);
     control<QAction>(form, "ConvertKeep")->trigger();
+    settle();
     ASSERT_EQ(rendered.size(), 1);
     EXPECT_EQ(NativePath(rendered[0]), NativePath(root) + bad);
     struct stat st {};
@@ -790,9 +799,11 @@ TEST_F(TransferTest, FilesDroppedAfterAStopMakeAPassOfTheirOwn)
         drop({late});  // handed over just after the Stop
     };
     QSignalSpy passes(&form.Run(), &TransferRun::finished);
-    drop({a, b});
-    EXPECT_EQ(outcome(0), TransferFailure::Stopped);
+    QList<TransferFailure> firstEntryAtEnd;
+    QObject::connect(&form.Run(), &TransferRun::finished, &form, [&] { firstEntryAtEnd << outcome(0); });
+    form.Run().WMDropFiles({a, b});
     ASSERT_TRUE(QTest::qWaitFor([&] { return passes.size() == 2 && !form.Run().QueueBusy(); }, 5000));
+    EXPECT_EQ(firstEntryAtEnd.value(0), TransferFailure::Stopped);
     EXPECT_EQ(rendered, QStringList({a, late})) << "b was stopped; late was not";
     EXPECT_EQ(outcome(0), TransferFailure::None) << "the second pass's own entry";
     EXPECT_EQ(onPlayer("late.ogg").size(), 1024);
@@ -843,10 +854,27 @@ TEST_F(TransferTest, AFolderIsWalkedBesideTheWindowAndItsMusicStillArrives)
     WriteFile(folder + "/words.lrc", "[00:01]la");
     QSignalSpy passes(&form.Run(), &TransferRun::finished);
     LogCapture log;
-    drop({folder});
+    form.Run().WMDropFiles({folder});
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty()) << "the walk runs off the window's thread";
     ASSERT_TRUE(passes.wait(30000));
     EXPECT_EQ(onPlayer("words.lrc"), "[00:01]la");
     EXPECT_EQ(log.lines().filter("Skipped"), QStringList{"Skipped, not music: 5000 file(s) in " + folder});
     EXPECT_TRUE(log.lines().contains("5000 file(s) in the folders were not music and were skipped."));
+}
+
+TEST_F(TransferTest, RowsComeBackWhenTheListIsEmptiedDuringAPass)
+{
+    const QString a = source("a.mp3"), b = source("b.mp3", "other data");
+    QList<QStringList> rows;
+    onWait = [&](int index, scripted::Graph& g) {
+        if (index != 0 || g.calls.count("Wait") != 1)
+            return;
+        form.fileList()->clearRows();  // a listing took the list meanwhile
+        form.Run().ShowQueueProgress();
+        for (const QStringList& row : rowsOf(form.fileList()))
+            rows.append({row[0], row[2]});
+    };
+    drop({a, b});
+    EXPECT_EQ(rows, QList<QStringList>({{a, "Transcoding..."}, {b, "Queued..."}}));
+    EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
 }

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -73,7 +74,7 @@ protected:
     {
         const QStringList& wanted = held[&g];
         const bool waiting = std::any_of(wanted.begin(), wanted.end(), [this](const QString& name) {
-            const auto& running = media::RunningMediaJobs();
+            const auto running = form.Run().RunningMediaJobs();
             return !checked.contains(name) || std::any_of(running.begin(), running.end(), [&](media::MediaJob* job) {
                        return job->source().endsWith('/' + name);
                    });
@@ -101,7 +102,7 @@ protected:
     {
         int streaming = 0;
         QStringList transcoding;
-        for (media::MediaJob* job : media::RunningMediaJobs())
+        for (media::MediaJob* job : form.Run().RunningMediaJobs())
             streaming += job->progress().running ? 1 : 0;
         peak = std::max(peak, streaming);
         for (int r = 0; r < form.fileList()->rowCount(); ++r)
@@ -124,6 +125,12 @@ protected:
         QStringList files = QDir(player.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         files.removeOne("convert.dat");
         return files;
+    }
+    // Drops while no pass runs and waits until the run is idle again.
+    void dropAndWait(const QStringList& files)
+    {
+        form.Run().WMDropFiles(files);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form.Run().Idle(); }, 30000));
     }
     // Entry by entry: "OK" or the reason it did not reach the player.
     QStringList outcomes(int count)
@@ -168,7 +175,7 @@ TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
     const QStringList files{source("long.mp3", longOne),           source("short.wav", shortOne),
                             source("bad.mp3", {1, EC_COMPLETE, false}), source("words.lrc"),
                             source("broken.flac", {2, EC_ERRORABORT}), source("tail.mp3", {2})};
-    form.Run().WMDropFiles(files);
+    dropAndWait(files);
 
     EXPECT_EQ(outcomes(6), (QStringList{"OK", "OK", "Damaged or unreadable file", "OK", "Could not be converted", "OK"}));
     EXPECT_EQ(playerFiles(), (QStringList{"long.ogg", "short.ogg", "tail.ogg", "words.lrc"}))
@@ -201,12 +208,12 @@ TEST_P(SchedulerTest, StopEndsEveryRunningTranscodeAndLeavesNothingOfThem)
             form.Run().StopTransfer();
     };
     LogCapture log;
-    form.Run().WMDropFiles(files);
+    dropAndWait(files);
 
     EXPECT_EQ(outcomes(5), QStringList(5, "Stopped")) << log.lines().join("\n").toStdString();
     EXPECT_EQ(playerFiles(), QStringList{}) << "no temporary file, no final file";
     EXPECT_FALSE(form.Run().QueueBusy());
-    EXPECT_TRUE(media::RunningMediaJobs().empty());
+    EXPECT_TRUE(form.Run().RunningMediaJobs().empty());
 }
 
 TEST_P(SchedulerTest, APlayerLostMidRunEndsEveryTranscodeAndWritesNothingElsewhere)
@@ -219,13 +226,13 @@ TEST_P(SchedulerTest, APlayerLostMidRunEndsEveryTranscodeAndWritesNothingElsewhe
             form.session().attach('Z');
         }
     };
-    form.Run().WMDropFiles(files);
+    dropAndWait(files);
 
     EXPECT_EQ(outcomes(4), QStringList(4, "Player was removed"));
     EXPECT_EQ(playerFiles(), QStringList{});
     for (const char* name : {"a.ogg", "d.ogg"})
         EXPECT_FALSE(QFile::exists(QDir::current().filePath(name)));
-    EXPECT_TRUE(media::RunningMediaJobs().empty());
+    EXPECT_TRUE(form.Run().RunningMediaJobs().empty());
 }
 
 TEST_P(SchedulerTest, ADropDuringTheRunJoinsIt)
@@ -236,7 +243,7 @@ TEST_P(SchedulerTest, ADropDuringTheRunJoinsIt)
         if (wait == 1)
             form.Run().WMDropFiles({late});
     };
-    form.Run().WMDropFiles(files);
+    dropAndWait(files);
 
     EXPECT_EQ(outcomes(3), (QStringList{"OK", "OK", "OK"}));
     EXPECT_EQ(playerFiles(), (QStringList{"a.ogg", "b.ogg", "late.ogg"}));
@@ -273,7 +280,7 @@ TEST_P(SchedulerTest, NamesFollowTheQueueNotWhichFileEndsFirst)
         WriteFile(music.filePath("d2/a.wav"), "short");
         checked.clear();
         LogCapture log;
-        form.Run().WMDropFiles({music.filePath("d1/a.mp3"), music.filePath("d2/a.wav"), lyrics2, lyrics1});
+        dropAndWait({music.filePath("d1/a.mp3"), music.filePath("d2/a.wav"), lyrics2, lyrics1});
         const QStringList lines = log.lines();
         if (jobs > 1) {
             EXPECT_GT(doneLine(lines, 1), doneLine(lines, 2)) << "the short file ended first";
@@ -310,7 +317,7 @@ TEST_P(SchedulerTest, AJobsPrefixMarksOnlyItsOwnLines)
         QTimer::singleShot(0, [] { DebugLog(QStringLiteral("New disk detected: F")); });
     };
     LogCapture log;
-    form.Run().WMDropFiles(files);
+    dropAndWait(files);
     const QStringList lines = log.lines();
     EXPECT_EQ(lines.filter("New disk detected: F"), QStringList({"New disk detected: F", "New disk detected: F"}));
     EXPECT_TRUE(lines.contains("[1] Done.")) << lines.join('\n').toStdString();

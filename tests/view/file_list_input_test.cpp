@@ -11,6 +11,7 @@
 #include "core/MessageBox.h"
 #include "media/MediaRun.h"
 #include "support/ScriptedGraph.h"
+#include "transfer/TransferRun.h"
 #include "transfer/TransferJobs.h"
 #include "transfer/TransferRun.h"
 
@@ -202,6 +203,7 @@ TEST_P(FileListInput, ConvertAndPlayActOnTheClickedFile)
     QTest::qWait(50);
     click("a.mp3");
     choose("a.mp3", control<QAction>(*form, "ConvertKeep"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Run().Idle(); }, 30000));  // the pass goes on from the event loop
     EXPECT_EQ(rendered, QStringList({DriveRoot('E') + "e.mp3", DriveRoot('E') + "a.mp3"}));
     EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "a.ogg", "b.ogg", "c.wav", "d.lrc", "e.mp3"}));
     EXPECT_EQ(QFileInfo(player.filePath("a.ogg")).size(), 1024);

@@ -1,0 +1,78 @@
+#pragma once
+// Where one entry of a transfer pass lands on the player, decided before anything of it is
+// written: a new name, a numbered one, an update of its own older copy, a skip when the
+// player or the pass already holds its song, or "Player is full" when it would not fit.
+// Everything it weighs is handed to it: the player's index, the free space, and what the
+// pass's other entries have reserved on that player.
+#include "media/SongInfo.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class PlayerSongs;
+
+// Where an entry goes: a new name, an update of the same song's file, nothing (already
+// there), nowhere (it does not fit, or no player), or refused: not a regular file (a pipe,
+// a device), so nothing may open it.
+enum class Plan { Undecided, NoPlayer, Write, Replace, Skip, Full, Refused };
+
+// An entry's landing, as decided.
+struct Landing {
+    Plan plan = Plan::Undecided;
+    char planLetter = 'Z';                // the player the plan is for
+    QString target;                       // the file it writes, or the one that holds its song
+    std::uint64_t predicted = 0;          // what it may write, in bytes (0: not known)
+    std::optional<media::SongInfo> song;  // of its source (a transcode or an Ogg copy)
+    // A skip or a replacement: how the file at 'target' was found to be its song (Known
+    // also for the same bytes).
+    media::SongMatch match = media::SongMatch::Different;
+};
+
+// The source of an entry and how it goes.
+struct LandingSource {
+    QString path;
+    bool copiedAsItIs = false;  // goes over byte for byte (an Ogg Vorbis file, lyrics)
+};
+
+// Another entry of the pass that will write to the same player and has not ended.
+struct Reservation {
+    LandingSource source;
+    const Landing* landing = nullptr;
+    std::uint64_t written = 0;  // what it has written so far (already out of the free space)
+};
+
+class EntryLanding {
+public:
+    // For the player at 'root' (drive 'letter', its files in 'songs'), with 'freeBytes'
+    // free now (none: not known), what the other entries hold there, and the encoder
+    // quality a transcode will use (the slider's position).
+    EntryLanding(QString root, char letter, const PlayerSongs& songs, std::optional<std::uint64_t> freeBytes,
+                 std::vector<Reservation> reserved, int qualityPosition);
+
+    // Decides 'landing' for 'source' (its song already read into landing.song, for a
+    // song). 'partner': for lyrics, the landing of their song in this pass (Write, Replace
+    // or Skip), if any.
+    void decide(const LandingSource& source, Landing& landing, const Landing* partner) const;
+
+    static bool isLyrics(const QString& source);
+    // The folder a path is in, without its last slash.
+    static QString folderPart(const QString& path);
+
+private:
+    void decideSong(const LandingSource& source, Landing& e) const;
+    void decideLyrics(const LandingSource& source, Landing& e, const Landing* partner) const;
+    const Reservation* reservedBy(const QString& key) const;
+    bool stemReserved(const QString& stemKey) const;
+    std::uint64_t reservedSpace() const;
+    bool sameAs(const LandingSource& source, const Landing& e, const Reservation& other) const;
+
+    const QString m_root;
+    const char m_letter;
+    const PlayerSongs& m_songs;
+    const std::optional<std::uint64_t> m_free;
+    const std::vector<Reservation> m_reserved;
+    const int m_quality;
+};

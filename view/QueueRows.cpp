@@ -1,0 +1,82 @@
+#include "view/QueueRows.h"
+
+#include "view/FileList.h"
+#include "view/PlayerView.h"
+
+QueueRows::QueueRows(PlayerView& view, QObject* parent) : QObject(parent), m_view(view) {}
+
+TFileList& QueueRows::list() { return *m_view.fileList(); }
+
+void QueueRows::begin()
+{
+    m_rows.clear();
+    list().clearRows();
+    list().setColumnCaption(0, QStringLiteral("Queue"));
+    list().setViewStyle(TFileList::vsReport);
+}
+
+// The list was emptied by someone else (a listing) while the pass ran: every row anew.
+void QueueRows::redrawIfEmptied()
+{
+    if (list().rowCount() >= int(m_rows.size()))
+        return;
+    list().clearRows();
+    list().setViewStyle(TFileList::vsReport);
+    for (const Row& row : m_rows) {
+        const int r = list().addRow();
+        list().setCaption(r, row.caption);
+        list().setToolTip(r, row.caption);
+        list().setSubItem(r, 0, row.texts[0]);
+        list().setSubItem(r, 1, row.texts[1]);
+    }
+}
+
+void QueueRows::queued(int index, const QString& source)
+{
+    redrawIfEmptied();
+    while (int(m_rows.size()) <= index) {
+        list().addRow();
+        m_rows.push_back({});
+    }
+    Row& row = m_rows[std::size_t(index)];
+    row.caption = source;
+    list().setCaption(index, source);
+    list().setToolTip(index, source);
+    show(index, QStringLiteral("?"), QStringLiteral("Queued..."));
+}
+
+void QueueRows::progress(int index, const QString& figure) { show(index, figure, QStringLiteral("Transcoding...")); }
+
+void QueueRows::ended(int index, Outcome outcome, const QString& reason)
+{
+    switch (outcome) {
+    case Outcome::Written: return show(index, QStringLiteral("OK"), QStringLiteral("OK"));
+    case Outcome::Skipped: return show(index, QStringLiteral("Skipped"), reason);
+    case Outcome::Stopped: return show(index, QStringLiteral("Stopped"), QStringLiteral("Stopped"));
+    case Outcome::Failed: return show(index, QStringLiteral("Failed"), reason);
+    }
+}
+
+// Only what changed is written: a pass of thousands of files rewrites no row that stays
+// as it was.
+void QueueRows::show(int index, const QString& first, const QString& second)
+{
+    if (index < 0 || index >= int(m_rows.size()))
+        return;
+    redrawIfEmptied();
+    Row& row = m_rows[std::size_t(index)];
+    const QString* texts[2] = {&first, &second};
+    for (int column = 0; column < 2; ++column) {
+        if (row.texts[column] != *texts[column] || row.texts[column].isNull()) {
+            row.texts[column] = *texts[column];
+            list().setSubItem(index, column, *texts[column]);
+        }
+    }
+}
+
+void QueueRows::flush()
+{
+    redrawIfEmptied();
+    list().setViewStyle(TFileList::vsReport);
+    list().update();
+}

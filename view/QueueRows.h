@@ -1,0 +1,48 @@
+#pragma once
+// The rows of a transfer pass in the file list: one a queued entry, in queue order, its
+// source path as caption and two columns that tell how it goes ("?" "Queued...", a figure
+// and "Transcoding...", then "OK", "Failed" and its reason, and so on). The run tells it
+// what happens to its entries; this draws it, writing only the texts that change, and
+// draws every row again if something else emptied the list meanwhile.
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class PlayerView;
+class TFileList;
+
+class QueueRows : public QObject {
+    Q_OBJECT
+public:
+    // How an entry ended, as its row tells it.
+    enum class Outcome { Written, Skipped, Stopped, Failed };
+    Q_ENUM(Outcome)
+
+    // Draws into the view's file list, read when drawing (the window makes it after the run).
+    explicit QueueRows(PlayerView& view, QObject* parent = nullptr);
+
+    // A pass begins: the list is emptied and its first column headed "Queue".
+    void begin();
+    // Entry 'index' joined the queue (indices come in order).
+    void queued(int index, const QString& source);
+    // Entry 'index' is under way; 'figure' says how far (empty before it has a figure).
+    void progress(int index, const QString& figure);
+    // Entry 'index' has ended; 'reason' is shown for a skip or a failure.
+    void ended(int index, Outcome outcome, const QString& reason);
+    // Repaints the list once what changed is written.
+    void flush();
+
+private:
+    struct Row {
+        QString caption;
+        QString texts[2];
+    };
+    void show(int index, const QString& first, const QString& second);
+    void redrawIfEmptied();
+
+    TFileList& list();
+
+    PlayerView& m_view;
+    std::vector<Row> m_rows;  // what each row shows
+};
