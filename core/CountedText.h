@@ -5,3 +5,5 @@
 #include <QString>
 
 QString CountedText(const char* context, const char* text, qsizetype n);
+// The text in English whatever the language shown, for the diagnostic log.
+QString EnglishCountedText(const char* text, qsizetype n);

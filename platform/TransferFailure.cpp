@@ -4,26 +4,31 @@
 
 #include <cerrno>
 
-QString TransferFailureText(TransferFailure failure)
+const char* TransferFailureSource(TransferFailure failure)
 {
     switch (failure) {
-    case TransferFailure::None: return {};
-    case TransferFailure::PlayerFull: return QCoreApplication::translate("TransferFailure", "Player is full");
-    case TransferFailure::PlayerReadOnly: return QCoreApplication::translate("TransferFailure", "Player is read-only");
-    case TransferFailure::PlayerRemoved: return QCoreApplication::translate("TransferFailure", "Player was removed");
-    case TransferFailure::AlreadyOnPlayer: return QCoreApplication::translate("TransferFailure", "Already on the player");
-    case TransferFailure::NotAudio: return QCoreApplication::translate("TransferFailure", "Not an audio file");
-    case TransferFailure::Damaged: return QCoreApplication::translate("TransferFailure", "Damaged or unreadable file");
-    case TransferFailure::CouldNotRead: return QCoreApplication::translate("TransferFailure", "Could not be read");
-    case TransferFailure::NameNotAllowed: return QCoreApplication::translate("TransferFailure", "Name not allowed on the player");
-    case TransferFailure::Stopped: return QCoreApplication::translate("TransferFailure", "Stopped");
-    case TransferFailure::SourceChanged: return QCoreApplication::translate("TransferFailure", "The file changed while it was copied");
-    case TransferFailure::SourceChangedWhileConverted: return QCoreApplication::translate("TransferFailure", "The file changed while it was converted");
-    case TransferFailure::FolderMoved: return QCoreApplication::translate("TransferFailure", "The player's folder was moved meanwhile");
-    case TransferFailure::NotRegularFile: return QCoreApplication::translate("TransferFailure", "Not a regular file");
+    case TransferFailure::None: return "";
+    case TransferFailure::PlayerFull: return QT_TRANSLATE_NOOP("TransferFailure", "Player is full");
+    case TransferFailure::PlayerReadOnly: return QT_TRANSLATE_NOOP("TransferFailure", "Player is read-only");
+    case TransferFailure::PlayerRemoved: return QT_TRANSLATE_NOOP("TransferFailure", "Player was removed");
+    case TransferFailure::AlreadyOnPlayer: return QT_TRANSLATE_NOOP("TransferFailure", "Already on the player");
+    case TransferFailure::NotAudio: return QT_TRANSLATE_NOOP("TransferFailure", "Not an audio file");
+    case TransferFailure::Damaged: return QT_TRANSLATE_NOOP("TransferFailure", "Damaged or unreadable file");
+    case TransferFailure::CouldNotRead: return QT_TRANSLATE_NOOP("TransferFailure", "Could not be read");
+    case TransferFailure::NameNotAllowed: return QT_TRANSLATE_NOOP("TransferFailure", "Name not allowed on the player");
+    case TransferFailure::Stopped: return QT_TRANSLATE_NOOP("TransferFailure", "Stopped");
+    case TransferFailure::SourceChanged: return QT_TRANSLATE_NOOP("TransferFailure", "The file changed while it was copied");
+    case TransferFailure::SourceChangedWhileConverted: return QT_TRANSLATE_NOOP("TransferFailure", "The file changed while it was converted");
+    case TransferFailure::FolderMoved: return QT_TRANSLATE_NOOP("TransferFailure", "The player's folder was moved meanwhile");
+    case TransferFailure::NotRegularFile: return QT_TRANSLATE_NOOP("TransferFailure", "Not a regular file");
     case TransferFailure::Other: break;
     }
-    return QCoreApplication::translate("TransferFailure", "Could not be converted");
+    return QT_TRANSLATE_NOOP("TransferFailure", "Could not be converted");
+}
+
+QString TransferFailureText(TransferFailure failure)
+{
+    return QCoreApplication::translate("TransferFailure", TransferFailureSource(failure));
 }
 
 TransferFailure FailureFromWriteError(int err)

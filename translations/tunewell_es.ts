@@ -101,6 +101,48 @@
     </message>
 </context>
 <context>
+    <name>MessageListBox</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+</context>
+<context>
+    <name>QueueRows</name>
+    <message>
+        <source>Queue</source>
+        <translation>Cola</translation>
+    </message>
+    <message>
+        <source>Queued...</source>
+        <translation>En cola...</translation>
+    </message>
+    <message>
+        <source>Transcoding...</source>
+        <translation>Convirtiendo...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Omitido</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Detenido</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
     <name>RemovalText</name>
     <message>
         <source>Safely remove</source>
@@ -483,6 +525,107 @@
     <message>
         <source>Could not be converted</source>
         <translation>No se pudo convertir</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>No es un archivo normal</translation>
+    </message>
+</context>
+<context>
+    <name>TransferRun</name>
+    <message>
+        <source>%1K</source>
+        <translation>%1K</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) on the player</source>
+        <translation>
+            <numerusform>%n archivo en el reproductor</numerusform>
+            <numerusform>%n archivos en el reproductor</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) already there</source>
+        <translation>
+            <numerusform>%n archivo ya estaba</numerusform>
+            <numerusform>%n archivos ya estaban</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n already there</source>
+        <translation>
+            <numerusform>%n ya estaba</numerusform>
+            <numerusform>%n ya estaban</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) failed</source>
+        <translation>
+            <numerusform>%n archivo falló</numerusform>
+            <numerusform>%n archivos fallaron</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n falló</numerusform>
+            <numerusform>%n fallaron</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) stopped</source>
+        <translation>
+            <numerusform>%n archivo detenido</numerusform>
+            <numerusform>%n archivos detenidos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n detenido</numerusform>
+            <numerusform>%n detenidos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was transferred</source>
+        <translation>No se transfirió nada</translation>
+    </message>
+    <message numerus="yes">
+        <source>No player is attached: %n file(s) not taken.</source>
+        <translation>
+            <numerusform>No hay ningún reproductor conectado: %n archivo no aceptado.</numerusform>
+            <numerusform>No hay ningún reproductor conectado: %n archivos no aceptados.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>There is no music in the folder %1.</source>
+        <translation>No hay música en la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>escribiendo</translation>
+    </message>
+    <message>
+        <source>copying</source>
+        <translation>copiando</translation>
+    </message>
+    <message>
+        <source>copying %1</source>
+        <translation>copiando %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the files did not reach the player:</source>
+        <translation>
+            <numerusform>%n archivo no llegó al reproductor:</numerusform>
+            <numerusform>%n archivos no llegaron al reproductor:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the folders were not music and were skipped.</source>
+        <translation>
+            <numerusform>%n archivo de las carpetas no era música y se omitió.</numerusform>
+            <numerusform>%n archivos de las carpetas no eran música y se omitieron.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -101,6 +101,48 @@
     </message>
 </context>
 <context>
+    <name>MessageListBox</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copia</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Seleziona tutto</translation>
+    </message>
+</context>
+<context>
+    <name>QueueRows</name>
+    <message>
+        <source>Queue</source>
+        <translation>Coda</translation>
+    </message>
+    <message>
+        <source>Queued...</source>
+        <translation>In coda...</translation>
+    </message>
+    <message>
+        <source>Transcoding...</source>
+        <translation>Conversione...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Saltato</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrotto</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Non riuscito</translation>
+    </message>
+</context>
+<context>
     <name>RemovalText</name>
     <message>
         <source>Safely remove</source>
@@ -483,6 +525,107 @@
     <message>
         <source>Could not be converted</source>
         <translation>Impossibile convertirlo</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Non è un file normale</translation>
+    </message>
+</context>
+<context>
+    <name>TransferRun</name>
+    <message>
+        <source>%1K</source>
+        <translation>%1K</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) on the player</source>
+        <translation>
+            <numerusform>%n file sul lettore</numerusform>
+            <numerusform>%n file sul lettore</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) already there</source>
+        <translation>
+            <numerusform>%n file già presente</numerusform>
+            <numerusform>%n file già presenti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n already there</source>
+        <translation>
+            <numerusform>%n già presente</numerusform>
+            <numerusform>%n già presenti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) failed</source>
+        <translation>
+            <numerusform>%n file non riuscito</numerusform>
+            <numerusform>%n file non riusciti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n non riuscito</numerusform>
+            <numerusform>%n non riusciti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) stopped</source>
+        <translation>
+            <numerusform>%n file interrotto</numerusform>
+            <numerusform>%n file interrotti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n interrotto</numerusform>
+            <numerusform>%n interrotti</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was transferred</source>
+        <translation>Non è stato trasferito nulla</translation>
+    </message>
+    <message numerus="yes">
+        <source>No player is attached: %n file(s) not taken.</source>
+        <translation>
+            <numerusform>Nessun lettore collegato: %n file non accettato.</numerusform>
+            <numerusform>Nessun lettore collegato: %n file non accettati.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>There is no music in the folder %1.</source>
+        <translation>Nella cartella %1 non c&apos;è musica.</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>scrittura</translation>
+    </message>
+    <message>
+        <source>copying</source>
+        <translation>copia</translation>
+    </message>
+    <message>
+        <source>copying %1</source>
+        <translation>copia %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the files did not reach the player:</source>
+        <translation>
+            <numerusform>%n file non ha raggiunto il lettore:</numerusform>
+            <numerusform>%n file non hanno raggiunto il lettore:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the folders were not music and were skipped.</source>
+        <translation>
+            <numerusform>%n file nelle cartelle non era musica ed è stato saltato.</numerusform>
+            <numerusform>%n file nelle cartelle non erano musica e sono stati saltati.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -101,6 +101,48 @@
     </message>
 </context>
 <context>
+    <name>MessageListBox</name>
+    <message>
+        <source>Copy</source>
+        <translation>Kopiëren</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Alles selecteren</translation>
+    </message>
+</context>
+<context>
+    <name>QueueRows</name>
+    <message>
+        <source>Queue</source>
+        <translation>Wachtrij</translation>
+    </message>
+    <message>
+        <source>Queued...</source>
+        <translation>In de wachtrij...</translation>
+    </message>
+    <message>
+        <source>Transcoding...</source>
+        <translation>Omzetten...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Overgeslagen</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Gestopt</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Mislukt</translation>
+    </message>
+</context>
+<context>
     <name>RemovalText</name>
     <message>
         <source>Safely remove</source>
@@ -483,6 +525,107 @@
     <message>
         <source>Could not be converted</source>
         <translation>Kon niet worden omgezet</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Geen gewoon bestand</translation>
+    </message>
+</context>
+<context>
+    <name>TransferRun</name>
+    <message>
+        <source>%1K</source>
+        <translation>%1K</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) on the player</source>
+        <translation>
+            <numerusform>%n bestand op de speler</numerusform>
+            <numerusform>%n bestanden op de speler</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) already there</source>
+        <translation>
+            <numerusform>%n bestand stond er al</numerusform>
+            <numerusform>%n bestanden stonden er al</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n already there</source>
+        <translation>
+            <numerusform>%n stond er al</numerusform>
+            <numerusform>%n stonden er al</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) failed</source>
+        <translation>
+            <numerusform>%n bestand mislukt</numerusform>
+            <numerusform>%n bestanden mislukt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n mislukt</numerusform>
+            <numerusform>%n mislukt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) stopped</source>
+        <translation>
+            <numerusform>%n bestand gestopt</numerusform>
+            <numerusform>%n bestanden gestopt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n gestopt</numerusform>
+            <numerusform>%n gestopt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was transferred</source>
+        <translation>Er is niets overgezet</translation>
+    </message>
+    <message numerus="yes">
+        <source>No player is attached: %n file(s) not taken.</source>
+        <translation>
+            <numerusform>Geen speler aangesloten: %n bestand niet aangenomen.</numerusform>
+            <numerusform>Geen speler aangesloten: %n bestanden niet aangenomen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>There is no music in the folder %1.</source>
+        <translation>Er staat geen muziek in de map %1.</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>schrijven</translation>
+    </message>
+    <message>
+        <source>copying</source>
+        <translation>kopiëren</translation>
+    </message>
+    <message>
+        <source>copying %1</source>
+        <translation>kopiëren %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the files did not reach the player:</source>
+        <translation>
+            <numerusform>%n bestand heeft de speler niet bereikt:</numerusform>
+            <numerusform>%n bestanden hebben de speler niet bereikt:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the folders were not music and were skipped.</source>
+        <translation>
+            <numerusform>%n bestand in de mappen was geen muziek en is overgeslagen.</numerusform>
+            <numerusform>%n bestanden in de mappen waren geen muziek en zijn overgeslagen.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

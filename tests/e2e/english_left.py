@@ -4,14 +4,22 @@
   english_left.py FILE.ts < texts
 
 The English texts are the sources of FILE.ts whose translation differs from them; a
-source with placeholders (%1, %n) matches any line it could have made. Exit 1 when a
-line matched, 0 otherwise.
+source with placeholders (%1, %n) matches any line it could have made, except a line that
+is itself one of the translations ("OK"). Exit 1 when a line matched, 0 otherwise.
 """
 import re
 import sys
 import xml.etree.ElementTree as ET
 
 PLACEHOLDER = re.compile(r"%L?(\d+|n)")
+
+
+def translations(path):
+    found = set()
+    for translation in ET.parse(path).getroot().iter("translation"):
+        forms = [f.text or "" for f in translation.findall("numerusform")] or [translation.text or ""]
+        found.update(form for form in forms if not PLACEHOLDER.search(form))
+    return found
 
 
 def english_patterns(path):
@@ -33,8 +41,11 @@ def english_patterns(path):
 
 def main():
     patterns = list(english_patterns(sys.argv[1]))
+    translated = translations(sys.argv[1])
     found = False
     for line in sys.stdin.read().splitlines():
+        if line in translated:
+            continue
         for source, pattern in patterns:
             if pattern.match(line):
                 print("%r (English %r)" % (line, source))
