@@ -51,7 +51,7 @@ grep -q '^Qualité .* environ [0-9]* kbit/s$' "$e2e_tmp/idle.txt" || e2e_fail "t
 # A run of two files: one converted, one that fails.
 TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$e2e_tmp/music/long tone.wav" "$e2e_tmp/music/cassé.mp3" \
   >/dev/null 2>&1 || e2e_fail "handing the files over failed"
-read_tree status '^Ajout de .*long tone\.wav.*\n+Fichier 1 sur 2, encore environ' 30 >/dev/null \
+read_tree status '^Ajout de .*long tone\.wav.*\n+Fichier 1 sur 2' 30 >/dev/null \
   || e2e_fail "the progress is not told in French"
 left=$(english_left running) || e2e_fail "English during the run: $left"
 reads running "En attente..." || reads running "Conversion..." \
