@@ -7,7 +7,7 @@
 #include <QTimer>
 
 namespace {
-QString text(const char* literal) { return QString::fromUtf8(literal); }
+QString text(const char* literal) { return RemovalText(literal); }
 }  // namespace
 
 PlayerRemoval::PlayerRemoval(PlayerView& view, TransferRun& run, QObject* parent)
@@ -73,12 +73,11 @@ void PlayerRemoval::begin()
 void PlayerRemoval::ended(SafeRemoval::Result result, const QString& detail)
 {
     DebugLog(QStringLiteral("Safe removal of %1: %2").arg(QString(QLatin1Char(m_letter)), detail));
-    const QString refused = text(removal_text::RefusedLine1);
     switch (result) {
     case SafeRemoval::Result::Removed:
         // The volume is gone: no-player state before the held drops are let go, so they are
         // not written where the volume was.
-        emit removed(text(removal_text::RemovedLine1), text(removal_text::RemovedLine2));
+        emit removed();
         finish(handover::EjectResult::Removed, text(removal_text::RemovedLine1), text(removal_text::RemovedLine2));
         return;
     case SafeRemoval::Result::Written:
@@ -86,19 +85,19 @@ void PlayerRemoval::ended(SafeRemoval::Result result, const QString& detail)
                text(m_pinned ? removal_text::WrittenFolderLine2 : removal_text::WrittenUnmanagedLine2));
         return;
     case SafeRemoval::Result::Busy:
-        finish(handover::EjectResult::Refused, refused, text(removal_text::Busy));
+        finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::Busy));
         return;
     case SafeRemoval::Result::NotAuthorized:
-        finish(handover::EjectResult::Refused, refused, text(removal_text::NotAuthorized));
+        finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::NotAuthorized));
         return;
     case SafeRemoval::Result::NoUdisks:
-        finish(handover::EjectResult::Refused, refused, text(removal_text::NoUdisks));
+        finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::NoUdisks));
         return;
     case SafeRemoval::Result::NotWritten:
-        finish(handover::EjectResult::Refused, refused, text(removal_text::FlushFailed));
+        finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::FlushFailed));
         return;
     case SafeRemoval::Result::Failed:
-        finish(handover::EjectResult::Refused, refused, text(removal_text::Failed));
+        finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::Failed));
         return;
     }
 }

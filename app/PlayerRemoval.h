@@ -34,7 +34,7 @@ public:
 
 signals:
     // The volume is gone; emitted before the held drops are let go and 'done' is called.
-    void removed(const QString& line1, const QString& line2);
+    void removed();
 
 private:
     void begin();

@@ -1,6 +1,8 @@
 #include "app/PlayerWatcher.h"
 
 #include "app/PlayerRemoval.h"
+#include "app/RemovalTexts.h"
+#include "app/Translations.h"
 #include "core/DebugLog.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
@@ -26,20 +28,12 @@ void removePlayerLeftovers(char letter)
     for (const QByteArray& name : RemoveLeftoverTemporaries(root))
         DebugLog(QStringLiteral("Removed an unfinished file of an interrupted transfer: ") + DisplayPath(root + PathFromNative(name)));
 }
-
-// Loads the player's texts: its root "convert.dat", or "programs/convert.dat" when the
-// first cannot be read. An absent letter gives empty paths, which are never present (and
-// so never resolve against the current folder).
-void loadPlayerLanguage(char letter)
-{
-    if (!LoadLanguageStrings(DrivePath(letter, RootMarker)))
-        LoadLanguageStrings(DrivePath(letter, ProgramsMarker));
-}
 }  // namespace
 
-PlayerWatcher::PlayerWatcher(PlayerView& view, TransferRun& run, QObject* parent)
+PlayerWatcher::PlayerWatcher(PlayerView& view, TransferRun& run, Translations& translations, QObject* parent)
     : QObject(parent)
     , m_view(view)
+    , m_translations(translations)
     , m_removal(new PlayerRemoval(view, run, this))
     , m_drivePoll(new QTimer(this))
     , m_presenceCheck(new QTimer(this))
@@ -57,6 +51,17 @@ PlayerWatcher::PlayerWatcher(PlayerView& view, TransferRun& run, QObject* parent
 
 bool PlayerWatcher::waiting() const { return m_drivePoll->isActive(); }
 
+// The player's texts: its root "convert.dat", or "programs/convert.dat" when the first
+// cannot be read. An absent letter gives empty paths, which are never present (and so
+// never resolve against the current folder). Tunewell's own texts follow the language the
+// file names, before anything of the player is listed or shown.
+void PlayerWatcher::loadPlayerLanguage(char letter)
+{
+    if (!LoadLanguageStrings(DrivePath(letter, RootMarker)))
+        LoadLanguageStrings(DrivePath(letter, ProgramsMarker));
+    m_translations.follow(DriveRoot(letter));
+}
+
 void PlayerWatcher::showWaitingStatus()
 {
     if (!m_removedLine1.isEmpty())
@@ -70,14 +75,16 @@ void PlayerWatcher::enterNoPlayerState()
     m_drivePoll->start();
 }
 
-void PlayerWatcher::safelyRemoved(const QString& line1, const QString& line2)
+void PlayerWatcher::safelyRemoved()
 {
     DebugLog(QStringLiteral("The player was removed safely."));
     // Its letter is gone: the same player plugged in again, however soon, is a new drive.
     m_lastDriveMask &= ~DriveBit(m_view.session().letter());
     m_view.session().detach();
-    m_removedLine1 = line1;
-    m_removedLine2 = line2;
+    // Without a player the desktop's language is shown, from the lines below on.
+    m_translations.follow({});
+    m_removedLine1 = RemovalText(removal_text::RemovedLine1);
+    m_removedLine2 = RemovalText(removal_text::RemovedLine2);
     enterNoPlayerState();
     emit removedSafely();
     showWaitingStatus();
@@ -200,6 +207,7 @@ void PlayerWatcher::checkPresence()
         if (bit >= 0 && bit < 32 && (mask & (1u << bit)))
             return;
         DebugLog(QStringLiteral("Current disk is no longer present."));
+        m_translations.follow({});
         enterNoPlayerState();
         emit lost();
     } catch (...) {

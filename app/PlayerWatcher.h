@@ -12,11 +12,13 @@ class PlayerRemoval;
 class PlayerView;
 class QTimer;
 class TransferRun;
+class Translations;
 
 class PlayerWatcher : public QObject {
     Q_OBJECT
 public:
-    PlayerWatcher(PlayerView& view, TransferRun& run, QObject* parent = nullptr);
+    // 'translations' follows the attached player's language, and the desktop's without one.
+    PlayerWatcher(PlayerView& view, TransferRun& run, Translations& translations, QObject* parent = nullptr);
 
     // At start-up: attaches the highest of D: to K: with the player's marker, or starts
     // polling for a new drive.
@@ -55,9 +57,12 @@ signals:
 private:
     void enterNoPlayerState();
     void showWaitingStatus();
-    void safelyRemoved(const QString& line1, const QString& line2);
+    void safelyRemoved();
+    // Loads the texts of the player on 'letter' and shows Tunewell's own in its language.
+    void loadPlayerLanguage(char letter);
 
     PlayerView& m_view;
+    Translations& m_translations;
     PlayerRemoval* m_removal;     // a child
     QTimer* m_drivePoll;          // a child: stateMachineTimer
     QTimer* m_presenceCheck;      // a child

@@ -2,6 +2,7 @@
 
 #include "app/HandOverServer.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,19 +31,19 @@ bool isPrivateFolder(const QByteArray& path, QString* why)
 {
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0) {
-        *why = QStringLiteral("%1 cannot be read").arg(QFile::decodeName(path));
+        *why = QCoreApplication::translate("SingleInstance", "%1 cannot be read").arg(QFile::decodeName(path));
         return false;
     }
     if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
-        *why = QStringLiteral("%1 is not a folder").arg(QFile::decodeName(path));
+        *why = QCoreApplication::translate("SingleInstance", "%1 is not a folder").arg(QFile::decodeName(path));
         return false;
     }
     if (st.st_uid != ::getuid()) {
-        *why = QStringLiteral("%1 belongs to another user").arg(QFile::decodeName(path));
+        *why = QCoreApplication::translate("SingleInstance", "%1 belongs to another user").arg(QFile::decodeName(path));
         return false;
     }
     if (st.st_mode & 077) {
-        *why = QStringLiteral("%1 is open to other users").arg(QFile::decodeName(path));
+        *why = QCoreApplication::translate("SingleInstance", "%1 is open to other users").arg(QFile::decodeName(path));
         return false;
     }
     return true;
@@ -55,12 +56,12 @@ bool safeAncestors(QByteArray path, QString* why)
     for (;;) {
         struct stat st {};
         if (::stat(path.constData(), &st) != 0) {
-            *why = QStringLiteral("%1 cannot be read").arg(QFile::decodeName(path));
+            *why = QCoreApplication::translate("SingleInstance", "%1 cannot be read").arg(QFile::decodeName(path));
             return false;
         }
         const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX);
         if ((st.st_uid != ::getuid() && st.st_uid != 0) || othersWrite) {
-            *why = QStringLiteral("%1 can be changed by other users").arg(QFile::decodeName(path));
+            *why = QCoreApplication::translate("SingleInstance", "%1 can be changed by other users").arg(QFile::decodeName(path));
             return false;
         }
         if (path == "/")
@@ -76,13 +77,13 @@ QString checkedFolder(const QString& folder, QString* why)
     const QByteArray raw = QFile::encodeName(QDir::cleanPath(folder));
     const qsizetype slash = raw.lastIndexOf('/');
     if (!raw.startsWith('/') || slash < 0 || raw == "/") {
-        *why = QStringLiteral("%1 is not an absolute folder").arg(folder);
+        *why = QCoreApplication::translate("SingleInstance", "%1 is not an absolute folder").arg(folder);
         return {};
     }
     const QByteArray parent = slash == 0 ? QByteArray("/") : raw.left(slash);
     char* real = ::realpath(parent.constData(), nullptr);
     if (!real) {
-        *why = QStringLiteral("%1 cannot be read").arg(QFile::decodeName(parent));
+        *why = QCoreApplication::translate("SingleInstance", "%1 cannot be read").arg(QFile::decodeName(parent));
         return {};
     }
     QByteArray resolved(real);
@@ -122,7 +123,7 @@ QString PrivateRuntimeFolder(QString* why)
         cache = QDir::homePath() + QStringLiteral("/.cache");
     if (!cache.startsWith(QLatin1Char('/'))) {
         if (why)
-            *why = QStringLiteral("no home folder");
+            *why = QCoreApplication::translate("SingleInstance", "no home folder");
         return {};
     }
     const QString own = cache + QStringLiteral("/tunewell");
@@ -178,8 +179,9 @@ SingleInstance::SingleInstance(const QString& key, QObject* parent)
     QString why;
     const QString folder = PrivateRuntimeFolder(&why);
     if (folder.isEmpty()) {
-        std::fprintf(stderr, "Tunewell: no private folder for the single-instance lock (%s); "
-                             "running without it.\n", qPrintable(why));
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(tr("Tunewell: no private folder for the single-instance lock (%1); running without it.")
+                                    .arg(why)));
         return;
     }
     m_socketPath = folder + QLatin1Char('/') + key;
@@ -220,14 +222,14 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int pati
                 return Outcome::Failed;
             }
             if (!listen())
-                std::fprintf(stderr, "Tunewell: cannot listen on %s yet; trying again.\n",
-                             qPrintable(m_socketPath));
+                std::fprintf(stderr, "%s\n",
+                             qPrintable(tr("Tunewell: cannot listen on %1 yet; trying again.").arg(m_socketPath)));
             return Outcome::Primary;
         }
         if (m_lock->error() != QLockFile::LockFailedError) {
             // Not held by anyone, just unusable: no instance can be reached either.
-            std::fprintf(stderr, "Tunewell: cannot use the lock %s; running without it.\n",
-                         qPrintable(m_lock->fileName()));
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(tr("Tunewell: cannot use the lock %1; running without it.").arg(m_lock->fileName())));
             return Outcome::Primary;
         }
         // Another process holds the lock: it runs, or is about to listen.
@@ -250,11 +252,23 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int pati
     }
 }
 
+QString SingleInstance::OutcomeText(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Failed: return tr("Tunewell: the running instance ended without taking the files.");
+    case Outcome::NotTaken: return tr("Tunewell: no player is attached; the files were not taken.");
+    case Outcome::Refused: return tr("Tunewell: the running instance refused the files: a path it can never take.");
+    case Outcome::Primary:
+    case Outcome::HandedOver: break;
+    }
+    return {};
+}
+
 void SingleInstance::noteWaiting(const QElapsedTimer& clock)
 {
     if (m_told || clock.elapsed() < NoticeAfterMs)
         return;
-    std::fprintf(stderr, "Tunewell is busy; waiting for it to take the files...\n");
+    std::fprintf(stderr, "%s\n", qPrintable(tr("Tunewell is busy; waiting for it to take the files...")));
     m_told = true;
 }
 
@@ -371,7 +385,7 @@ SingleInstance::EjectOutcome SingleInstance::Eject(handover::EjectResult& result
         if (attempt == Attempt::Refused) {
             // An instance that does not know the request (an older version) refuses it.
             result = handover::EjectResult::Refused;
-            text = QStringLiteral("the running Tunewell does not take removal requests");
+            text = tr("the running Tunewell does not take removal requests");
             return EjectOutcome::Answered;
         }
         if (!holderAlive())

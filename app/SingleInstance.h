@@ -55,6 +55,9 @@ public:
     // lock's holder lives it waits for it (saying so on standard error after a few
     // seconds); 'patienceMs' >= 0 gives up after that long.
     Outcome Start(const QStringList& files, int patienceMs = -1);
+    // What the user is told of an outcome that ends this start unsuccessfully (Failed,
+    // Refused, NotTaken); empty for the others.
+    static QString OutcomeText(Outcome outcome);
     // Whether the running instance takes files handed over: false while no player is
     // attached. Any thread; true until set.
     void SetTakingFiles(bool taking) { m_taking->store(taking); }

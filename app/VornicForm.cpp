@@ -93,8 +93,8 @@ QString FormatQuality(int position)
 QString QualityToolTip(int position)
 {
     const int kbps = (media::NominalBitrate(position) + 500) / 1000;
-    return QStringLiteral("Quality ") + FormatQuality(position) + QStringLiteral(" \u2014 about ") + QString::number(kbps)
-        + QStringLiteral(" kbit/s");
+    return QCoreApplication::translate("TVornicForm", "Quality %1 \u2014 about %2 kbit/s")
+        .arg(FormatQuality(position), QString::number(kbps));
 }
 
 namespace {
@@ -118,13 +118,13 @@ void RememberQualityPosition(int position)
 }
 }  // namespace
 
-TVornicForm::TVornicForm(QWidget* parent)
+TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
+    , m_translations(std::move(translations))
 {
     setObjectName(QStringLiteral("VornicForm"));
-    setWindowTitle(QStringLiteral("Tunewell - Drag and Drop Music to your Device!"));
     // The application's window operations act on this window; its title set before the
     // window existed ("Tunewell") is the window's icon text.
     if (auto* app = TunewellApplication::instance()) {
@@ -145,7 +145,7 @@ TVornicForm::TVornicForm(QWidget* parent)
     connect(&m_session, &PlayerSession::changed, this, qOverload<>(&QWidget::update));
 
     m_run = new TransferRun(*this, this);
-    m_watcher = new PlayerWatcher(*this, *m_run, this);
+    m_watcher = new PlayerWatcher(*this, *m_run, *m_translations, this);
     m_commands = std::make_unique<FileCommands>(*this, *m_run, [this](const QString& line) {
         memo1->appendPlainText(line);
     });
@@ -173,6 +173,7 @@ void TVornicForm::connectWatcher()
         if (app)
             app->Restore();
         const QString caption = QLatin1Char(letter) + QStringLiteral(":\\ - ") + DisplayText(UiText[0]);
+        m_lookingForPlayer = false;
         setWindowTitle(caption);
         if (app)
             app->SetTitle(caption);
@@ -191,12 +192,13 @@ void TVornicForm::connectWatcher()
 void TVornicForm::enterNoPlayerState()
 {
     FileList->hide();
+    m_lookingForPlayer = true;
     auto* app = TunewellApplication::instance();
     if (app)
-        app->SetTitle(QStringLiteral("Tunewell - Looking for player..."));
+        app->SetTitle(tr("Tunewell - Looking for player..."));
     // The hint first, so that the icon comes up with it.
     if (TrayIcon)
-        TrayIcon->SetHint(QStringLiteral("Tunewell - Looking for player"));
+        TrayIcon->SetHint(tr("Tunewell - Looking for player"));
     BringToFrontCount = 0;
 }
 
@@ -251,11 +253,11 @@ void TVornicForm::createControls()
     Label3 = addDriveLink(QStringLiteral("G:"), 80, 404, 11, 13);
     Label4 = addDriveLink(QStringLiteral("H:"), 96, 404, 11, 13);
     Label5 = addDriveLink(QStringLiteral("D:"), 32, 404, 11, 13);
-    Label6 = addLabel(QStringLiteral("Click to select drive manually:"), 16, 386, 141, 13);
+    Label6 = addLabel(QString(), 16, 386, 141, 13);
     Label7 = addDriveLink(QStringLiteral("C:"), 16, 404, 11, 13);
-    Label8 = addLabel(QStringLiteral("Small, Fast"), 248, 404, 52, 13);
-    Label9 = addLabel(QStringLiteral("Quality:"), 248, 386, 38, 13);
-    Label10 = addLabel(QStringLiteral("Best"), 472, 404, 21, 13);
+    Label8 = addLabel(QString(), 248, 404, 52, 13);
+    Label9 = addLabel(QString(), 248, 386, 38, 13);
+    Label10 = addLabel(QString(), 472, 404, 21, 13);
     EncodeQuality = addLabel(QStringLiteral("1"), 440, 404, 6, 13);
     Label11 = addDriveLink(QStringLiteral("I:"), 112, 404, 8, 13);
     Label12 = addDriveLink(QStringLiteral("J:"), 128, 404, 9, 13);
@@ -274,10 +276,10 @@ void TVornicForm::createControls()
     DebugConsole->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DebugConsole->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DebugConsole->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    DebugConsole->setPlainText(QStringLiteral("Debug Console"));
+    DebugConsole->setPlainText(tr("Debug Console"));
     DebugConsole->hide();
 
-    cbShowDebugInfo = new QCheckBox(QStringLiteral("Show Debugging Info"), this);
+    cbShowDebugInfo = new QCheckBox(this);
     cbShowDebugInfo->setObjectName(QStringLiteral("cbShowDebugInfo"));
     cbShowDebugInfo->setGeometry(600, 384, 129, 17);
     setTextColour(cbShowDebugInfo, QColor(128, 128, 128));  // clGray
@@ -324,7 +326,7 @@ void TVornicForm::createControls()
     // Stop ends a running transfer; it is offered, greyed, when none runs. Escape stops
     // it from anywhere in the window; the menu shows the key beside the entry only (its
     // own shortcut never fires: the menu never holds the focus).
-    Stop1 = PopupMenu1->addAction(QStringLiteral("Stop"));
+    Stop1 = PopupMenu1->addAction(QString());
     Stop1->setEnabled(false);
     Stop1->setShortcut(QKeySequence(Qt::Key_Escape));
     Stop1->setShortcutContext(Qt::WidgetShortcut);
@@ -333,12 +335,12 @@ void TVornicForm::createControls()
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, m_run, &TransferRun::StopTransfer);
-    ConvertKeep = PopupMenu1->addAction(QStringLiteral("Convert (keep originals)"));
-    Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
-    Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
-    Refresh1 = PopupMenu1->addAction(QCoreApplication::translate("TVornicForm", "List again"));
+    ConvertKeep = PopupMenu1->addAction(QString());
+    Delete1 = PopupMenu1->addAction(QString());
+    Play1 = PopupMenu1->addAction(QString());
+    Refresh1 = PopupMenu1->addAction(QString());
     PopupMenu1->addSeparator();
-    SafelyRemove1 = PopupMenu1->addAction(QString::fromUtf8(removal_text::MenuEntry));
+    SafelyRemove1 = PopupMenu1->addAction(QString());
     FileList->setPopupMenu(PopupMenu1);
     // The list's keys: they act while the focus is in the list, and the menu shows them.
     const auto listKey = [this](QAction* action, const QList<QKeySequence>& keys) {
@@ -369,10 +371,10 @@ void TVornicForm::createControls()
     // The tray's menu: the window back (or away), safe removal, and the way out.
     TrayMenu = new QMenu(this);
     TrayMenu->setObjectName(QStringLiteral("TrayMenu"));
-    TrayShow = TrayMenu->addAction(QCoreApplication::translate("TVornicForm", "Show"));
-    TraySafelyRemove = TrayMenu->addAction(QString::fromUtf8(removal_text::MenuEntry));
+    TrayShow = TrayMenu->addAction(QString());
+    TraySafelyRemove = TrayMenu->addAction(QString());
     TrayMenu->addSeparator();
-    TrayQuit = TrayMenu->addAction(QCoreApplication::translate("TVornicForm", "Quit"));
+    TrayQuit = TrayMenu->addAction(QString());
     connect(TrayShow, &QAction::triggered, this, [this] { ShowOrHide(); });
     connect(TraySafelyRemove, &QAction::triggered, this, [this] {
         // Whoever chose this from the tray may not see the window: the outcome comes as a
@@ -384,8 +386,7 @@ void TVornicForm::createControls()
     });
     connect(TrayQuit, &QAction::triggered, this, [this] { Quit(); });
     connect(TrayMenu, &QMenu::aboutToShow, this, [this] {
-        TrayShow->setText(WindowShown() ? QCoreApplication::translate("TVornicForm", "Hide")
-                                        : QCoreApplication::translate("TVornicForm", "Show"));
+        TrayShow->setText(WindowShown() ? tr("Hide") : tr("Show"));
         UpdateCommands();
     });
     UpdateCommands();
@@ -428,7 +429,8 @@ void TVornicForm::createControls()
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
     InstallChartToolTip(this, m_session);  // the chart and its drive label name the volume
-    setAccessibleNames();
+    ExposeOnlyVisibleChildren("TVornicForm", QAccessible::Window);
+    retranslateUi();
     // The rest of the controls by their design names, as the ones above already are.
     const std::pair<QObject*, const char*> named[] = {
         {Label1, "Label1"}, {selectDrive, "selectDrive"}, {Label2, "Label2"}, {Label3, "Label3"},
@@ -501,10 +503,45 @@ void TVornicForm::Quit()
     close();  // the window closes and the program ends
 }
 
+void TVornicForm::retranslateUi()
+{
+    const QString ownTitle = tr("Tunewell - Drag and Drop Music to your Device!");
+    if (windowTitle().isEmpty() || windowTitle() == m_ownTitle)
+        setWindowTitle(ownTitle);
+    m_ownTitle = ownTitle;
+    if (m_lookingForPlayer) {
+        if (auto* app = TunewellApplication::instance())
+            app->SetTitle(tr("Tunewell - Looking for player..."));
+        if (TrayIcon)
+            TrayIcon->SetHint(tr("Tunewell - Looking for player"));
+    }
+    // The captions size themselves to their text, from where they stand.
+    const std::pair<QLabel*, QString> captions[] = {
+        {Label6, tr("Click to select drive manually:")},
+        {Label8, tr("Small, Fast")},
+        {Label9, tr("Quality:")},
+        {Label10, tr("Best")},
+    };
+    for (const auto& [label, text] : captions) {
+        label->setText(text);
+        label->adjustSize();
+    }
+    cbShowDebugInfo->setText(tr("Show Debugging Info"));
+    Stop1->setText(tr("Stop"));
+    ConvertKeep->setText(tr("Convert (keep originals)"));
+    Delete1->setText(tr("Delete"));
+    Play1->setText(tr("Play"));
+    Refresh1->setText(tr("List again"));
+    SafelyRemove1->setText(QCoreApplication::translate("RemovalText", removal_text::MenuEntry));
+    TrayShow->setText(WindowShown() ? tr("Hide") : tr("Show"));
+    TraySafelyRemove->setText(SafelyRemove1->text());
+    TrayQuit->setText(tr("Quit"));
+    ShowQuality();
+    setAccessibleNames();
+}
+
 void TVornicForm::setAccessibleNames()
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("TVornicForm", text); };
-    ExposeOnlyVisibleChildren("TVornicForm", QAccessible::Window);
     setAccessibleName(tr("Tunewell"));
     DeviceImage->setAccessibleName(tr("Picture of the player"));
     ScrollBar1->setAccessibleName(tr("Quality"));
@@ -525,7 +562,6 @@ QList<TDriveLink*> TVornicForm::DriveLinks() const
 
 void TVornicForm::FormCreate()
 {
-    ShowQuality();
     DeviceFileNames.clear();
     BringToFrontCount = 0;
     TrayIcon = new TSystray(this);
@@ -679,6 +715,8 @@ void TVornicForm::closeEvent(QCloseEvent* event)
 void TVornicForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
     if (event->type() == QEvent::WindowStateChange) {
         if (auto* app = TunewellApplication::instance())
             app->MainWindowMinimizedChanged(isMinimized());

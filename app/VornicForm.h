@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app/Translations.h"
 #include "player/PlayerSession.h"
 #include "view/PlayerView.h"
 #include "view/StatusLines.h"
@@ -36,7 +37,10 @@ class TransferRun;
 class TVornicForm : public QWidget, public PlayerView {
     Q_OBJECT
 public:
-    explicit TVornicForm(QWidget* parent = nullptr);
+    // 'translations' shows Tunewell's texts in the language of the player attached (or the
+    // desktop's); by default .qm files are looked for where the program is.
+    explicit TVornicForm(std::unique_ptr<Translations> translations = std::make_unique<Translations>(),
+                         QWidget* parent = nullptr);
     ~TVornicForm() override;
 
     // All drive links sorted by letter, C: .. K:, which is also their on-screen order.
@@ -154,6 +158,9 @@ private:
     int BringToFrontCount = 0;
 
     void createControls();
+    // Sets every text the window itself shows (captions, menus, tooltips, accessible
+    // names, titles) in the language shown; again at each switch of language.
+    void retranslateUi();
     QLabel* addLabel(const QString& text, int left, int top, int width, int height);
     TDriveLink* addDriveLink(const QString& text, int left, int top, int width, int height);
     void showDriveToolTip(QHelpEvent* help, char letter);
@@ -161,6 +168,7 @@ private:
     bool PlayerAttached() const;
 
     // Declared before every child: they may refer to these until the window goes.
+    std::unique_ptr<Translations> m_translations;
     PlayerSession m_session;
     StatusLines m_statusLines;
     CanvasSettings m_canvas;
@@ -183,6 +191,10 @@ private:
     static constexpr int FocusFrameWidth = 2;
     QRect sliderFocusFrame() const;
     bool m_shownOnce = false;
+    // The window's own title as last set; a title a player gave (its language file's
+    // caption, "E:\ - name") is not replaced by a switch of language.
+    QString m_ownTitle;
+    bool m_lookingForPlayer = false;  // the program's title says it looks for a player
 };
 
 // Text for the EncodeQuality label: the slider position divided by ten, one decimal,

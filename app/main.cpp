@@ -163,9 +163,9 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("tunewell"));
     app.setApplicationVersion(QStringLiteral(TUNEWELL_VERSION));
     app.setDesktopFileName(QStringLiteral(TUNEWELL_APP_ID));
-    // The desktop's language until a player names its own (Translations::follow).
-    Translations translations;
-    translations.setLanguage(l10n::DesktopLanguage());
+    // The desktop's language until a player names its own; the window takes it over.
+    auto translations = std::make_unique<Translations>();
+    translations->setLanguage(l10n::DesktopLanguage());
 
     // File paths on the command line are handed over like a drop.
     QStringList files;
@@ -176,21 +176,13 @@ int main(int argc, char** argv)
     const SingleInstance::Outcome outcome = instance.Start(files);
     if (outcome == SingleInstance::Outcome::HandedOver)
         return 0;
-    if (outcome == SingleInstance::Outcome::Failed) {
-        std::fprintf(stderr, "Tunewell: the running instance ended without taking the files.\n");
-        return 1;
-    }
-    if (outcome == SingleInstance::Outcome::NotTaken) {
-        std::fprintf(stderr, "Tunewell: no player is attached; the files were not taken.\n");
-        return 1;
-    }
-    if (outcome == SingleInstance::Outcome::Refused) {
-        std::fprintf(stderr, "Tunewell: the running instance refused the files: a path it can never take.\n");
+    if (outcome != SingleInstance::Outcome::Primary) {
+        std::fprintf(stderr, "%s\n", qPrintable(SingleInstance::OutcomeText(outcome)));
         return 1;
     }
 
     app.SetTitle(QStringLiteral("Tunewell"));
-    TVornicForm form;
+    TVornicForm form(std::move(translations));
     QObject::connect(&instance, &SingleInstance::handOver, &form,
                      [&form](const QStringList& handed) { form.MyMsgHandler(handed); });
     QObject::connect(&instance, &SingleInstance::handOverRefused, &form, [](const QString& why) {

@@ -1,5 +1,6 @@
 #include "core/MessageListBox.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -55,11 +56,11 @@ MessageListBox::MessageListBox(const QString& text, const QStringList& lines, QW
     layout->addWidget(m_list, 1);
 
     // Copy and Select all, by their keys and from the list's menu.
-    auto* copy = new QAction(QStringLiteral("Copy"), m_list);
+    auto* copy = new QAction(QCoreApplication::translate("MessageListBox", "Copy"), m_list);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, &MessageListBox::copySelection);
-    auto* selectAll = new QAction(QStringLiteral("Select all"), m_list);
+    auto* selectAll = new QAction(QCoreApplication::translate("MessageListBox", "Select all"), m_list);
     selectAll->setShortcut(QKeySequence::SelectAll);
     selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(selectAll, &QAction::triggered, m_list, &QAbstractItemView::selectAll);

@@ -9,6 +9,8 @@
 #include "player/FileHelpers.h"
 #include "player/UiText.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -43,8 +45,9 @@ bool namedAsDecodable(const QString& source)
 QString refusalText(const QString& source, TransferFailure failure)
 {
     if (failure == TransferFailure::NotAudio)
-        return IsolatedPath(source)
-            + QStringLiteral(": There is no decoder installed for this kind of file in your system.");
+        return QCoreApplication::translate("MediaJob",
+                                           "%1: There is no decoder installed for this kind of file in your system.")
+            .arg(IsolatedPath(source));
     return IsolatedPath(source) + QStringLiteral(": ") + TransferFailureText(failure) + QLatin1Char('.');
 }
 
@@ -153,7 +156,7 @@ void MediaJob::showProgress()
     m_lastProgress = progress();
     const std::optional<int> percent = ProgressPercent(m_lastProgress);
     m_statusLine = UiText[15] + IsolatedPath(FileNamePart(m_source)) + QStringLiteral("... ")
-        + QString::number(m_lastProgress.bytes / 1024) + QStringLiteral("K done...")
+        + QCoreApplication::translate("MediaJob", "%1K done...").arg(m_lastProgress.bytes / 1024)
         + (percent ? QStringLiteral(" %1%").arg(*percent) : QString());
     m_figure = ProgressFigure(m_lastProgress);
     if (m_onProgress)
@@ -321,7 +324,8 @@ MediaJob::Step MediaJob::afterRender()
 
     if (m_play) {
         // It plays until the box is closed (or the job is stopped).
-        ShowMessage(QStringLiteral("Playing file ") + IsolatedPath(m_source) + QStringLiteral("...\nPress [OK] to stop."),
+        ShowMessage(QCoreApplication::translate("MediaJob", "Playing file %1...").arg(IsolatedPath(m_source))
+                        + QLatin1Char('\n') + QCoreApplication::translate("MediaJob", "Press [OK] to stop."),
                     [this, alive = std::weak_ptr<int>(m_alive)] {
                         // From the event loop: a box closed at once closes inside this call.
                         if (const auto held = alive.lock())

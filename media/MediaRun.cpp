@@ -1,5 +1,7 @@
 #include "media/MediaRun.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 std::optional<int> ProgressPercent(const MediaRunProgress& progress)
@@ -11,7 +13,7 @@ std::optional<int> ProgressPercent(const MediaRunProgress& progress)
 
 QString ProgressFigure(const MediaRunProgress& progress)
 {
-    QString text = QString::number(progress.bytes / 1024) + QStringLiteral("K");
+    QString text = QCoreApplication::translate("MediaRun", "%1K").arg(progress.bytes / 1024);
     if (const std::optional<int> percent = ProgressPercent(progress))
         text += QStringLiteral(" %1%").arg(*percent);
     return text;

@@ -1,27 +1,34 @@
 #include "platform/TransferFailure.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
+
+const char* TransferFailureSource(TransferFailure failure)
+{
+    switch (failure) {
+    case TransferFailure::None: return "";
+    case TransferFailure::PlayerFull: return QT_TRANSLATE_NOOP("TransferFailure", "Player is full");
+    case TransferFailure::PlayerReadOnly: return QT_TRANSLATE_NOOP("TransferFailure", "Player is read-only");
+    case TransferFailure::PlayerRemoved: return QT_TRANSLATE_NOOP("TransferFailure", "Player was removed");
+    case TransferFailure::AlreadyOnPlayer: return QT_TRANSLATE_NOOP("TransferFailure", "Already on the player");
+    case TransferFailure::NotAudio: return QT_TRANSLATE_NOOP("TransferFailure", "Not an audio file");
+    case TransferFailure::Damaged: return QT_TRANSLATE_NOOP("TransferFailure", "Damaged or unreadable file");
+    case TransferFailure::CouldNotRead: return QT_TRANSLATE_NOOP("TransferFailure", "Could not be read");
+    case TransferFailure::NameNotAllowed: return QT_TRANSLATE_NOOP("TransferFailure", "Name not allowed on the player");
+    case TransferFailure::Stopped: return QT_TRANSLATE_NOOP("TransferFailure", "Stopped");
+    case TransferFailure::SourceChanged: return QT_TRANSLATE_NOOP("TransferFailure", "The file changed while it was copied");
+    case TransferFailure::SourceChangedWhileConverted: return QT_TRANSLATE_NOOP("TransferFailure", "The file changed while it was converted");
+    case TransferFailure::FolderMoved: return QT_TRANSLATE_NOOP("TransferFailure", "The player's folder was moved meanwhile");
+    case TransferFailure::NotRegularFile: return QT_TRANSLATE_NOOP("TransferFailure", "Not a regular file");
+    case TransferFailure::Other: break;
+    }
+    return QT_TRANSLATE_NOOP("TransferFailure", "Could not be converted");
+}
 
 QString TransferFailureText(TransferFailure failure)
 {
-    switch (failure) {
-    case TransferFailure::None: return {};
-    case TransferFailure::PlayerFull: return QStringLiteral("Player is full");
-    case TransferFailure::PlayerReadOnly: return QStringLiteral("Player is read-only");
-    case TransferFailure::PlayerRemoved: return QStringLiteral("Player was removed");
-    case TransferFailure::AlreadyOnPlayer: return QStringLiteral("Already on the player");
-    case TransferFailure::NotAudio: return QStringLiteral("Not an audio file");
-    case TransferFailure::Damaged: return QStringLiteral("Damaged or unreadable file");
-    case TransferFailure::CouldNotRead: return QStringLiteral("Could not be read");
-    case TransferFailure::NameNotAllowed: return QStringLiteral("Name not allowed on the player");
-    case TransferFailure::Stopped: return QStringLiteral("Stopped");
-    case TransferFailure::SourceChanged: return QStringLiteral("The file changed while it was copied");
-    case TransferFailure::SourceChangedWhileConverted: return QStringLiteral("The file changed while it was converted");
-    case TransferFailure::FolderMoved: return QStringLiteral("The player's folder was moved meanwhile");
-    case TransferFailure::NotRegularFile: return QStringLiteral("Not a regular file");
-    case TransferFailure::Other: break;
-    }
-    return QStringLiteral("Could not be converted");
+    return QCoreApplication::translate("TransferFailure", TransferFailureSource(failure));
 }
 
 TransferFailure FailureFromWriteError(int err)

@@ -26,6 +26,8 @@ enum class TransferFailure {
 
 // The short reason shown in a failed row's last column; empty for None.
 QString TransferFailureText(TransferFailure failure);
+// The same text in English, for the diagnostic log ("" for None).
+const char* TransferFailureSource(TransferFailure failure);
 
 // The failure that errno err stands for when writing to the player (creating, writing,
 // renaming a file there), when nothing is known of the volume.

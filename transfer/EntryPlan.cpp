@@ -18,6 +18,7 @@
 #include "player/FileHelpers.h"
 #include "transfer/NumberedName.h"
 #include "transfer/PlayerFileName.h"
+#include "transfer/TransferJobs.h"
 #include "transfer/PlayerSongs.h"
 
 #include <QDir>

@@ -18,7 +18,7 @@ bool isOgg(const QString& name)
         || name.endsWith(QStringLiteral(".oga"), Qt::CaseInsensitive);
 }
 
-qint64 nanoseconds(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec; }
+qint64 modifiedNanoseconds(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec; }
 
 class Dir {
 public:
@@ -56,9 +56,9 @@ void PlayerSongs::refresh()
         const QString k = key(name);
         seen.insert(k);
         const auto it = m_files.constFind(k);
-        if (it != m_files.constEnd() && it->name == name && it->size == qint64(st.st_size) && it->modifiedNs == nanoseconds(st))
+        if (it != m_files.constEnd() && it->name == name && it->size == qint64(st.st_size) && it->modifiedNs == modifiedNanoseconds(st))
             continue;
-        add(name, qint64(st.st_size), nanoseconds(st));
+        add(name, qint64(st.st_size), modifiedNanoseconds(st));
     }
     const QStringList keys = m_files.keys();
     for (const QString& k : keys)
@@ -74,7 +74,7 @@ void PlayerSongs::update(const QString& path)
         forget(key(name));
         return;
     }
-    add(name, qint64(st.st_size), nanoseconds(st));
+    add(name, qint64(st.st_size), modifiedNanoseconds(st));
 }
 
 void PlayerSongs::add(const QString& name, qint64 size, qint64 modifiedNs)

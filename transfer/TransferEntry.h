@@ -31,8 +31,8 @@ struct TransferRun::Entry : Landing {
     bool stopped() const { return failure == TransferFailure::Stopped; }
     bool failed() const { return (failure != TransferFailure::None && !skipped) || !started; }
     bool reserves() const { return (plan == Plan::Write || plan == Plan::Replace) && state != EntryState::Done; }
-    QString reason() const
-    {
-        return TransferFailureText(started ? failure : TransferFailure::PlayerRemoved);
-    }
+    TransferFailure shownFailure() const { return started ? failure : TransferFailure::PlayerRemoved; }
+    // Why it did not reach the player: in the language shown, and in English for the log.
+    QString reason() const { return TransferFailureText(shownFailure()); }
+    QString logReason() const { return QString::fromUtf8(TransferFailureSource(shownFailure())); }
 };

@@ -1,6 +1,7 @@
 #include "transfer/TransferRun.h"
 #include "transfer/TransferEntry.h"
 
+#include "core/CountedText.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
 #include "media/DecodableTypes.h"
@@ -23,6 +24,7 @@
 #include "view/PlayerView.h"
 #include "view/QueueRows.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QThread>
 
@@ -33,35 +35,45 @@
 
 namespace {
 
-QString kibText(std::uint64_t bytes) { return QString::number(bytes / 1024) + QStringLiteral("K"); }
+QString kibText(std::uint64_t bytes) { return QCoreApplication::translate("TransferRun", "%1K").arg(bytes / 1024); }
 
 bool driveAttached(char letter) { return DriveInMask(Drives().logicalDrives(), letter); }
 
-QString countText(qsizetype n, const char* one, const char* many)
+// The run's summary, in the language shown or ('forLog') in English. The first part
+// names the files; the rest only counts them.
+QString summaryText(qsizetype written, qsizetype skipped, qsizetype failed, qsizetype stopped, bool forLog)
 {
-    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    const auto counted = [forLog](const char* text, qsizetype n) {
+        return forLog ? EnglishCountedText(text, n) : CountedText("TransferRun", text, n);
+    };
+    QStringList parts;
+    const auto add = [&](qsizetype n, const char* first, const char* later) {
+        if (n > 0)
+            parts << counted(parts.isEmpty() ? first : later, n);
+    };
+    const char* const onPlayer = QT_TRANSLATE_N_NOOP("TransferRun", "%n file(s) on the player");
+    add(written, onPlayer, onPlayer);
+    add(skipped, QT_TRANSLATE_N_NOOP("TransferRun", "%n file(s) already there"),
+        QT_TRANSLATE_N_NOOP("TransferRun", "%n already there"));
+    add(failed, QT_TRANSLATE_N_NOOP("TransferRun", "%n file(s) failed"), QT_TRANSLATE_N_NOOP("TransferRun", "%n failed"));
+    add(stopped, QT_TRANSLATE_N_NOOP("TransferRun", "%n file(s) stopped"), QT_TRANSLATE_N_NOOP("TransferRun", "%n stopped"));
+    if (parts.isEmpty()) {
+        const char* const nothing = QT_TRANSLATE_NOOP("TransferRun", "Nothing was transferred");
+        return forLog ? QString::fromUtf8(nothing) : QCoreApplication::translate("TransferRun", nothing);
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 }  // namespace
 
 QString RunSummaryText(qsizetype written, qsizetype skipped, qsizetype failed, qsizetype stopped)
 {
-    // The first part names the files; the rest only counts them.
-    QStringList parts;
-    auto add = [&](qsizetype n, const char* tail) {
-        if (n <= 0)
-            return;
-        parts << (parts.isEmpty() ? countText(n, "file ", "files ") + QLatin1String(tail)
-                                  : QString::number(n) + QLatin1Char(' ') + QLatin1String(tail));
-    };
-    if (written > 0)
-        parts << countText(written, "file", "files") + QStringLiteral(" on the player");
-    add(skipped, "already there");
-    add(failed, "failed");
-    add(stopped, "stopped");
-    if (parts.isEmpty())
-        return QStringLiteral("Nothing was transferred");
-    return parts.join(QStringLiteral(", "));
+    return summaryText(written, skipped, failed, stopped, false);
+}
+
+QString RunSummaryLogText(qsizetype written, qsizetype skipped, qsizetype failed, qsizetype stopped)
+{
+    return summaryText(written, skipped, failed, stopped, true);
 }
 
 
@@ -186,7 +198,8 @@ void TransferRun::TellNotTaken(const QStringList& paths)
         return;
     DebugLog(QStringLiteral("No player attached: ") + QString::number(paths.size())
              + QStringLiteral(" dropped file(s) not taken"));
-    emit notTaken(QStringLiteral("No player is attached: %1 file(s) not taken.").arg(paths.size()));
+    emit notTaken(CountedText("TransferRun", QT_TRANSLATE_N_NOOP("TransferRun", "No player is attached: %n file(s) not taken."),
+                              paths.size()));
 }
 
 void TransferRun::SetStatusNote(const QString& note)
@@ -307,7 +320,7 @@ void TransferRun::take(const FolderIntake& intake)
         if (!copiedAsItIs(file) && !IsSpecialFile(NativePath(file)))
             probe().request(file);
     for (const QString& folder : intake.emptyFolders) {
-        const QString text = QStringLiteral("There is no music in the folder ") + IsolatedPath(folder) + QStringLiteral(".");
+        const QString text = tr("There is no music in the folder %1.").arg(IsolatedPath(folder));
         if (QueueBusy())
             m_notices.append(text);
         else
@@ -345,9 +358,9 @@ void TransferRun::ShowQueueProgress()
 QString TransferRun::figureOf(const Entry& e) const
 {
     if (e.awaitingFlush)
-        return QStringLiteral("writing");
+        return tr("writing");
     if (e.copy)
-        return e.copy->bytesCopied() == 0 ? QStringLiteral("copying") : QStringLiteral("copying ") + kibText(e.copy->bytesCopied());
+        return e.copy->bytesCopied() == 0 ? tr("copying") : tr("copying %1").arg(kibText(e.copy->bytesCopied()));
     if (e.job)
         return e.job->figure();
     return {};
@@ -424,7 +437,7 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
         else if (e.stopped())
             DebugLog(QStringLiteral("Stopped: ") + DisplayPath(source));
         else if (e.failed())
-            DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + e.reason());
+            DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + e.logReason());
     }
     emit entryEnded(index,
                     e.skipped     ? QueueRows::Outcome::Skipped
@@ -708,6 +721,7 @@ void TransferRun::endPass()
             ++written;
     }
     outcome.summary = RunSummaryText(written, skipped, outcome.failures.size(), stopped);
+    const QString logSummary = RunSummaryLogText(written, skipped, outcome.failures.size(), stopped);
     ShowQueueProgress();
     // The outcomes stay for QueueEntryFailure; the jobs go.
     for (Entry& e : m_entries) {
@@ -721,7 +735,7 @@ void TransferRun::endPass()
     m_stopRequested = false;
     // Lists the player again; this also puts back the idle status lines and repaints.
     RefreshDeviceView(m_view, m_view.session().root());
-    DebugLog(outcome.summary);
+    DebugLog(logSummary);
     outcome.notices = std::exchange(m_notices, {});
     outcome.notMusic = std::exchange(m_skipped, 0);
     if (outcome.notMusic > 0)
@@ -734,7 +748,8 @@ void TransferRun::endPass()
 
 QString TransferOutcome::failureHeading() const
 {
-    return QString::number(failures.size()) + QStringLiteral(" of the files did not reach the player:");
+    return CountedText("TransferRun", QT_TRANSLATE_N_NOOP("TransferRun", "%n of the files did not reach the player:"),
+                       failures.size());
 }
 
 QStringList TransferOutcome::failureLines() const
@@ -744,7 +759,9 @@ QStringList TransferOutcome::failureLines() const
     for (const Failed& f : failures)
         lines.append(f.name + QStringLiteral(": ") + f.reason);
     if (notMusic > 0)
-        lines.append(QStringLiteral("%1 file(s) in the folders were not music and were skipped.").arg(notMusic));
+        lines.append(CountedText("TransferRun",
+                                 QT_TRANSLATE_N_NOOP("TransferRun", "%n file(s) in the folders were not music and were skipped."),
+                                 notMusic));
     return lines;
 }
 

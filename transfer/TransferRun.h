@@ -48,6 +48,8 @@ int TransferJobLimit();
 // What a pass did, in a few words: "12 files on the player, 3 already there, 1 failed";
 // parts that count nothing are left out.
 QString RunSummaryText(qsizetype written, qsizetype skipped, qsizetype failed, qsizetype stopped);
+// The same summary in English, for the diagnostic log.
+QString RunSummaryLogText(qsizetype written, qsizetype skipped, qsizetype failed, qsizetype stopped);
 
 // What a pass did, told once it has ended.
 struct TransferOutcome {

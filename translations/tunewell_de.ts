@@ -61,6 +61,229 @@
     </message>
 </context>
 <context>
+    <name>DeviceListing</name>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+</context>
+<context>
+    <name>GstGraph</name>
+    <message>
+        <source>No audio output device was found: nothing can be heard.</source>
+        <translation>Kein Audioausgabegerät gefunden: Es ist nichts zu hören.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaJob</name>
+    <message>
+        <source>%1: There is no decoder installed for this kind of file in your system.</source>
+        <translation>%1: Für diese Art von Datei ist auf Ihrem System kein Decoder installiert.</translation>
+    </message>
+    <message>
+        <source>%1K done...</source>
+        <translation>%1 KB fertig...</translation>
+    </message>
+    <message>
+        <source>Playing file %1...</source>
+        <translation>Datei %1 wird abgespielt...</translation>
+    </message>
+    <message>
+        <source>Press [OK] to stop.</source>
+        <translation>Zum Beenden [OK] drücken.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaRun</name>
+    <message>
+        <source>%1K</source>
+        <translation>%1K</translation>
+    </message>
+</context>
+<context>
+    <name>MessageListBox</name>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Alles auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>QueueRows</name>
+    <message>
+        <source>Queue</source>
+        <translation>Warteschlange</translation>
+    </message>
+    <message>
+        <source>Queued...</source>
+        <translation>Wartet...</translation>
+    </message>
+    <message>
+        <source>Transcoding...</source>
+        <translation>Umwandlung...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Gestoppt</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>RemovalText</name>
+    <message>
+        <source>Safely remove</source>
+        <translation>Sicher entfernen</translation>
+    </message>
+    <message>
+        <source>The player will be removed when the transfer ends.</source>
+        <translation>Der Player wird entfernt, sobald die Übertragung endet.</translation>
+    </message>
+    <message>
+        <source>Waiting for the transfer...</source>
+        <translation>Warten auf die Übertragung...</translation>
+    </message>
+    <message>
+        <source>Removing the player...</source>
+        <translation>Player wird entfernt...</translation>
+    </message>
+    <message>
+        <source>Writing its data and unmounting it.</source>
+        <translation>Daten werden geschrieben, Laufwerk wird ausgehängt.</translation>
+    </message>
+    <message>
+        <source>The player can be unplugged now.</source>
+        <translation>Der Player kann jetzt abgezogen werden.</translation>
+    </message>
+    <message>
+        <source>It was removed safely.</source>
+        <translation>Er wurde sicher entfernt.</translation>
+    </message>
+    <message>
+        <source>All data is written to the player.</source>
+        <translation>Alle Daten sind auf den Player geschrieben.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a drive: there is nothing to remove.</source>
+        <translation>Es ist ein Ordner, kein Laufwerk: Es gibt nichts zu entfernen.</translation>
+    </message>
+    <message>
+        <source>The system does not let Tunewell remove this drive.</source>
+        <translation>Das System lässt Tunewell dieses Laufwerk nicht entfernen.</translation>
+    </message>
+    <message>
+        <source>The player was not removed:</source>
+        <translation>Der Player wurde nicht entfernt:</translation>
+    </message>
+    <message>
+        <source>another program is using the player</source>
+        <translation>ein anderes Programm verwendet den Player</translation>
+    </message>
+    <message>
+        <source>you are not allowed to remove it</source>
+        <translation>Sie dürfen ihn nicht entfernen</translation>
+    </message>
+    <message>
+        <source>the disk service udisks2 is not running (the data is written)</source>
+        <translation>der Laufwerksdienst udisks2 läuft nicht (die Daten sind geschrieben)</translation>
+    </message>
+    <message>
+        <source>the system could not remove it (the data is written)</source>
+        <translation>das System konnte ihn nicht entfernen (die Daten sind geschrieben)</translation>
+    </message>
+    <message>
+        <source>its data could not be written</source>
+        <translation>seine Daten konnten nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>no player is attached</source>
+        <translation>es ist kein Player angeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user</source>
+        <translation>%1 gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>%1 is open to other users</source>
+        <translation>%1 ist für andere Benutzer offen</translation>
+    </message>
+    <message>
+        <source>%1 can be changed by other users</source>
+        <translation>%1 kann von anderen Benutzern geändert werden</translation>
+    </message>
+    <message>
+        <source>%1 is not an absolute folder</source>
+        <translation>%1 ist kein absoluter Ordnerpfad</translation>
+    </message>
+    <message>
+        <source>no home folder</source>
+        <translation>kein persönlicher Ordner</translation>
+    </message>
+    <message>
+        <source>Tunewell: no private folder for the single-instance lock (%1); running without it.</source>
+        <translation>Tunewell: Kein privater Ordner für die Einzelinstanz-Sperre (%1); es geht ohne sie weiter.</translation>
+    </message>
+    <message>
+        <source>Tunewell: cannot listen on %1 yet; trying again.</source>
+        <translation>Tunewell: Kann noch nicht auf %1 lauschen; neuer Versuch.</translation>
+    </message>
+    <message>
+        <source>Tunewell: cannot use the lock %1; running without it.</source>
+        <translation>Tunewell: Die Sperre %1 ist nicht nutzbar; es geht ohne sie weiter.</translation>
+    </message>
+    <message>
+        <source>Tunewell is busy; waiting for it to take the files...</source>
+        <translation>Tunewell ist beschäftigt; warte auf die Übernahme der Dateien...</translation>
+    </message>
+    <message>
+        <source>the running Tunewell does not take removal requests</source>
+        <translation>das laufende Tunewell nimmt keine Anfragen zum Entfernen an</translation>
+    </message>
+    <message>
+        <source>Tunewell: the running instance ended without taking the files.</source>
+        <translation>Tunewell: Die laufende Instanz wurde beendet, ohne die Dateien zu übernehmen.</translation>
+    </message>
+    <message>
+        <source>Tunewell: no player is attached; the files were not taken.</source>
+        <translation>Tunewell: Kein Player angeschlossen; die Dateien wurden nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>Tunewell: the running instance refused the files: a path it can never take.</source>
+        <translation>Tunewell: Die laufende Instanz hat die Dateien abgelehnt: ein Pfad, den sie nie annehmen kann.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPanel</name>
+    <message>
+        <source>%1 MB %2</source>
+        <translation>%1 MB %2</translation>
+    </message>
+</context>
+<context>
     <name>TDriveLink</name>
     <message>
         <source>Drive %1</source>
@@ -80,6 +303,25 @@
     <message>
         <source>Files being transferred</source>
         <translation>Dateien in Übertragung</translation>
+    </message>
+    <message>
+        <source>Files currently in the player memory</source>
+        <translation>Dateien im Speicher des Players</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>TStatusText</name>
+    <message>
+        <source>%1: %2 MB %3</source>
+        <translation>%1: %2 MB %3</translation>
     </message>
 </context>
 <context>
@@ -136,6 +378,62 @@
         <source>File commands</source>
         <translation>Dateibefehle</translation>
     </message>
+    <message>
+        <source>Quality %1 — about %2 kbit/s</source>
+        <translation>Qualität %1 — etwa %2 kbit/s</translation>
+    </message>
+    <message>
+        <source>Tunewell - Looking for player...</source>
+        <translation>Tunewell - Suche nach dem Player...</translation>
+    </message>
+    <message>
+        <source>Tunewell - Looking for player</source>
+        <translation>Tunewell - Suche nach dem Player</translation>
+    </message>
+    <message>
+        <source>Debug Console</source>
+        <translation>Debug-Konsole</translation>
+    </message>
+    <message>
+        <source>Tunewell - Drag and Drop Music to your Device!</source>
+        <translation>Tunewell - Musik per Drag &amp; Drop aufs Gerät!</translation>
+    </message>
+    <message>
+        <source>Click to select drive manually:</source>
+        <translation>Laufwerk von Hand wählen:</translation>
+    </message>
+    <message>
+        <source>Small, Fast</source>
+        <translation>Kompakt</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualität:</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>Show Debugging Info</source>
+        <translation>Debug-Infos zeigen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Convert (keep originals)</source>
+        <translation>Umwandeln (Originale behalten)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
 </context>
 <context>
     <name>TimeLeft</name>
@@ -171,6 +469,162 @@
         <translation>
             <numerusform>noch etwa %n h</numerusform>
             <numerusform>noch etwa %n h</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TransferFailure</name>
+    <message>
+        <source>Player is full</source>
+        <translation>Player ist voll</translation>
+    </message>
+    <message>
+        <source>Player is read-only</source>
+        <translation>Player ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>Player was removed</source>
+        <translation>Player wurde entfernt</translation>
+    </message>
+    <message>
+        <source>Already on the player</source>
+        <translation>Schon auf dem Player</translation>
+    </message>
+    <message>
+        <source>Not an audio file</source>
+        <translation>Keine Audiodatei</translation>
+    </message>
+    <message>
+        <source>Damaged or unreadable file</source>
+        <translation>Beschädigte oder unlesbare Datei</translation>
+    </message>
+    <message>
+        <source>Could not be read</source>
+        <translation>Nicht lesbar</translation>
+    </message>
+    <message>
+        <source>Name not allowed on the player</source>
+        <translation>Name auf dem Player nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Gestoppt</translation>
+    </message>
+    <message>
+        <source>The file changed while it was copied</source>
+        <translation>Die Datei hat sich beim Kopieren geändert</translation>
+    </message>
+    <message>
+        <source>The file changed while it was converted</source>
+        <translation>Die Datei hat sich beim Umwandeln geändert</translation>
+    </message>
+    <message>
+        <source>The player&apos;s folder was moved meanwhile</source>
+        <translation>Der Ordner des Players wurde inzwischen verschoben</translation>
+    </message>
+    <message>
+        <source>Could not be converted</source>
+        <translation>Nicht umwandelbar</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine normale Datei</translation>
+    </message>
+</context>
+<context>
+    <name>TransferRun</name>
+    <message>
+        <source>%1K</source>
+        <translation>%1K</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) on the player</source>
+        <translation>
+            <numerusform>%n Datei auf dem Player</numerusform>
+            <numerusform>%n Dateien auf dem Player</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) already there</source>
+        <translation>
+            <numerusform>%n Datei schon vorhanden</numerusform>
+            <numerusform>%n Dateien schon vorhanden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n already there</source>
+        <translation>
+            <numerusform>%n schon vorhanden</numerusform>
+            <numerusform>%n schon vorhanden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) failed</source>
+        <translation>
+            <numerusform>%n Datei fehlgeschlagen</numerusform>
+            <numerusform>%n Dateien fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n fehlgeschlagen</numerusform>
+            <numerusform>%n fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) stopped</source>
+        <translation>
+            <numerusform>%n Datei gestoppt</numerusform>
+            <numerusform>%n Dateien gestoppt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n gestoppt</numerusform>
+            <numerusform>%n gestoppt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was transferred</source>
+        <translation>Nichts wurde übertragen</translation>
+    </message>
+    <message numerus="yes">
+        <source>No player is attached: %n file(s) not taken.</source>
+        <translation>
+            <numerusform>Kein Player angeschlossen: %n Datei nicht übernommen.</numerusform>
+            <numerusform>Kein Player angeschlossen: %n Dateien nicht übernommen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>There is no music in the folder %1.</source>
+        <translation>Im Ordner %1 ist keine Musik.</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>schreibt</translation>
+    </message>
+    <message>
+        <source>copying</source>
+        <translation>kopiert</translation>
+    </message>
+    <message>
+        <source>copying %1</source>
+        <translation>kopiert %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the files did not reach the player:</source>
+        <translation>
+            <numerusform>%n Datei hat den Player nicht erreicht:</numerusform>
+            <numerusform>%n Dateien haben den Player nicht erreicht:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the folders were not music and were skipped.</source>
+        <translation>
+            <numerusform>%n Datei in den Ordnern war keine Musik und wurde übersprungen.</numerusform>
+            <numerusform>%n Dateien in den Ordnern waren keine Musik und wurden übersprungen.</numerusform>
         </translation>
     </message>
 </context>

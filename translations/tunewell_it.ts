@@ -61,6 +61,229 @@
     </message>
 </context>
 <context>
+    <name>DeviceListing</name>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+</context>
+<context>
+    <name>GstGraph</name>
+    <message>
+        <source>No audio output device was found: nothing can be heard.</source>
+        <translation>Nessun dispositivo di uscita audio trovato: non si sentirà nulla.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaJob</name>
+    <message>
+        <source>%1: There is no decoder installed for this kind of file in your system.</source>
+        <translation>%1: nel sistema non è installato alcun decodificatore per questo tipo di file.</translation>
+    </message>
+    <message>
+        <source>%1K done...</source>
+        <translation>%1 KB fatti...</translation>
+    </message>
+    <message>
+        <source>Playing file %1...</source>
+        <translation>Riproduzione del file %1...</translation>
+    </message>
+    <message>
+        <source>Press [OK] to stop.</source>
+        <translation>Premere [OK] per interrompere.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaRun</name>
+    <message>
+        <source>%1K</source>
+        <translation>%1K</translation>
+    </message>
+</context>
+<context>
+    <name>MessageListBox</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copia</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Seleziona tutto</translation>
+    </message>
+</context>
+<context>
+    <name>QueueRows</name>
+    <message>
+        <source>Queue</source>
+        <translation>Coda</translation>
+    </message>
+    <message>
+        <source>Queued...</source>
+        <translation>In coda...</translation>
+    </message>
+    <message>
+        <source>Transcoding...</source>
+        <translation>Conversione...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Saltato</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrotto</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Non riuscito</translation>
+    </message>
+</context>
+<context>
+    <name>RemovalText</name>
+    <message>
+        <source>Safely remove</source>
+        <translation>Rimozione sicura</translation>
+    </message>
+    <message>
+        <source>The player will be removed when the transfer ends.</source>
+        <translation>Il lettore verrà rimosso al termine del trasferimento.</translation>
+    </message>
+    <message>
+        <source>Waiting for the transfer...</source>
+        <translation>In attesa del trasferimento...</translation>
+    </message>
+    <message>
+        <source>Removing the player...</source>
+        <translation>Rimozione del lettore...</translation>
+    </message>
+    <message>
+        <source>Writing its data and unmounting it.</source>
+        <translation>Scrittura dei dati e smontaggio in corso.</translation>
+    </message>
+    <message>
+        <source>The player can be unplugged now.</source>
+        <translation>Ora è possibile scollegare il lettore.</translation>
+    </message>
+    <message>
+        <source>It was removed safely.</source>
+        <translation>È stato rimosso in sicurezza.</translation>
+    </message>
+    <message>
+        <source>All data is written to the player.</source>
+        <translation>Tutti i dati sono stati scritti sul lettore.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a drive: there is nothing to remove.</source>
+        <translation>È una cartella, non un&apos;unità: non c&apos;è nulla da rimuovere.</translation>
+    </message>
+    <message>
+        <source>The system does not let Tunewell remove this drive.</source>
+        <translation>Il sistema non consente a Tunewell di rimuovere questa unità.</translation>
+    </message>
+    <message>
+        <source>The player was not removed:</source>
+        <translation>Il lettore non è stato rimosso:</translation>
+    </message>
+    <message>
+        <source>another program is using the player</source>
+        <translation>un altro programma sta usando il lettore</translation>
+    </message>
+    <message>
+        <source>you are not allowed to remove it</source>
+        <translation>non si dispone dei permessi per rimuoverlo</translation>
+    </message>
+    <message>
+        <source>the disk service udisks2 is not running (the data is written)</source>
+        <translation>il servizio dei dischi udisks2 non è in esecuzione (i dati sono scritti)</translation>
+    </message>
+    <message>
+        <source>the system could not remove it (the data is written)</source>
+        <translation>il sistema non è riuscito a rimuoverlo (i dati sono scritti)</translation>
+    </message>
+    <message>
+        <source>its data could not be written</source>
+        <translation>non è stato possibile scriverne i dati</translation>
+    </message>
+    <message>
+        <source>no player is attached</source>
+        <translation>nessun lettore è collegato</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 non è leggibile</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 non è una cartella</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user</source>
+        <translation>%1 appartiene a un altro utente</translation>
+    </message>
+    <message>
+        <source>%1 is open to other users</source>
+        <translation>%1 è accessibile ad altri utenti</translation>
+    </message>
+    <message>
+        <source>%1 can be changed by other users</source>
+        <translation>%1 può essere modificata da altri utenti</translation>
+    </message>
+    <message>
+        <source>%1 is not an absolute folder</source>
+        <translation>%1 non è un percorso di cartella assoluto</translation>
+    </message>
+    <message>
+        <source>no home folder</source>
+        <translation>nessuna cartella home</translation>
+    </message>
+    <message>
+        <source>Tunewell: no private folder for the single-instance lock (%1); running without it.</source>
+        <translation>Tunewell: nessuna cartella privata per il blocco di istanza singola (%1); si prosegue senza.</translation>
+    </message>
+    <message>
+        <source>Tunewell: cannot listen on %1 yet; trying again.</source>
+        <translation>Tunewell: impossibile ascoltare su %1 per ora; nuovo tentativo.</translation>
+    </message>
+    <message>
+        <source>Tunewell: cannot use the lock %1; running without it.</source>
+        <translation>Tunewell: impossibile usare il blocco %1; si prosegue senza.</translation>
+    </message>
+    <message>
+        <source>Tunewell is busy; waiting for it to take the files...</source>
+        <translation>Tunewell è occupato; in attesa che accetti i file...</translation>
+    </message>
+    <message>
+        <source>the running Tunewell does not take removal requests</source>
+        <translation>il Tunewell in esecuzione non accetta richieste di rimozione</translation>
+    </message>
+    <message>
+        <source>Tunewell: the running instance ended without taking the files.</source>
+        <translation>Tunewell: l&apos;istanza in esecuzione è terminata senza accettare i file.</translation>
+    </message>
+    <message>
+        <source>Tunewell: no player is attached; the files were not taken.</source>
+        <translation>Tunewell: nessun lettore collegato; i file non sono stati accettati.</translation>
+    </message>
+    <message>
+        <source>Tunewell: the running instance refused the files: a path it can never take.</source>
+        <translation>Tunewell: l&apos;istanza in esecuzione ha rifiutato i file: un percorso che non può mai accettare.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPanel</name>
+    <message>
+        <source>%1 MB %2</source>
+        <translation>%1 MB %2</translation>
+    </message>
+</context>
+<context>
     <name>TDriveLink</name>
     <message>
         <source>Drive %1</source>
@@ -80,6 +303,25 @@
     <message>
         <source>Files being transferred</source>
         <translation>File in trasferimento</translation>
+    </message>
+    <message>
+        <source>Files currently in the player memory</source>
+        <translation>File nella memoria del lettore</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Dimensione</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
+    </message>
+</context>
+<context>
+    <name>TStatusText</name>
+    <message>
+        <source>%1: %2 MB %3</source>
+        <translation>%1: %2 MB %3</translation>
     </message>
 </context>
 <context>
@@ -136,6 +378,62 @@
         <source>File commands</source>
         <translation>Comandi sui file</translation>
     </message>
+    <message>
+        <source>Quality %1 — about %2 kbit/s</source>
+        <translation>Qualità %1 — circa %2 kbit/s</translation>
+    </message>
+    <message>
+        <source>Tunewell - Looking for player...</source>
+        <translation>Tunewell - Ricerca del lettore...</translation>
+    </message>
+    <message>
+        <source>Tunewell - Looking for player</source>
+        <translation>Tunewell - Ricerca del lettore</translation>
+    </message>
+    <message>
+        <source>Debug Console</source>
+        <translation>Console di debug</translation>
+    </message>
+    <message>
+        <source>Tunewell - Drag and Drop Music to your Device!</source>
+        <translation>Tunewell - Trascina la musica sul dispositivo!</translation>
+    </message>
+    <message>
+        <source>Click to select drive manually:</source>
+        <translation>Scegli l&apos;unità a mano:</translation>
+    </message>
+    <message>
+        <source>Small, Fast</source>
+        <translation>Compatto</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualità:</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>Show Debugging Info</source>
+        <translation>Mostra info di debug</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Interrompi</translation>
+    </message>
+    <message>
+        <source>Convert (keep originals)</source>
+        <translation>Converti (mantieni originali)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Riproduci</translation>
+    </message>
 </context>
 <context>
     <name>TimeLeft</name>
@@ -171,6 +469,162 @@
         <translation>
             <numerusform>manca circa %n h</numerusform>
             <numerusform>mancano circa %n h</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TransferFailure</name>
+    <message>
+        <source>Player is full</source>
+        <translation>Lettore pieno</translation>
+    </message>
+    <message>
+        <source>Player is read-only</source>
+        <translation>Lettore di sola lettura</translation>
+    </message>
+    <message>
+        <source>Player was removed</source>
+        <translation>Lettore rimosso</translation>
+    </message>
+    <message>
+        <source>Already on the player</source>
+        <translation>Già sul lettore</translation>
+    </message>
+    <message>
+        <source>Not an audio file</source>
+        <translation>Non è un file audio</translation>
+    </message>
+    <message>
+        <source>Damaged or unreadable file</source>
+        <translation>File danneggiato o illeggibile</translation>
+    </message>
+    <message>
+        <source>Could not be read</source>
+        <translation>Impossibile leggerlo</translation>
+    </message>
+    <message>
+        <source>Name not allowed on the player</source>
+        <translation>Nome non consentito sul lettore</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrotto</translation>
+    </message>
+    <message>
+        <source>The file changed while it was copied</source>
+        <translation>Il file è cambiato durante la copia</translation>
+    </message>
+    <message>
+        <source>The file changed while it was converted</source>
+        <translation>Il file è cambiato durante la conversione</translation>
+    </message>
+    <message>
+        <source>The player&apos;s folder was moved meanwhile</source>
+        <translation>La cartella del lettore è stata spostata nel frattempo</translation>
+    </message>
+    <message>
+        <source>Could not be converted</source>
+        <translation>Impossibile convertirlo</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Non è un file normale</translation>
+    </message>
+</context>
+<context>
+    <name>TransferRun</name>
+    <message>
+        <source>%1K</source>
+        <translation>%1K</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) on the player</source>
+        <translation>
+            <numerusform>%n file sul lettore</numerusform>
+            <numerusform>%n file sul lettore</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) already there</source>
+        <translation>
+            <numerusform>%n file già presente</numerusform>
+            <numerusform>%n file già presenti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n already there</source>
+        <translation>
+            <numerusform>%n già presente</numerusform>
+            <numerusform>%n già presenti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) failed</source>
+        <translation>
+            <numerusform>%n file non riuscito</numerusform>
+            <numerusform>%n file non riusciti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n non riuscito</numerusform>
+            <numerusform>%n non riusciti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) stopped</source>
+        <translation>
+            <numerusform>%n file interrotto</numerusform>
+            <numerusform>%n file interrotti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n interrotto</numerusform>
+            <numerusform>%n interrotti</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was transferred</source>
+        <translation>Non è stato trasferito nulla</translation>
+    </message>
+    <message numerus="yes">
+        <source>No player is attached: %n file(s) not taken.</source>
+        <translation>
+            <numerusform>Nessun lettore collegato: %n file non accettato.</numerusform>
+            <numerusform>Nessun lettore collegato: %n file non accettati.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>There is no music in the folder %1.</source>
+        <translation>Nella cartella %1 non c&apos;è musica.</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>scrittura</translation>
+    </message>
+    <message>
+        <source>copying</source>
+        <translation>copia</translation>
+    </message>
+    <message>
+        <source>copying %1</source>
+        <translation>copia %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the files did not reach the player:</source>
+        <translation>
+            <numerusform>%n file non ha raggiunto il lettore:</numerusform>
+            <numerusform>%n file non hanno raggiunto il lettore:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the folders were not music and were skipped.</source>
+        <translation>
+            <numerusform>%n file nelle cartelle non era musica ed è stato saltato.</numerusform>
+            <numerusform>%n file nelle cartelle non erano musica e sono stati saltati.</numerusform>
         </translation>
     </message>
 </context>

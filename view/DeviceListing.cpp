@@ -8,6 +8,7 @@
 #include "view/PlayerView.h"
 #include "view/StatusPanel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <dirent.h>
@@ -101,7 +102,7 @@ void ListDeviceFiles(PlayerView& view, const QString& folder)
                 continue;
             TFileRow row;
             row.caption = DisplayName(DisplayPath(PathFromNative(name)));
-            row.size = QString::number(size / 1024) + QStringLiteral(" KB");
+            row.size = QCoreApplication::translate("DeviceListing", "%1 KB").arg(size / 1024);
             if (ext == ".ogg") {
                 row.image = 1;
                 row.info = playable;

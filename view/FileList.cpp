@@ -58,8 +58,9 @@ TFileList::TFileList(QWidget* parent)
     , m_list(new QListView(this))
     , m_report(new QTreeView(this))
 {
-    m_model->setHorizontalHeaderLabels({QStringLiteral("Files currently in the player memory"),
-                                        QStringLiteral("Size"), QStringLiteral("Status")});
+    m_model->setHorizontalHeaderLabels({QCoreApplication::translate("TFileList", "Files currently in the player memory"),
+                                        QCoreApplication::translate("TFileList", "Size"),
+                                        QCoreApplication::translate("TFileList", "Status")});
 
     m_list->setModel(m_model);
     // A long path keeps both ends in view: the folder it starts with and the file's name.
@@ -104,14 +105,26 @@ TFileList::TFileList(QWidget* parent)
 
     // What a screen reader calls the list in each of its styles; it finds only the one shown.
     ExposeOnlyVisibleChildren("TFileList", QAccessible::LayeredPane);
-    m_list->setAccessibleName(QCoreApplication::translate("TFileList", "Files on the player"));
-    m_report->setAccessibleName(QCoreApplication::translate("TFileList", "Files being transferred"));
-    setAccessibleName(m_list->accessibleName());
+    setAccessibleNames();
 
     addWidget(m_list);
     addWidget(m_report);
     setCurrentWidget(m_list);
     setFocusProxy(m_list);  // keyboard focus goes to the view on show
+}
+
+void TFileList::setAccessibleNames()
+{
+    m_list->setAccessibleName(QCoreApplication::translate("TFileList", "Files on the player"));
+    m_report->setAccessibleName(QCoreApplication::translate("TFileList", "Files being transferred"));
+    setAccessibleName(currentWidget() == m_report ? m_report->accessibleName() : m_list->accessibleName());
+}
+
+void TFileList::changeEvent(QEvent* event)
+{
+    QStackedWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setAccessibleNames();
 }
 
 void TFileList::setViewStyle(ViewStyle style)

@@ -64,8 +64,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // What a screen reader calls each of the two views, in the language shown.
+    void setAccessibleNames();
     void updateItemWidth(const QList<TFileRow>& rows);
 
     QStandardItemModel* m_model;

@@ -3,6 +3,12 @@
 #include "view/FileList.h"
 #include "view/PlayerView.h"
 
+#include <QCoreApplication>
+
+namespace {
+QString rowText(const char* source) { return QCoreApplication::translate("QueueRows", source); }
+}  // namespace
+
 QueueRows::QueueRows(PlayerView& view, QObject* parent) : QObject(parent), m_view(view) {}
 
 TFileList& QueueRows::list() { return *m_view.fileList(); }
@@ -11,7 +17,7 @@ void QueueRows::begin()
 {
     m_rows.clear();
     list().clearRows();
-    list().setColumnCaption(0, QStringLiteral("Queue"));
+    list().setColumnCaption(0, rowText(QT_TRANSLATE_NOOP("QueueRows", "Queue")));
     list().setViewStyle(TFileList::vsReport);
 }
 
@@ -42,18 +48,18 @@ void QueueRows::queued(int index, const QString& source)
     row.caption = source;
     list().setCaption(index, source);
     list().setToolTip(index, source);
-    show(index, QStringLiteral("?"), QStringLiteral("Queued..."));
+    show(index, QStringLiteral("?"), rowText(QT_TRANSLATE_NOOP("QueueRows", "Queued...")));
 }
 
-void QueueRows::progress(int index, const QString& figure) { show(index, figure, QStringLiteral("Transcoding...")); }
+void QueueRows::progress(int index, const QString& figure) { show(index, figure, rowText(QT_TRANSLATE_NOOP("QueueRows", "Transcoding..."))); }
 
 void QueueRows::ended(int index, Outcome outcome, const QString& reason)
 {
     switch (outcome) {
-    case Outcome::Written: return show(index, QStringLiteral("OK"), QStringLiteral("OK"));
-    case Outcome::Skipped: return show(index, QStringLiteral("Skipped"), reason);
-    case Outcome::Stopped: return show(index, QStringLiteral("Stopped"), QStringLiteral("Stopped"));
-    case Outcome::Failed: return show(index, QStringLiteral("Failed"), reason);
+    case Outcome::Written: return show(index, rowText(QT_TRANSLATE_NOOP("QueueRows", "OK")), rowText(QT_TRANSLATE_NOOP("QueueRows", "OK")));
+    case Outcome::Skipped: return show(index, rowText(QT_TRANSLATE_NOOP("QueueRows", "Skipped")), reason);
+    case Outcome::Stopped: return show(index, rowText(QT_TRANSLATE_NOOP("QueueRows", "Stopped")), rowText(QT_TRANSLATE_NOOP("QueueRows", "Stopped")));
+    case Outcome::Failed: return show(index, rowText(QT_TRANSLATE_NOOP("QueueRows", "Failed")), reason);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "player/UiText.h"
 #include "view/StatusLines.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -246,7 +247,7 @@ void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, Ca
     s.brushColour = Qt::white;
     drawText(Canvas, s, cx - 25, Bottom + 7, UiText[4]);
     // Megabytes of 1048576 bytes, truncated; a failed query (-1) shows 0.
-    const QString label = QString::number(freeBytes / 1048576) + QStringLiteral(" MB ") + UiText[4];
+    const QString label = QCoreApplication::translate("StatusPanel", "%1 MB %2").arg(QString::number(freeBytes / 1048576), UiText[4]);
     drawText(Canvas, s, cx - 25, Bottom + 7, label);
     drawText(Canvas, s, cx - 5, Top - 15, QString(QLatin1Char(Drive)) + QLatin1Char(':'));
 }

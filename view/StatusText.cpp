@@ -5,6 +5,7 @@
 #include "player/UiText.h"
 #include "view/StatusLines.h"
 
+#include <QCoreApplication>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDateTime>
@@ -75,8 +76,8 @@ QString TStatusText::freeSpace() const
     if (UiText[4].size() < 3 || !m_session.attached())
         return {};
     const DriveSpace space = Drives().space(letter);
-    return QString(QLatin1Char(letter)) + QStringLiteral(": ") + QString::number(space.freeBytes / 1048576)
-        + QStringLiteral(" MB ") + DisplayText(UiText[4]);
+    return QCoreApplication::translate("TStatusText", "%1: %2 MB %3")
+        .arg(QString(QLatin1Char(letter)), QString::number(space.freeBytes / 1048576), DisplayText(UiText[4]));
 }
 
 void TStatusText::Sync()

@@ -492,7 +492,7 @@ HRESULT GstGraph::Run()
         return E_FAIL;
     }
     if (m_renderer && RendererIsSilent(m_renderer))
-        ShowMessage(QStringLiteral("No audio output device was found: nothing can be heard."));
+        ShowMessage(QCoreApplication::translate("GstGraph", "No audio output device was found: nothing can be heard."));
     return S_OK;
 }
 

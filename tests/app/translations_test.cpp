@@ -6,6 +6,7 @@
 #include "player/UiText.h"
 #include "support/TestFiles.h"
 #include "transfer/TimeLeft.h"
+#include "transfer/TransferRun.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -91,6 +92,40 @@ TEST_F(TranslationsTest, PluralFormsOfTheTimeLeft)
     ASSERT_TRUE(translations->setLanguage(QLocale::Italian));
     EXPECT_EQ(TimeLeftText(3600).toStdString(), "manca circa 1 h");
     EXPECT_EQ(TimeLeftText(3725).toStdString(), "mancano circa 1 h 3 min");
+}
+
+// A run's summary and its failure box count in each language's plural forms; English
+// has no translation and gets its plural from the count too. The log keeps English.
+TEST_F(TranslationsTest, CountedTextsOfARun)
+{
+    const struct {
+        QLocale::Language language;
+        qsizetype written, skipped, failed, stopped;
+        const char* summary;
+    } cases[] = {
+        {QLocale::English, 1, 0, 1, 0, "1 file on the player, 1 failed"},
+        {QLocale::English, 0, 2, 0, 1, "2 files already there, 1 stopped"},
+        {QLocale::French, 1, 0, 1, 0, "1 fichier sur le baladeur, 1 en échec"},
+        {QLocale::French, 2, 3, 0, 2, "2 fichiers sur le baladeur, 3 déjà présents, 2 arrêtés"},
+        {QLocale::German, 0, 1, 2, 0, "1 Datei schon vorhanden, 2 fehlgeschlagen"},
+        {QLocale::Spanish, 0, 0, 0, 0, "No se transfirió nada"},
+        {QLocale::Dutch, 0, 0, 3, 0, "3 bestanden mislukt"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(translations->setLanguage(c.language));
+        EXPECT_EQ(RunSummaryText(c.written, c.skipped, c.failed, c.stopped).toStdString(), c.summary);
+    }
+    ASSERT_TRUE(translations->setLanguage(QLocale::French));
+    EXPECT_EQ(RunSummaryLogText(2, 0, 1, 0).toStdString(), "2 files on the player, 1 failed");
+    TransferOutcome outcome;
+    outcome.failures = {{QStringLiteral("a.mp3"), QStringLiteral("x")}};
+    outcome.notMusic = 3;
+    EXPECT_EQ(outcome.failureHeading().toStdString(), "1 fichier n'a pas atteint le baladeur :");
+    EXPECT_EQ(outcome.failureLines().last().toStdString(),
+              "3 fichiers des dossiers n'étaient pas de la musique et ont été ignorés.");
+    outcome.failures.append({QStringLiteral("b.mp3"), QStringLiteral("y")});
+    ASSERT_TRUE(translations->setLanguage(QLocale::German));
+    EXPECT_EQ(outcome.failureHeading().toStdString(), "2 Dateien haben den Player nicht erreicht:");
 }
 
 TEST_F(TranslationsTest, BuiltInTextsFollowTheFilesTextsStay)

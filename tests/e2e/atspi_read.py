@@ -8,6 +8,8 @@
                                       waits for an object of ROLE whose name matches REGEX
                                       (and that has STATE); prints "role|name|states"
   atspi_read.py status REGEX SECONDS  waits until the status bar's name matches REGEX
+  atspi_read.py texts                 prints every text a screen reader can read, one a line:
+                                      names, descriptions and text contents, every window
   atspi_read.py announced STOPFILE    counts the status bar's name-change events (what a
                                       screen reader speaks) until STOPFILE exists; prints
                                       "listening" once it listens, "announced N" at the end
@@ -174,6 +176,27 @@ def tree():
         print("  " * depth + "%s %r %r %s" % (n.getRoleName(), n.name, n.description, sorted(states(n))))
 
 
+def contents(node):
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return ""
+    return text.getText(0, text.characterCount)
+
+
+def texts():
+    root = app()
+    if root is None:
+        fail("tunewell is not on the accessibility bus")
+    seen = set()
+    for n, _ in walk(root):
+        for text in (n.name, n.description, contents(n)):
+            for line in (text or "").splitlines():
+                if line and line not in seen:
+                    seen.add(line)
+                    print(line)
+
+
 if __name__ == "__main__":
     what = sys.argv[1]
     if what == "tree":
@@ -186,6 +209,8 @@ if __name__ == "__main__":
         wait_object(sys.argv[2], sys.argv[3], float(sys.argv[4]), sys.argv[5] if len(sys.argv) > 5 else None)
     elif what == "status":
         wait_status(sys.argv[2], float(sys.argv[3]))
+    elif what == "texts":
+        texts()
     elif what == "announced":
         count_announced(sys.argv[2])
     else:
