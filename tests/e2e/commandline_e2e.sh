@@ -40,16 +40,30 @@ free=$(( ${DISPLAY#:} + 1 ))
 # The next number held only on the abstract socket, by a listener that never answers: it
 # must be passed over.
 while display_taken "$free"; do free=$((free + 1)); done
+# Another test (or a run in a chroot beside this one) may take a number meanwhile: the
+# listener moves on to the next one it can bind, and says which it holds.
 python3 - "$free" >"$e2e_tmp/abstract.out" <<'PY' &
-import socket, sys, time
+import os, socket, sys, time
+n = int(sys.argv[1])
 s = socket.socket(socket.AF_UNIX)
-s.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
+for n in range(n, n + 50):
+    if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+        continue
+    try:
+        s.bind("\0/tmp/.X11-unix/X%d" % n)
+        break
+    except OSError:
+        continue
+else:
+    sys.exit(1)
 s.listen(8)
-print("ready", flush=True)
+print("ready %d" % n, flush=True)
 time.sleep(60)
 PY
 e2e_pids+=("$!")
 wait_log "$e2e_tmp/abstract.out" '^ready' 10 || harness_fail "could not listen on an abstract socket"
+held=$(awk '/^ready/ {print $2}' "$e2e_tmp/abstract.out")
+free=$((held + 1))
 while display_taken "$free"; do free=$((free + 1)); done
 out=$(env -u WAYLAND_DISPLAY DISPLAY=":$free" timeout 20 "$TUNEWELL" 2>&1)
 rc=$?
