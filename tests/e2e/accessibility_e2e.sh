@@ -9,15 +9,10 @@ set -u
 TUNEWELL=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb_lib.sh"
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || e2e_skip "at-spi2-core is not installed"
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || e2e_skip "python3-pyatspi is not installed"
 e2e_require gst-launch-1.0
 xvfb_start
 wm_start
-"$launcher" --launch-immediately >"$e2e_tmp/atspi.log" 2>&1 &
-e2e_pids+=("$!")
-read_tree() { /usr/bin/python3 "$here/atspi_read.py" "$@"; }
+atspi_start
 
 player="$e2e_tmp/player"
 mkdir -p "$player" "$e2e_tmp/music"

@@ -9,14 +9,9 @@ set -u
 TUNEWELL=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb_lib.sh"
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || e2e_skip "at-spi2-core is not installed"
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || e2e_skip "python3-pyatspi is not installed"
 xvfb_start
 wm_start
-"$launcher" --launch-immediately >"$e2e_tmp/atspi.log" 2>&1 &
-e2e_pids+=("$!")
-a11y() { /usr/bin/python3 "$here/atspi_read.py" "$@"; }
+atspi_start
 
 player="$e2e_tmp/player"
 mkdir -p "$player"
@@ -28,13 +23,13 @@ export TUNEWELL_DRIVE_E="$player" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 tw_start
 wid=$(wait_window '^Keyboard test player$') || e2e_fail "the player was not found at start"
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
-a11y wait list 'Files on the player' 10 focused >/dev/null || e2e_fail "the list does not have the focus at start: $(a11y focused 2>&1)"
+read_tree wait list 'Files on the player' 10 focused >/dev/null || e2e_fail "the list does not have the focus at start: $(read_tree focused 2>&1)"
 
 # Waits until the focus is on an object of role $1 named $2 exactly.
 expect_focus() {
   local deadline=$((SECONDS + 5)) now
   while [ $SECONDS -lt $deadline ]; do
-    now=$(a11y focused 2>/dev/null)
+    now=$(read_tree focused 2>/dev/null)
     [ "$now" = "$1|$2" ] && return 0
     sleep 0.1
   done
@@ -56,7 +51,7 @@ for d in C D E F G H I J K; do
 done
 [ "$(slider_frame)" = "#FFFFFF" ] || e2e_fail "the slider's focus frame stays after the focus left: $(slider_frame)"
 xdotool key Tab
-now=$(a11y focused)
+now=$(read_tree focused)
 case "$now" in
   "list|Files on the player" | "list item|"*) ;;
   *) e2e_fail "Tab after K: goes to '$now', not back to the list" ;;
@@ -71,7 +66,7 @@ xdotool key Tab
 
 # --- Delete: the first row, selected with End and Home, goes; the other stays.
 xdotool key End Home
-first=$(a11y wait "list item" '.' 5 selected | cut -d'|' -f2) || e2e_fail "Home selected no row"
+first=$(read_tree wait "list item" '.' 5 selected | cut -d'|' -f2) || e2e_fail "Home selected no row"
 case "$first" in
   keep) gone="$player/keep.ogg" stays="$player/broken.mp3" ;;
   broken) gone="$player/broken.mp3" stays="$player/keep.ogg" ;;
@@ -86,15 +81,15 @@ while [ -e "$gone" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
 # --- F5 lists the player again: a file put there meanwhile shows.
 cp "$here/make_library.py" "$player/late.lrc"
 xdotool key F5
-a11y wait "list item" '^late$' 10 >/dev/null || e2e_fail "F5 did not list the player again"
+read_tree wait "list item" '^late$' 10 >/dev/null || e2e_fail "F5 did not list the player again"
 
 # --- Enter plays the selection; the broken file says why in a box.
 rm -f "$player/late.lrc" "$player/keep.ogg"
 [ -e "$player/broken.mp3" ] || head -c 20000 /dev/urandom >"$player/broken.mp3"
 xdotool key F5
-a11y wait "list item" '^broken$' 10 >/dev/null || e2e_fail "the broken file is not listed"
+read_tree wait "list item" '^broken$' 10 >/dev/null || e2e_fail "the broken file is not listed"
 xdotool key End Home Return
-a11y wait label 'broken\.mp3.*: Damaged or unreadable file\.' 20 >/dev/null \
+read_tree wait label 'broken\.mp3.*: Damaged or unreadable file\.' 20 >/dev/null \
   || e2e_fail "playing a damaged file gave no box saying why"
 box=$(wait_window '^Tunewell$' 10) || e2e_fail "no box window"
 xdotool windowactivate --sync "$box" 2>/dev/null; xdotool key Return

@@ -173,3 +173,15 @@ screenshot() {
   mkdir -p "$(dirname "$2")"
   import -window "$1" "$2" 2>/dev/null || e2e_fail "screenshot of window $1 failed"
 }
+
+# The accessibility bus (AT-SPI) for the display started here, as a screen reader's
+# desktop has it; skips where at-spi2-core or pyatspi is missing. read_tree reads the
+# program's tree through atspi_read.py. Call after xvfb_start.
+atspi_start() {
+  local launcher=/usr/libexec/at-spi-bus-launcher
+  [ -x "$launcher" ] || e2e_skip "at-spi2-core is not installed"
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || e2e_skip "python3-pyatspi is not installed"
+  "$launcher" --launch-immediately >"$e2e_tmp/atspi.log" 2>&1 &
+  e2e_pids+=("$!")
+}
+read_tree() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_read.py" "$@"; }
