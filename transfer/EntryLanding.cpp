@@ -76,25 +76,26 @@ EntryLanding::EntryLanding(QString root, char letter, const PlayerSongs& songs, 
 {
 }
 
-void EntryLanding::decide(const LandingSource& source, Landing& e, const Landing* partner) const
+bool EntryLanding::decide(const LandingSource& source, Landing& e, const Landing* partner) const
 {
     e.planLetter = m_letter;
     if (isLyrics(source.path))
         decideLyrics(source, e, partner);
-    else
-        decideSong(source, e);
+    else if (!decideSong(source, e))
+        return false;
     if (e.plan == Plan::Undecided) {
         e.plan = Plan::Full;  // ten thousand songs of one name: no name is left
-        return;
+        return true;
     }
     if (e.plan == Plan::Skip)
-        return;
+        return true;
     // Whether it fits: what is free now, less what the entries under way or decided are
     // still to write.
     e.predicted = source.copiedAsItIs ? FileSizeOf(source.path)
                                       : predictedTranscodeBytes(e.song, m_quality);
     if (e.predicted > 0 && m_free && e.predicted + reservedSpace() > *m_free)
         e.plan = Plan::Full;
+    return true;
 }
 
 // The other entry that will write the name with key 'key'; null when none.
@@ -139,7 +140,7 @@ bool EntryLanding::sameAs(const LandingSource& source, const Landing& e, const R
 // it, by the same source or the same bytes, or by its tags and length; an Ogg copy that is
 // a newer file of the same source replaces its older one. Otherwise it takes the first
 // free name of its own: a different song at a name is never touched.
-void EntryLanding::decideSong(const LandingSource& from, Landing& e) const
+bool EntryLanding::decideSong(const LandingSource& from, Landing& e) const
 {
     const QString& source = from.path;
     const QString& root = m_root;
@@ -152,11 +153,12 @@ void EntryLanding::decideSong(const LandingSource& from, Landing& e) const
         e.plan = Plan::Skip;
         e.target = target;
         e.match = how;
+        return true;
     };
-    // Another entry of this pass that brings the same song.
+    // Another entry of this pass that brings the same song and has not ended: wait for it.
     for (const Reservation& other : m_reserved) {
         if (!isLyrics(other.source.path) && sameAs(from, e, other))
-            return skipAs(other.landing->target, media::SongMatch::Known);
+            return false;
     }
     // A copy whose bytes are on the player already, under whatever name.
     if (copy) {
@@ -175,7 +177,7 @@ void EntryLanding::decideSong(const LandingSource& from, Landing& e) const
             e.plan = Plan::Replace;
             e.target = root + same->name;
             e.match = how;
-            return;
+            return true;
         }
         return skipAs(root + same->name, how);
     }
@@ -187,8 +189,9 @@ void EntryLanding::decideSong(const LandingSource& from, Landing& e) const
             continue;
         e.plan = Plan::Write;
         e.target = root + name;
-        return;
+        return true;
     }
+    return true;  // undecided: no name is left
 }
 
 // Lyrics: beside their song when it is in the pass (under the name the song gets or was

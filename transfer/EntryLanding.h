@@ -55,14 +55,17 @@ public:
     // Decides 'landing' for 'source' (its song already read into landing.song, for a
     // song). 'partner': for lyrics, the landing of their song in this pass (Write, Replace
     // or Skip), if any.
-    void decide(const LandingSource& source, Landing& landing, const Landing* partner) const;
+    // False, and 'landing' left undecided, while another entry of the pass that has not
+    // ended brings the same song: it is on the player only once that entry has ended
+    // well, so the decision waits for it (when it fails, this one goes itself).
+    bool decide(const LandingSource& source, Landing& landing, const Landing* partner) const;
 
     static bool isLyrics(const QString& source);
     // The folder a path is in, without its last slash.
     static QString folderPart(const QString& path);
 
 private:
-    void decideSong(const LandingSource& source, Landing& e) const;
+    bool decideSong(const LandingSource& source, Landing& e) const;
     void decideLyrics(const LandingSource& source, Landing& e, const Landing* partner) const;
     const Reservation* reservedBy(const QString& key) const;
     bool stemReserved(const QString& stemKey) const;

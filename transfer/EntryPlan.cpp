@@ -139,20 +139,5 @@ bool TransferRun::decide(int index)
     }
     const EntryLanding landing(root, letter, *songs, FreeSpaceOf(NativePath(root)), std::move(reserved),
                                m_jobs->mediaOptions().qualityPosition);
-    landing.decide({source, copy}, e, partner >= 0 ? &entryAt(partner) : nullptr);
-    if (e.plan == Plan::Skip && !lyrics) {
-        // The same song as an entry of this pass that has not ended: it is on the player
-        // only once that entry has ended well, so this one waits for it (when it fails,
-        // this one goes itself) rather than reading "Already on the player" too early.
-        for (std::size_t j = 0; j < m_entries.size(); ++j) {
-            const Entry& other = m_entries[j];
-            if (int(j) != index && other.reserves() && other.planLetter == letter && other.target == e.target) {
-                std::optional<media::SongInfo> song = std::move(e.song);
-                static_cast<Landing&>(e) = Landing{};
-                e.song = std::move(song);
-                return false;
-            }
-        }
-    }
-    return true;
+    return landing.decide({source, copy}, e, partner >= 0 ? &entryAt(partner) : nullptr);
 }
