@@ -428,7 +428,7 @@ TEST_F(MediaRunTest, EachFailureTellsItsReason)
 TEST_F(MediaRunTest, TheRunKeepsItsOwnCopiesOfThePathsItWasGiven)
 {
     // The queue hands over entries of a list that drops can grow (and so move) while the
-    // run pumps events. The run must not read them again afterwards.
+    // job runs on from the event loop. The job must not read them again afterwards.
     QStringList entries{source, final, temporary};
     graph.waits = {{1024, 0}, {1024, EC_COMPLETE}};
     graph.onWait = [&] {

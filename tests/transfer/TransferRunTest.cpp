@@ -75,7 +75,7 @@ protected:
         ResetUiTextDefaults();
         drives.plug('E', player.path());
         // Attached the way the window attaches a player, so that its poll for a new drive
-        // does not run while a transfer pumps events.
+        // does not run while a transfer goes on.
         form.Watcher().ActivatePlayerDrive('E');
         root = DriveRoot('E');
         form.Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
