@@ -99,9 +99,15 @@ def wait_status(pattern, seconds):
     deadline = time.monotonic() + seconds
     last = None
     while time.monotonic() < deadline:
-        bar = status_bar()
-        if bar is not None:
-            last = bar.name
+        try:
+            bar = status_bar()
+            name = bar.name if bar is not None else None
+        except GLib.Error:
+            # An object went away while the tree was read (rows are replaced when the
+            # list is read again); read it once more.
+            name = None
+        if name is not None:
+            last = name
             if re.search(pattern, last):
                 print(last)
                 return
@@ -158,12 +164,15 @@ def focused():
 def wait_object(role, pattern, seconds, state=None):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        root = app()
-        if root is not None:
-            for n, _ in walk(root):
-                if n.getRoleName() == role and re.search(pattern, n.name) and (state is None or state in states(n)):
-                    print("%s|%s|%s" % (n.getRoleName(), n.name, ",".join(sorted(states(n)))))
-                    return
+        try:
+            root = app()
+            if root is not None:
+                for n, _ in walk(root):
+                    if n.getRoleName() == role and re.search(pattern, n.name) and (state is None or state in states(n)):
+                        print("%s|%s|%s" % (n.getRoleName(), n.name, ",".join(sorted(states(n)))))
+                        return
+        except GLib.Error:
+            pass  # an object went away during the walk; walk again
         time.sleep(0.1)
     fail("no %s matching %r%s" % (role, pattern, "" if state is None else " that is " + state))
 
@@ -197,21 +206,38 @@ def texts():
                     print(line)
 
 
+def once_settled(read, tries=5):
+    """Runs a one-shot read; if an object went away while it was read (rows are replaced
+    when the list is read again), the read starts over, printing only a whole one."""
+    import contextlib
+    import io
+    for attempt in range(tries):
+        out = io.StringIO()
+        try:
+            with contextlib.redirect_stdout(out):
+                read()
+        except GLib.Error:
+            if attempt == tries - 1:
+                raise
+            time.sleep(0.2)
+            continue
+        sys.stdout.write(out.getvalue())
+        return
+
+
 if __name__ == "__main__":
     what = sys.argv[1]
     if what == "tree":
-        tree()
+        once_settled(tree)
     elif what == "check":
-        check()
+        once_settled(check)
     elif what == "focused":
-        focused()
+        once_settled(focused)
     elif what == "wait":
         wait_object(sys.argv[2], sys.argv[3], float(sys.argv[4]), sys.argv[5] if len(sys.argv) > 5 else None)
     elif what == "status":
         wait_status(sys.argv[2], float(sys.argv[3]))
     elif what == "texts":
-        texts()
+        once_settled(texts)
     elif what == "announced":
         count_announced(sys.argv[2])
-    else:
-        fail("unknown command " + what)
