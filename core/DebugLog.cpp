@@ -1,5 +1,6 @@
 #include "core/DebugLog.h"
 
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
@@ -33,13 +34,49 @@ QString OneLogLine(const QString& text)
 }
 
 namespace {
-// The log's own state: the innermost live DebugLogPrefix's text, and the console the
-// window gave it. Window thread only.
+// The log's own state: the innermost live DebugLogPrefix's text, the console the window
+// gave it, and the lines written while that console was not on screen. Window thread only.
 QString g_prefix;
 QPointer<QPlainTextEdit> g_console;
+QStringList g_unshown;
+
+// Lines go into the console once it is on screen. Laying out each line of a hidden
+// console would cost a run of thousands of small files more than copying them does.
+void showUnshown()
+{
+    if (g_console && !g_unshown.isEmpty())
+        g_console->appendPlainText(std::exchange(g_unshown, {}).join(QLatin1Char('\n')));
+}
+
+class ConsoleShown : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == g_console)
+            showUnshown();
+        return false;
+    }
+};
 }  // namespace
 
-void setDebugConsole(QPlainTextEdit* console) { g_console = console; }
+void setDebugConsole(QPlainTextEdit* console)
+{
+    showUnshown();
+    g_unshown.clear();
+    g_console = console;
+    if (console)
+        console->installEventFilter(new ConsoleShown(console));
+}
+
+void ClearDebugLog()
+{
+    g_unshown.clear();
+    if (g_console)
+        g_console->clear();
+}
 
 DebugLogPrefix::DebugLogPrefix(QString prefix) : m_previous(std::exchange(g_prefix, std::move(prefix))) {}
 DebugLogPrefix::~DebugLogPrefix() { g_prefix = std::move(m_previous); }
@@ -56,8 +93,12 @@ void DebugLog(const QString& raw)
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         std::fflush(stderr);
     }
-    if (g_console)
+    if (!g_console)
+        return;
+    if (g_console->isVisible() && g_unshown.isEmpty())
         g_console->appendPlainText(text);
+    else
+        g_unshown.append(text);
 }
 
 QStringList DebugLogLines()
@@ -68,5 +109,5 @@ QStringList DebugLogLines()
     const QTextDocument* doc = g_console->document();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         lines.append(b.text());
-    return lines;
+    return lines + g_unshown;
 }

@@ -11,12 +11,15 @@ void DebugLog(const QString& text);
 // The widget the lines go to; the main window gives its console when it is made. The log
 // lets go of it by itself when the widget is destroyed.
 void setDebugConsole(QPlainTextEdit* console);
+// Empties the console and the lines not yet in it.
+void ClearDebugLog();
 
 // A text as one console line: LF as "\n", CR as "\r", U+2028 and U+2029 as "\u2028"
 // and "\u2029" (backslash and letters); everything else unchanged.
 QString OneLogLine(const QString& text);
 
-// The console's lines, oldest first (for tests and diagnostics).
+// The log's lines, oldest first, also those not yet in the console (it takes them in
+// once it is on screen).
 QStringList DebugLogLines();
 
 // While one lives, the lines written by the code it encloses start with its prefix: those

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -326,6 +327,37 @@ bool FlushVolumeOf(const QByteArray& folder)
 {
     Fd fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.valid() && ::syncfs(fd.get()) == 0;
+}
+
+std::vector<TransferFailure> FlushAndName(const std::vector<StagedCopy*>& group)
+{
+    const auto problem = [](const QByteArray& folder, int err) {
+        return FailureInFolder(PathFromNative(folder), WriteFailureIn(folder, err));
+    };
+    // The data first.
+    std::map<QByteArray, TransferFailure> volumes;  // by folder
+    for (StagedCopy* copy : group) {
+        const QByteArray folder = copy->folder();
+        if (!volumes.count(folder))
+            volumes.emplace(folder, FlushVolumeOf(folder) ? TransferFailure::None : problem(folder, errno));
+    }
+    std::vector<TransferFailure> outcome;
+    outcome.reserve(group.size());
+    for (StagedCopy* copy : group) {
+        const TransferFailure flushed = volumes.at(copy->folder());
+        outcome.push_back(flushed != TransferFailure::None ? flushed : copy->commit());
+    }
+    // Then the names.
+    std::map<QByteArray, TransferFailure> folders;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const QByteArray folder = group[i]->folder();
+        if (outcome[i] == TransferFailure::None && !folders.count(folder))
+            folders.emplace(folder, SyncFolder(folder) ? TransferFailure::None : problem(folder, errno));
+    }
+    for (std::size_t i = 0; i < group.size(); ++i)
+        if (outcome[i] == TransferFailure::None)
+            outcome[i] = folders.at(group[i]->folder());
+    return outcome;
 }
 
 TransferFailure WriteFailureIn(const QByteArray& folder, int err)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Size in bytes of the file at path; 0 when nothing is there or it is a directory.
 std::uint64_t FileSizeOf(const QString& path);
@@ -80,6 +81,12 @@ private:
 // Flushes everything written to the file system of 'folder' (syncfs): the data of a group
 // of staged copies at once. False with errno set when the device refused.
 bool FlushVolumeOf(const QByteArray& folder);
+
+// Ends a group of staged copies: the data of their volumes flushed, then each given its
+// name, then each of their folders flushed once, so no name ever leads to a file that is
+// not whole on the device. The outcome of each, in the group's order (None: on the device
+// under its name). Safe to call from any thread.
+std::vector<TransferFailure> FlushAndName(const std::vector<StagedCopy*>& group);
 
 // True when both are regular files with the same bytes: sizes are compared first, so
 // files of different sizes are told apart without reading them.

@@ -1,13 +1,14 @@
 #pragma once
-// One copy to the player on a worker thread, so the window's event loop keeps running:
-// further drops join the queue and the row shows how much is copied. 'done' is called
-// from the event loop once it has ended. Cancelling ends it early; it then leaves nothing.
+// One copy to the player on a copy worker's thread, so the window's event loop keeps
+// running: further drops join the queue and the row shows how much is copied. 'done' is
+// called from the event loop once it has ended. Cancelling ends it early; it then leaves
+// nothing.
 #include "platform/FileOps.h"
 #include "platform/TransferFailure.h"
+#include "transfer/CopyWorker.h"
 
 #include <QByteArray>
-#include <QObject>
-#include <QThread>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -15,9 +16,11 @@ class CopyJob {
 public:
     using Done = std::function<void(TransferFailure failure)>;
 
-    // With 'replace' false the copy never replaces a file at 'to' (see CopyToPlayer).
-    CopyJob(QByteArray from, QByteArray to, bool replace = true);
-    // Cancels a copy still running and waits for its thread; 'done' is not called then.
+    // With 'replace' false the copy never replaces a file at 'to' (see CopyToPlayer). It
+    // runs on 'worker' after the copies handed to it before.
+    CopyJob(QByteArray from, QByteArray to, bool replace, std::shared_ptr<CopyWorker> worker);
+    // Cancels a copy still running and waits for it; one still waiting never runs; 'done'
+    // is not called then.
     ~CopyJob();
     CopyJob(const CopyJob&) = delete;
     CopyJob& operator=(const CopyJob&) = delete;
@@ -39,6 +42,5 @@ private:
     StagedCopy m_staged;
     CopyProgress m_progress;
     TransferFailure m_failure = TransferFailure::Other;
-    std::unique_ptr<QObject> m_context;  // receives the end; gone with the job
-    std::unique_ptr<QThread> m_worker;
+    WorkerCall m_call;  // last: gone first, so the copy is over before what it uses goes
 };

@@ -78,6 +78,16 @@ EntryLanding::EntryLanding(QString root, char letter, const PlayerSongs& songs, 
 
 bool EntryLanding::decide(const LandingSource& source, Landing& e, const Landing* partner) const
 {
+    if (!decidePlan(source, e, partner))
+        return false;
+    const QString name = FileNamePart(e.target);
+    e.targetKey = nameKey(name);
+    e.targetStemKey = nameKey(NameStem(name));
+    return true;
+}
+
+bool EntryLanding::decidePlan(const LandingSource& source, Landing& e, const Landing* partner) const
+{
     e.planLetter = m_letter;
     if (isLyrics(source.path))
         decideLyrics(source, e, partner);
@@ -102,7 +112,7 @@ bool EntryLanding::decide(const LandingSource& source, Landing& e, const Landing
 const Reservation* EntryLanding::reservedBy(const QString& key) const
 {
     for (const Reservation& other : m_reserved)
-        if (nameKey(FileNamePart(other.landing->target)) == key)
+        if (other.landing->targetKey == key)
             return &other;
     return nullptr;
 }
@@ -111,7 +121,7 @@ const Reservation* EntryLanding::reservedBy(const QString& key) const
 bool EntryLanding::stemReserved(const QString& stemKey) const
 {
     return std::any_of(m_reserved.begin(), m_reserved.end(), [&](const Reservation& other) {
-        return nameKey(NameStem(FileNamePart(other.landing->target))) == stemKey;
+        return other.landing->targetStemKey == stemKey;
     });
 }
 

@@ -29,6 +29,10 @@ struct Landing {
     // A skip or a replacement: how the file at 'target' was found to be its song (Known
     // also for the same bytes).
     media::SongMatch match = media::SongMatch::Different;
+    // The target's file name and its stem as the player compares names, set with the plan,
+    // so the later entries of a pass do not work them out again for every name they try.
+    QString targetKey;
+    QString targetStemKey;
 };
 
 // The source of an entry and how it goes.
@@ -67,6 +71,7 @@ public:
 private:
     bool decideSong(const LandingSource& source, Landing& e) const;
     void decideLyrics(const LandingSource& source, Landing& e, const Landing* partner) const;
+    bool decidePlan(const LandingSource& source, Landing& landing, const Landing* partner) const;
     const Reservation* reservedBy(const QString& key) const;
     bool stemReserved(const QString& stemKey) const;
     std::uint64_t reservedSpace() const;

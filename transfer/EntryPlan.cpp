@@ -97,7 +97,7 @@ bool TransferRun::decide(int index)
         e.plan = Plan::Refused;
         return true;
     }
-    const bool copy = copiedAsItIs(source);
+    const bool copy = entryCopiedAsItIs(index);
     const bool lyrics = isLyrics(source);
     if (!copy) {
         probe().request(source);
@@ -129,15 +129,19 @@ bool TransferRun::decide(int index)
         return false;  // the player's index is still being read
     // What the other entries not ended yet will write on this player.
     std::vector<Reservation> reserved;
-    for (std::size_t j = 0; j < m_entries.size(); ++j) {
-        const Entry& other = m_entries[j];
-        if (int(j) == index || !other.reserves() || other.planLetter != letter)
+    for (const int j : m_reserving) {
+        const Entry& other = m_entries[std::size_t(j)];
+        if (j == index || !other.reserves() || other.planLetter != letter)
             continue;
-        const QString& path = m_queue.at(int(j));
-        reserved.push_back({{path, copiedAsItIs(path)}, &other,
+        const QString& path = m_queue.at(j);
+        reserved.push_back({{path, entryCopiedAsItIs(j)}, &other,
                             other.job ? other.job->bytesWritten() : other.copy ? other.copy->bytesCopied() : 0});
     }
     const EntryLanding landing(root, letter, *songs, FreeSpaceOf(NativePath(root)), std::move(reserved),
                                m_jobs->mediaOptions().qualityPosition);
-    return landing.decide({source, copy}, e, partner >= 0 ? &entryAt(partner) : nullptr);
+    if (!landing.decide({source, copy}, e, partner >= 0 ? &entryAt(partner) : nullptr))
+        return false;
+    if (e.reserves())
+        m_reserving.insert(index);
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "media/SongInfo.h"
 
+#include "platform/FileOps.h"
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
 #include "view/DeviceListing.h"
@@ -127,6 +128,10 @@ bool IsCopiedAsItIs(const QString& source)
     if (!IsCopiedUnchanged(source))
         return false;
     if (source.endsWith(QStringLiteral(".lrc"), Qt::CaseInsensitive))
+        return true;
+    // Its first stream is read from the file: never from a pipe or a device, which could
+    // hold the read for ever (such a source is refused later, whatever this says).
+    if (IsSpecialFile(NativePath(source)))
         return true;
     return media::OggStartsWithVorbis(source).value_or(true);
 }

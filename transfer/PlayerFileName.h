@@ -25,5 +25,6 @@ bool IsCopiedUnchanged(const QString& source);
 // Whether 'source' goes to the player as it is: lyrics, and ".ogg" files unless their
 // first Ogg stream is something else than Vorbis (Opus, FLAC, only video), which an Ogg
 // Vorbis player cannot play: those are transcoded like any other file. A file that cannot
-// be opened or holds no Ogg page is left to the copy. Reads the file's first pages.
+// be opened, holds no Ogg page or is no regular file is left to the copy. Reads the file's
+// first pages.
 bool IsCopiedAsItIs(const QString& source);

@@ -59,6 +59,11 @@ double RunTimeLeft::elapsedSeconds() const { return m_doneWall + (m_busy.isValid
 
 std::optional<double> RunTimeLeft::secondsLeft(const QStringList& queue, int firstNotStarted) const
 {
+    // Without a pace there is nothing to tell, and a run of copies only never has one: the
+    // queue is not looked through then (thousands of small copies would each do it).
+    const RunPace pace{encodedSeconds(), elapsedSeconds()};
+    if (!PaceKnown(pace))
+        return std::nullopt;
     // Every duration needed is looked up (and so asked for) before any is found missing.
     double remaining = 0;
     bool unknown = false;
@@ -77,7 +82,7 @@ std::optional<double> RunTimeLeft::secondsLeft(const QStringList& queue, int fir
         queued.append(IsCopiedUnchanged(queue.at(i)) ? std::optional<double>(0.0) : m_durationOf(queue.at(i)));
     if (unknown)
         return std::nullopt;
-    return EstimateSecondsLeft(RunPace{encodedSeconds(), elapsedSeconds()}, remaining, queued);
+    return EstimateSecondsLeft(pace, remaining, queued);
 }
 
 QString RunStatusText(const RunTimeLeft& run, const QStringList& queue, int latestStarted, int firstNotStarted,

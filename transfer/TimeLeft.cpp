@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+bool PaceKnown(const RunPace& pace) { return pace.elapsedSeconds >= 1.0 && pace.encodedAudioSeconds > 0; }
+
 std::optional<double> EstimateSecondsLeft(const RunPace& pace, double remainingInCurrent,
                                           const QList<std::optional<double>>& queuedDurations)
 {
-    if (pace.elapsedSeconds < 1.0 || pace.encodedAudioSeconds <= 0)
+    if (!PaceKnown(pace))
         return std::nullopt;
     double audioLeft = std::max(0.0, remainingInCurrent);
     for (const std::optional<double>& d : queuedDurations) {

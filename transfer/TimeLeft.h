@@ -9,6 +9,9 @@ struct RunPace {
     double elapsedSeconds = 0;       // wall-clock seconds spent encoding them
 };
 
+// Whether a pace can be told yet: a second of encoding or more, and some audio encoded.
+bool PaceKnown(const RunPace& pace);
+
 // Seconds left: the audio still to encode (the rest of the file under way plus the queued
 // files' durations) at this run's pace. Nothing before the pace is known (under a second
 // of encoding, or no audio encoded yet) or while a queued file's duration is unknown.

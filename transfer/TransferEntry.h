@@ -24,7 +24,10 @@ struct TransferRun::Entry : Landing {
     bool started = true;                    // false: the player was gone before it could start
     char letter = 'Z';                      // the player it writes to
     bool driveLost = false;                 // ended because that drive went away
-    bool awaitingFlush = false;             // copied and renamed; its folder is not yet flushed
+    bool awaitingFlush = false;             // copied; waits for its group's flush and name
+    bool inCopyLine = false;                // handed to the copy worker, not yet ended
+    bool startTold = false;                 // its start is logged and shown
+    std::optional<bool> asItIs;             // copied as it is (known once asked)
     std::unique_ptr<media::MediaJob> job;   // a transcode under way
     std::unique_ptr<CopyJob> copy;          // a copy under way
 

@@ -10,5 +10,12 @@ std::unique_ptr<media::MediaJob> MediaJobFactory::transcode(const QString& sourc
 
 std::unique_ptr<CopyJob> MediaJobFactory::copy(const QByteArray& from, const QByteArray& to, bool replace)
 {
-    return std::make_unique<CopyJob>(from, to, replace);
+    return std::make_unique<CopyJob>(from, to, replace, copyWorker());
+}
+
+std::shared_ptr<CopyWorker> TransferJobFactory::copyWorker()
+{
+    if (!m_copies)
+        m_copies = std::make_shared<CopyWorker>();
+    return m_copies;
 }

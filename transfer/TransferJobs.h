@@ -28,12 +28,17 @@ public:
     // 'replace': whether the copy may replace a file of its name (an update the run decided).
     virtual std::unique_ptr<CopyJob> copy(const QByteArray& from, const QByteArray& to, bool replace) = 0;
 
+    // The one thread the copies run on, one after the other, made when first asked for;
+    // the run flushes and names its groups of copies there too.
+    std::shared_ptr<CopyWorker> copyWorker();
+
 private:
     media::MediaJobOptions m_mediaOptions;
+    std::shared_ptr<CopyWorker> m_copies;
 };
 
 // Media jobs whose graphs come from 'runtime' (the program's GStreamer runtime when null),
-// and copies on worker threads.
+// and copies on the copy worker.
 class MediaJobFactory : public TransferJobFactory {
 public:
     explicit MediaJobFactory(media::IMediaRuntime* runtime = nullptr) : m_runtime(runtime) {}

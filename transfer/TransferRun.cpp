@@ -108,6 +108,7 @@ TransferRun::~TransferRun()
     m_scans.clear();
     if (m_indexing.joinable())
         m_indexing.join();
+    m_flushing.reset();  // before the copies whose files it names
     // Anything still under way (the application is quitting) ends here and leaves nothing.
     for (Entry& e : m_entries) {
         e.job.reset();
@@ -141,10 +142,15 @@ TransferRun::Entry& TransferRun::entryAt(int index)
     return m_entries[std::size_t(index)];
 }
 
-bool TransferRun::anythingRunning() const
+bool TransferRun::anythingRunning() const { return !m_running.empty(); }
+
+// Entry 'index' is under way from now on (it stays so while its copy waits to be flushed).
+TransferRun::Entry& TransferRun::markRunning(int index)
 {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [](const Entry& e) { return e.state == EntryState::Running; });
+    Entry& e = entryAt(index);
+    e.state = EntryState::Running;
+    m_running.insert(index);
+    return e;
 }
 
 QString TransferRun::logPrefix(int index) const
@@ -188,8 +194,7 @@ bool TransferRun::copiedAsItIs(const QString& source)
     const auto known = m_asItIs.constFind(source);
     if (known != m_asItIs.constEnd())
         return *known;
-    // Whether an Ogg file holds Vorbis is read from the file: never from a pipe or device.
-    return *m_asItIs.insert(source, !IsSpecialFile(NativePath(source)) && IsCopiedAsItIs(source));
+    return *m_asItIs.insert(source, IsCopiedAsItIs(source));
 }
 
 void TransferRun::TellNotTaken(const QStringList& paths)
@@ -212,7 +217,6 @@ void TransferRun::SetStatusNote(const QString& note)
         m_view.statusLines().setFirst(m_progressLine);
     m_statusNote = note;
     showStatusNote();
-    m_view.paintNow();
 }
 
 // With a note set, it takes the top status line and the pass's own progress goes below.
@@ -347,8 +351,9 @@ void TransferRun::ShowQueueProgress()
     // Entries before the first unfinished one never change again.
     while (m_rowsSettled < int(m_entries.size()) && m_entries[std::size_t(m_rowsSettled)].state == EntryState::Done)
         ++m_rowsSettled;
-    for (int i = m_rowsSettled; i < int(m_entries.size()); ++i)
-        if (const Entry& e = m_entries[std::size_t(i)]; e.state == EntryState::Running)
+    // A copy that waits for its group's flush said so once (copyEnded).
+    for (const int i : m_running)
+        if (const Entry& e = m_entries[std::size_t(i)]; !e.awaitingFlush && e.startTold)
             emit entryProgress(i, figureOf(e));
     m_rows->flush();
 }
@@ -378,8 +383,8 @@ void TransferRun::append(const QStringList& paths)
 std::vector<media::MediaJob*> TransferRun::RunningMediaJobs() const
 {
     std::vector<media::MediaJob*> jobs;
-    for (const Entry& e : m_entries)
-        if (e.job && e.state == EntryState::Running && !e.job->finished())
+    for (const int i : m_running)
+        if (const Entry& e = m_entries[std::size_t(i)]; e.job && !e.job->finished())
             jobs.push_back(e.job.get());
     return jobs;
 }
@@ -397,16 +402,16 @@ void TransferRun::refreshProgress()
 {
     if (!QueueBusy())
         return;
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (const Entry& e = m_entries[i]; e.state == EntryState::Running && e.job)
-            m_timeLeft.progress(int(i), e.job->lastProgress());  // no second query of the stream
+    for (const int i : m_running)
+        if (const Entry& e = m_entries[std::size_t(i)]; e.job)
+            m_timeLeft.progress(i, e.job->lastProgress());  // no second query of the stream
     m_view.statusLines().setSecond(RunStatusText(m_timeLeft, m_queue, m_index, m_next, UiText[16]));
     showStatusNote();
     ShowQueueProgress();
 }
 
 // Entry 'index' has ended: its outcome is kept and logged, and the next entries start.
-void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
+void TransferRun::finishEntry(int index, TransferFailure failure, bool started, bool showProgress)
 {
     Entry& e = entryAt(index);
     if (e.state == EntryState::Done)
@@ -417,6 +422,12 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
         && (e.driveLost || (failure != TransferFailure::Stopped && !driveAttached(e.letter))))
         failure = TransferFailure::PlayerRemoved;
     e.state = EntryState::Done;
+    m_running.erase(index);
+    m_reserving.erase(index);
+    if (e.copy && !e.awaitingFlush)
+        --m_copying;
+    else if (e.job)
+        --m_transcoding;
     e.failure = failure;
     e.started = started;
     // What it wrote joins the player's index, for the entries after it.
@@ -445,7 +456,9 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started)
                     : e.failed()  ? QueueRows::Outcome::Failed
                                   : QueueRows::Outcome::Written,
                     e.reason());
-    ShowQueueProgress();
+    leaveCopyLine(index);
+    if (showProgress)
+        ShowQueueProgress();
     schedule();
 }
 
@@ -457,58 +470,62 @@ void TransferRun::copyEnded(int index, TransferFailure failure)
     if (failure != TransferFailure::None || !e.copy || !e.copy->stagesOnly() || !e.copy->staged().holdsFile())
         return finishEntry(index, failure, true);
     e.awaitingFlush = true;
+    --m_copying;
+    emit entryProgress(index, figureOf(e));
     if (m_unflushed.empty())
         m_unflushedSince.start();
     m_unflushed.push_back(index);
-    schedule();
-    flushCopiedFolders(false);
+    leaveCopyLine(index);
+    schedule();  // the next copy starts there, and the group is flushed once none follows
 }
 
-// Ends the copies whose files are written, as a group: their data flushed at once, then
-// each given its name, then their folder flushed once. When no copy runs any more, when
-// the group is large, or when its first has waited long enough (or 'now').
-void TransferRun::flushCopiedFolders(bool now)
+// The copy of entry 'index' is no longer on the worker; the next one there is the one
+// being written now.
+void TransferRun::leaveCopyLine(int index)
 {
-    if (m_unflushed.empty())
+    Entry& e = entryAt(index);
+    if (!e.inCopyLine)
         return;
-    const bool copying = std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) {
-        return e.state == EntryState::Running && e.copy && !e.awaitingFlush;
-    });
+    e.inCopyLine = false;
+    m_copyLine.erase(std::find(m_copyLine.begin(), m_copyLine.end(), index));
+    m_copyLineBytes -= e.predicted;
+    if (!m_copyLine.empty() && !entryAt(m_copyLine.front()).startTold)
+        showStarted(m_copyLine.front());
+}
+
+// Ends the copies whose files are written, as a group, on the copy worker (a slow device
+// never holds up the window): their data flushed at once, then each given its name, then
+// their folder flushed once. When no copy runs any more, when the group is large, or when
+// its first has waited long enough; one group at a time.
+void TransferRun::flushCopiedFolders()
+{
+    if (m_unflushed.empty() || m_flushing)
+        return;
     constexpr std::size_t LargestGroup = 256;
     constexpr qint64 LongestWaitMs = 500;
-    if (!now && copying && m_unflushed.size() < LargestGroup && m_unflushedSince.elapsed() < LongestWaitMs)
+    if (m_copying > 0 && m_unflushed.size() < LargestGroup && m_unflushedSince.elapsed() < LongestWaitMs)
         return;
-    const std::vector<int> group = std::exchange(m_unflushed, {});
-    const auto folderOf = [this](int index) {
-        const QString& target = entryAt(index).target;
-        return NativePath(target.left(target.lastIndexOf(QLatin1Char('/')) + 1));
-    };
-    const auto problem = [](const QByteArray& folder, int err) {
-        return FailureInFolder(PathFromNative(folder), WriteFailureIn(folder, err));
-    };
-    // The data first, so no name ever leads to a file that is not whole on the device.
-    QHash<QByteArray, TransferFailure> volumes;  // by folder
-    for (const int index : group) {
-        const QByteArray folder = folderOf(index);
-        if (!volumes.contains(folder))
-            volumes.insert(folder, FlushVolumeOf(folder) ? TransferFailure::None : problem(folder, errno));
-    }
-    std::vector<TransferFailure> outcome;
-    for (const int index : group) {
-        const TransferFailure flushed = volumes.value(folderOf(index));
-        outcome.push_back(flushed != TransferFailure::None ? flushed : entryAt(index).copy->staged().commit());
-    }
-    // Then the names.
-    QHash<QByteArray, TransferFailure> folders;
+    m_flushGroup = std::exchange(m_unflushed, {});
+    std::vector<StagedCopy*> staged;
+    staged.reserve(m_flushGroup.size());
+    for (const int index : m_flushGroup)
+        staged.push_back(&entryAt(index).copy->staged());  // the entries keep their copies until it has ended
+    auto outcome = std::make_shared<std::vector<TransferFailure>>();
+    m_flushing = std::make_unique<WorkerCall>(m_jobs->copyWorker());
+    m_flushing->start([staged = std::move(staged), outcome] { *outcome = FlushAndName(staged); },
+                      [this, outcome] { flushEnded(*outcome); });
+}
+
+void TransferRun::flushEnded(const std::vector<TransferFailure>& outcome)
+{
+    m_endedFlush = std::move(m_flushing);  // goes at the next step, once its call has returned
+    const std::vector<int> group = std::exchange(m_flushGroup, {});
     for (std::size_t i = 0; i < group.size(); ++i) {
-        const QByteArray folder = folderOf(group[i]);
-        if (outcome[i] == TransferFailure::None && !folders.contains(folder))
-            folders.insert(folder, SyncFolder(folder) ? TransferFailure::None : problem(folder, errno));
-    }
-    for (std::size_t i = 0; i < group.size(); ++i) {
+        finishEntry(group[i], i < outcome.size() ? outcome[i] : TransferFailure::Other, true, false);
         entryAt(group[i]).awaitingFlush = false;
-        finishEntry(group[i], outcome[i] != TransferFailure::None ? outcome[i] : folders.value(folderOf(group[i])), true);
     }
+    ShowQueueProgress();  // once for the group
+    schedule();           // a group that formed meanwhile is flushed there
 }
 
 // Starts entry 'index' as its plan says: a copy on its worker thread, or a transcode as a
@@ -516,49 +533,84 @@ void TransferRun::flushCopiedFolders(bool now)
 void TransferRun::startEntry(int index)
 {
     const QString source = m_queue.value(index);
-    Entry& e = entryAt(index);
-    e.state = EntryState::Running;
+    Entry& e = markRunning(index);
     m_index = index;
     e.letter = e.planLetter;
-    ShowQueueProgress();
     const QString root = DriveRoot(e.letter);
     if (e.plan == Plan::NoPlayer || e.letter == 'Z' || root.isEmpty())
         return finishEntry(index, TransferFailure::PlayerRemoved, false);  // nothing is written anywhere else
     const QString temporary = root + QStringLiteral("new_song.ogg");
-    const bool copy = copiedAsItIs(source);
+    const bool copy = entryCopiedAsItIs(index);
     m_timeLeft.startEntry(index, !copy);
-
-    m_view.statusLines().set(UiText[15] + IsolatedPath(FileNamePart(source)), RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]));
-    showStatusNote();
-    m_view.paintNow();
-    const DebugLogPrefix prefix(logPrefix(index));
-    DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(e.target));
-
     if (copy) {
         e.copy = m_jobs->copy(NativePath(source), NativePath(e.target), e.plan == Plan::Replace);
+        ++m_copying;
         // A group of copies is flushed, named and its folder flushed at once
         // (flushCopiedFolders), not each by itself: many small files would otherwise wait
         // for the device twice each.
         e.copy->stageOnly();
         if (m_stopRequested)
             e.copy->cancel();
-        ShowQueueProgress();
-        m_view.paintNow();
         e.copy->start([this, index](TransferFailure failure) { copyEnded(index, failure); });
+        // The worker copies one after the other: this one is told (its log line, the
+        // status lines, its row) once those handed over before it have ended.
+        e.inCopyLine = true;
+        m_copyLine.push_back(index);
+        m_copyLineBytes += e.predicted;
+        if (m_copyLine.size() == 1)
+            showStarted(index);
         return;
     }
+    showStarted(index);
     e.job = m_jobs->transcode(source, e.target, temporary, logPrefix(index));
+    ++m_transcoding;
     // A box would hold up every other entry until someone answers it: in a run of several
     // files a file no decoder takes is told in its row and in the summary instead.
     e.job->setDecoderBox(m_queue.size() == 1);
     e.job->setProgressListener([this, job = e.job.get()] {
         m_view.statusLines().setFirst(job->statusLine());
         refreshProgress();
-        m_view.paintNow();
     });
     e.job->start([this, index](bool ok, TransferFailure failure) {
         finishEntry(index, ok ? TransferFailure::None : failure, true);
     });
+    ShowQueueProgress();
+}
+
+// Entry 'index' is the one being written now: its log line, the status lines and its row.
+void TransferRun::showStarted(int index)
+{
+    Entry& e = entryAt(index);
+    e.startTold = true;
+    m_index = index;
+    const QString& source = m_queue.at(index);
+    // The window paints what changed from the event loop; nothing here waits for it.
+    m_view.statusLines().set(UiText[15] + IsolatedPath(FileNamePart(source)),
+                             RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]));
+    showStatusNote();
+    {
+        const DebugLogPrefix prefix(logPrefix(index));
+        DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(e.target));
+    }
+    if (e.copy)
+        ShowQueueProgress();
+}
+
+// Whether another copy may be handed to the worker: the copies waiting there are few and
+// small, so a Stop or a lost player ends them at once, and a big file goes alone.
+bool TransferRun::copyLineHasRoom() const
+{
+    constexpr std::size_t MostWaiting = 32;
+    constexpr std::uint64_t MostBytes = 8 * 1024 * 1024;
+    return m_copyLine.empty() || (m_copyLine.size() < MostWaiting && m_copyLineBytes < MostBytes);
+}
+
+bool TransferRun::entryCopiedAsItIs(int index)
+{
+    Entry& e = entryAt(index);
+    if (!e.asItIs)
+        e.asItIs = copiedAsItIs(m_queue.at(index));
+    return *e.asItIs;
 }
 
 
@@ -581,30 +633,31 @@ void TransferRun::step()
     // The jobs that ended since the last step; their own calls have returned by now.
     m_endedJobs.clear();
     m_endedCopies.clear();
+    m_endedFlush.reset();
     while (QueueBusy() && m_next < m_queue.size()) {
         const int index = m_next;
         if (m_stopRequested) {
             ++m_next;
-            entryAt(index).state = EntryState::Running;
+            markRunning(index);
             finishEntry(index, TransferFailure::Stopped, false);
             continue;
         }
         // Its drive and name are decided when it may start, so a drive picked meanwhile
-        // is the one it goes to.
-        int transcodes = 0, copies = 0;
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].state == EntryState::Running && !m_entries[i].awaitingFlush)
-                (copiedAsItIs(m_queue.value(int(i))) ? copies : transcodes) += 1;
-        const bool copy = copiedAsItIs(m_queue.at(index));
-        if (m_jobLimit == 1 ? transcodes + copies > 0 : copy ? copies > 0 : transcodes >= m_jobLimit)
+        // is the one it goes to. Copies queue up on the copy worker (copyLineHasRoom);
+        // with a limit of one, nothing else starts beside them.
+        const bool copy = entryCopiedAsItIs(index);
+        if (copy ? !copyLineHasRoom() || (m_jobLimit == 1 && m_transcoding > 0)
+                 : m_jobLimit == 1 ? m_transcoding + m_copying > 0 : m_transcoding >= m_jobLimit)
             break;
         if (!decide(index))
             break;  // what its source holds is still being read
-        if (const Plan plan = entryAt(index).plan; plan == Plan::Skip || plan == Plan::Full || plan == Plan::Refused) {
+        const Plan plan = entryAt(index).plan;
+        if (m_jobLimit == 1 && m_copying > 0 && plan != Plan::Write && plan != Plan::Replace)
+            break;  // told once the copies before it have ended, as one at a time would be
+        if (plan == Plan::Skip || plan == Plan::Full || plan == Plan::Refused) {
             // Nothing is decoded, encoded or written for it.
             ++m_next;
-            Entry& e = entryAt(index);
-            e.state = EntryState::Running;
+            Entry& e = markRunning(index);
             e.letter = e.planLetter;
             e.skipped = plan == Plan::Skip;
             m_index = index;
@@ -632,6 +685,8 @@ void TransferRun::step()
             finishEntry(index, TransferFailure::Other, true);
         }
     }
+    // Copies whose files are written are flushed as a group once no copy follows at once.
+    flushCopiedFolders();
     if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_scans.empty())
         endPass();
 }
@@ -652,7 +707,7 @@ void TransferRun::tick()
         if (e.job)
             e.job->stop();
     }
-    flushCopiedFolders(false);
+    flushCopiedFolders();
     refreshProgress();
 }
 
@@ -682,6 +737,11 @@ void TransferRun::ProcessTransferQueue()
         return;
     m_state = State::Running;
     m_entries.clear();
+    m_running.clear();
+    m_reserving.clear();
+    m_copying = m_transcoding = 0;
+    m_copyLine.clear();
+    m_copyLineBytes = 0;
     m_playersListed.clear();
     m_unflushed.clear();
     m_asItIs.clear();

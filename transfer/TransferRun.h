@@ -25,11 +25,13 @@
 #include <QTimer>
 
 #include <deque>
+#include <set>
 #include <memory>
 #include <thread>
 #include <vector>
 
 class CopyJob;
+class WorkerCall;
 class DurationProbe;
 class FolderScan;
 struct FolderIntake;
@@ -148,6 +150,7 @@ private:
     struct Entry;
     enum class State { Idle, Running };
     Entry& entryAt(int index);
+    Entry& markRunning(int index);
     bool anythingRunning() const;
     QString logPrefix(int index) const;
     void startWaitingEntries();
@@ -160,9 +163,15 @@ private:
     void step();
     void endPass();
     void startEntry(int index);
-    void finishEntry(int index, TransferFailure failure, bool started);
+    // 'showProgress' false leaves the other rows for the caller to bring up to date.
+    void finishEntry(int index, TransferFailure failure, bool started, bool showProgress = true);
     void copyEnded(int index, TransferFailure failure);
-    void flushCopiedFolders(bool now);
+    void leaveCopyLine(int index);
+    bool copyLineHasRoom() const;
+    void showStarted(int index);
+    bool entryCopiedAsItIs(int index);
+    void flushCopiedFolders();
+    void flushEnded(const std::vector<TransferFailure>& outcome);
     void tick();
     void refreshProgress();
     std::optional<double> queuedDuration(const QString& path);
@@ -204,6 +213,14 @@ private:
     QHash<QString, bool> m_asItIs;  // copiedAsItIs's answers in this pass
     std::deque<Entry> m_entries;  // a deque: entries keep their place while more are added
     int m_jobLimit = 1;
+    // The entries under way, and those whose plan holds space on a player; in queue order,
+    // so no step has to look through the whole pass.
+    std::set<int> m_running;
+    std::set<int> m_reserving;
+    int m_copying = 0;      // copies under way, not counting those that wait to be flushed
+    int m_transcoding = 0;  // transcodes under way
+    std::deque<int> m_copyLine;        // the copies on the worker, in the order it takes them
+    std::uint64_t m_copyLineBytes = 0;  // their sizes
     int m_next = 0;  // the first entry not started
     bool m_stopRequested = false;
     int m_holds = 0;
@@ -211,6 +228,9 @@ private:
     // Jobs that have ended go at the next step, once the call that ended them has returned.
     std::vector<std::unique_ptr<media::MediaJob>> m_endedJobs;
     std::vector<std::unique_ptr<CopyJob>> m_endedCopies;
+    std::unique_ptr<WorkerCall> m_flushing;  // the group of copies being flushed and named
+    std::vector<int> m_flushGroup;           // its entries
+    std::unique_ptr<WorkerCall> m_endedFlush;
 
     QPointer<DurationProbe> m_probe;
     // The players' files by root, brought up to date once a pass on a thread of their own

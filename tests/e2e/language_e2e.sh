@@ -29,7 +29,7 @@ printf '%s\n' x Français "Baladeur d'essai" "Encodeur introuvable" "Fichiers du
   Lisible "À convertir" Autre "Ajout de " "Conversion..." "Branchez le baladeur." \
   "Débranchez-le d'abord." >"$player/convert.dat"
 # Long enough that the run is seen under way; the second file is no music it can read.
-gst-launch-1.0 -q audiotestsrc num-buffers=12000 ! audioconvert ! wavenc \
+gst-launch-1.0 -q audiotestsrc num-buffers=40000 ! audioconvert ! wavenc \
   ! filesink location="$e2e_tmp/music/long tone.wav" || harness_fail "could not make the test tone"
 head -c 20000 /dev/urandom >"$e2e_tmp/music/cassé.mp3"
 export TUNEWELL_DRIVE_E="$player" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANGUAGE=en LC_ALL=C.UTF-8

@@ -84,7 +84,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ResetUiTextDefaults();
-        control<QPlainTextEdit>(*form, "DebugConsole")->clear();
+        ClearDebugLog();
         form->setWindowTitle(QStringLiteral("before"));
     }
     QString write(const QString& name, const std::string& bytes)

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -682,6 +683,87 @@ TEST_F(TransferTest, StopDuringACopyLeavesNothingOfIt)
     drop({big});
     EXPECT_EQ(outcome(0), TransferFailure::Stopped);
     EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Hundreds of small copies go to the worker ahead of their turn, yet each is told as one
+// at a time would tell it: its start line, its end, then the next; a row shows "copying"
+// only once the entries before it are through; and the transcode after them starts only
+// once every copy has ended.
+TEST_F(TransferTest, ManySmallCopiesAreToldOneAtATimeWhileTheWorkerRunsAhead)
+{
+    QStringList files;
+    for (int i = 0; i < 300; ++i)
+        files.append(i == 150 ? music.filePath("gone 150.lrc")  // never there: its copy fails
+                              : source(QStringLiteral("words %1.lrc").arg(i, 3, 10, QLatin1Char('0')),
+                                       QStringLiteral("[00:01.00] line %1\n").arg(i).toUtf8()));
+    const QString song = source("song.mp3");
+    files.append(song);
+    QSet<int> through;  // ended, or written and waiting for its group's flush
+    QStringList outOfTurn;
+    QObject::connect(&form.Run(), &TransferRun::entryProgress, &form, [&](int index, const QString& figure) {
+        if (figure == "writing") {
+            through.insert(index);
+            return;
+        }
+        for (int before = 0; before < index; ++before)
+            if (!through.contains(before))
+                outOfTurn.append(QStringLiteral("%1 shows \"%2\" before %3 is through").arg(index).arg(figure).arg(before));
+    });
+    QObject::connect(&form.Run(), &TransferRun::entryEnded, &form, [&](int index) { through.insert(index); });
+    bool copiesEndedFirst = false;
+    onRender = [&](int, scripted::Graph&) { copiesEndedFirst = through.size() == 300; };
+    LogCapture log;
+    drop(files);
+
+    EXPECT_TRUE(outOfTurn.isEmpty()) << outOfTurn.mid(0, 5).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(copiesEndedFirst) << "with one entry at a time the transcode waited for the copies";
+    QStringList expected;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString name = i == 300 ? QStringLiteral("song.ogg") : QFileInfo(files[i]).fileName();
+        expected.append(files[i] + " -> " + root + name);
+        if (i == 150)
+            expected.append("Failed: " + files[i] + ": Could not be read");
+    }
+    EXPECT_EQ(log.lines().filter(QRegularExpression(" -> |^Failed: ")), expected);
+    for (int i = 0; i < 300; ++i) {
+        if (i == 150)
+            continue;
+        EXPECT_EQ(outcome(i), TransferFailure::None) << i;
+        EXPECT_EQ(onPlayer(QFileInfo(files[i]).fileName()), ReadFile(files[i], "?")) << i;
+    }
+    EXPECT_EQ(outcome(150), TransferFailure::CouldNotRead);
+    EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden).size(), 300) << "299 lyrics, the song, nothing else";
+    EXPECT_EQ(form.statusLines().first(), "300 files on the player, 1 failed");
+}
+
+// A Stop while many copies wait on the worker: each file is whole on the player and reads
+// OK, or is not there at all and reads Stopped; no unfinished file is left behind.
+TEST_F(TransferTest, StopAmongManyWaitingCopiesLeavesOnlyWholeFiles)
+{
+    QStringList files;
+    for (int i = 0; i < 400; ++i)
+        files.append(source(QStringLiteral("words %1.lrc").arg(i, 3, 10, QLatin1Char('0')), QByteArray(2000, char('a' + i % 26))));
+    bool stopped = false;
+    QObject::connect(&form.Run(), &TransferRun::entryProgress, &form, [&](int, const QString& figure) {
+        if (figure == "writing" && !std::exchange(stopped, true))
+            form.Run().StopTransfer();
+    });
+    drop(files);
+    ASSERT_TRUE(stopped);
+    int ok = 0, stop = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString name = QFileInfo(files[i]).fileName();
+        if (outcome(i) == TransferFailure::None) {
+            ++ok;
+            EXPECT_EQ(onPlayer(name), ReadFile(files[i], "?")) << i;
+        } else {
+            ++stop;
+            EXPECT_EQ(outcome(i), TransferFailure::Stopped) << i;
+            EXPECT_EQ(onPlayer(name), "<missing>") << i;
+        }
+    }
+    EXPECT_GT(stop, 0);
+    EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden).size(), ok) << "no unfinished copy is left";
 }
 
 TEST_F(TransferTest, ConvertReachesTheSelectedNameAmongLookAlikes)
