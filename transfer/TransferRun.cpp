@@ -144,6 +144,10 @@ TransferRun::Entry& TransferRun::entryAt(int index)
 
 bool TransferRun::anythingRunning() const { return !m_running.empty(); }
 
+// Copies that have not ended: on the worker, or written and waiting for their group's
+// flush and names.
+bool TransferRun::copiesUnderWay() const { return m_copying > 0 || !m_unflushed.empty() || m_flushing; }
+
 // Entry 'index' is under way from now on (it stays so while its copy waits to be flushed).
 TransferRun::Entry& TransferRun::markRunning(int index)
 {
@@ -647,12 +651,12 @@ void TransferRun::step()
         // with a limit of one, nothing else starts beside them.
         const bool copy = entryCopiedAsItIs(index);
         if (copy ? !copyLineHasRoom() || (m_jobLimit == 1 && m_transcoding > 0)
-                 : m_jobLimit == 1 ? m_transcoding + m_copying > 0 : m_transcoding >= m_jobLimit)
+                 : m_jobLimit == 1 ? m_transcoding > 0 || copiesUnderWay() : m_transcoding >= m_jobLimit)
             break;
         if (!decide(index))
             break;  // what its source holds is still being read
         const Plan plan = entryAt(index).plan;
-        if (m_jobLimit == 1 && m_copying > 0 && plan != Plan::Write && plan != Plan::Replace)
+        if (m_jobLimit == 1 && copiesUnderWay() && plan != Plan::Write && plan != Plan::Replace)
             break;  // told once the copies before it have ended, as one at a time would be
         if (plan == Plan::Skip || plan == Plan::Full || plan == Plan::Refused) {
             // Nothing is decoded, encoded or written for it.

@@ -152,6 +152,7 @@ private:
     Entry& entryAt(int index);
     Entry& markRunning(int index);
     bool anythingRunning() const;
+    bool copiesUnderWay() const;
     QString logPrefix(int index) const;
     void startWaitingEntries();
     // Puts paths at the end of the queue; a running pass shows a row for each.

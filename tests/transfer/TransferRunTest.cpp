@@ -699,24 +699,29 @@ TEST_F(TransferTest, ManySmallCopiesAreToldOneAtATimeWhileTheWorkerRunsAhead)
     const QString song = source("song.mp3");
     files.append(song);
     QSet<int> through;  // ended, or written and waiting for its group's flush
+    QSet<int> ended;
     QStringList outOfTurn;
+    std::optional<qsizetype> endedWhenTheSongStarted;
     QObject::connect(&form.Run(), &TransferRun::entryProgress, &form, [&](int index, const QString& figure) {
         if (figure == "writing") {
             through.insert(index);
             return;
         }
+        if (index == 300 && !endedWhenTheSongStarted)
+            endedWhenTheSongStarted = ended.size();
         for (int before = 0; before < index; ++before)
             if (!through.contains(before))
                 outOfTurn.append(QStringLiteral("%1 shows \"%2\" before %3 is through").arg(index).arg(figure).arg(before));
     });
-    QObject::connect(&form.Run(), &TransferRun::entryEnded, &form, [&](int index) { through.insert(index); });
-    bool copiesEndedFirst = false;
-    onRender = [&](int, scripted::Graph&) { copiesEndedFirst = through.size() == 300; };
+    QObject::connect(&form.Run(), &TransferRun::entryEnded, &form, [&](int index) {
+        through.insert(index);
+        ended.insert(index);
+    });
     LogCapture log;
     drop(files);
 
     EXPECT_TRUE(outOfTurn.isEmpty()) << outOfTurn.mid(0, 5).join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(copiesEndedFirst) << "with one entry at a time the transcode waited for the copies";
+    EXPECT_EQ(endedWhenTheSongStarted, 300) << "with one entry at a time the transcode waits until every copy is on the player";
     QStringList expected;
     for (int i = 0; i < files.size(); ++i) {
         const QString name = i == 300 ? QStringLiteral("song.ogg") : QFileInfo(files[i]).fileName();
