@@ -2,7 +2,8 @@
 // player folder through the real window and transfer queue. Prints the time from the drop
 // until the queue is idle, and as reference the time `cp` takes to copy the same files
 // into another folder on the same volume followed by `sync -f` of that volume, measured
-// in the same run; the ratio of the two is the figure to watch (target: within 3x).
+// in the same run (the median of three, into a fresh folder each); the ratio of the two is
+// the figure to watch (target: within 3x).
 // Checks that every file arrived whole.
 //
 //   small_copies_bench [--files N] [--on FOLDER]   (defaults: 5000 files, a temporary folder)
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -92,8 +94,7 @@ int main(int argc, char** argv)
     ::mkdir(QFile::encodeName(settings.filePath(QStringLiteral("runtime"))).constData(), 0700);
     const QString player = work.filePath(QStringLiteral("player"));
     const QString source = work.filePath(QStringLiteral("lyrics"));
-    const QString reference = work.filePath(QStringLiteral("reference"));
-    for (const QString& folder : {player, source, reference})
+    for (const QString& folder : {player, source})
         QDir().mkpath(folder);
     QFile marker(player + QStringLiteral("/convert.dat"));
     if (!marker.open(QIODevice::WriteOnly) || marker.write("x\nEnglish\nSmall copies benchmark player\n") < 0)
@@ -113,16 +114,24 @@ int main(int argc, char** argv)
     }
     ::sync();
 
-    // The reference: cp, then the volume flushed.
-    const Clock::time_point cpStart = Clock::now();
-    QProcess cp;
-    cp.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cp -- \"$1\"/* \"$2\"/ && sync -f \"$2\""),
-                                    QStringLiteral("sh"), source, reference});
-    if (!cp.waitForFinished(600000) || cp.exitCode() != 0) {
-        std::fprintf(stderr, "the reference copy failed: %s\n", cp.readAllStandardError().constData());
-        return 1;
+    // The reference: cp, then the volume flushed; three times into a fresh folder each,
+    // the median taken, as one run of cp on a busy machine varies by half.
+    std::vector<double> cpRuns;
+    for (int run = 1; run <= 3; ++run) {
+        const QString reference = work.filePath(QStringLiteral("reference%1").arg(run));
+        QDir().mkpath(reference);
+        const Clock::time_point cpStart = Clock::now();
+        QProcess cp;
+        cp.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cp -- \"$1\"/* \"$2\"/ && sync -f \"$2\""),
+                                        QStringLiteral("sh"), source, reference});
+        if (!cp.waitForFinished(600000) || cp.exitCode() != 0) {
+            std::fprintf(stderr, "the reference copy failed: %s\n", cp.readAllStandardError().constData());
+            return 1;
+        }
+        cpRuns.push_back(Seconds(cpStart));
     }
-    const double cpSeconds = Seconds(cpStart);
+    std::sort(cpRuns.begin(), cpRuns.end());
+    const double cpSeconds = cpRuns[1];
 
     int messages = 0;
     setMessageHandler([&messages](const QString& text) {
@@ -151,7 +160,8 @@ int main(int argc, char** argv)
     std::printf("  tunewell:      %8.3f s  (%.0f files/s)\n", tunewellSeconds, count / tunewellSeconds);
     std::printf("  of which fsync: %6.3f s in %lld calls\n", double(after.nanoseconds - before.nanoseconds) / 1e9,
                 qlonglong(after.calls - before.calls));
-    std::printf("  cp + sync -f:  %8.3f s  (%.0f files/s)\n", cpSeconds, count / cpSeconds);
+    std::printf("  cp + sync -f:  %8.3f s  (%.0f files/s; median of %.3f, %.3f, %.3f s)\n", cpSeconds, count / cpSeconds,
+                cpRuns[0], cpRuns[1], cpRuns[2]);
     std::printf("  ratio:         %8.2f x cp + sync (target: within 3x)\n", tunewellSeconds / cpSeconds);
     std::printf("  failed: %d, not whole: %d, boxes shown: %d\n", failed, different, messages);
     return failed == 0 && different == 0 ? 0 : 1;
