@@ -101,7 +101,7 @@ bool EntryLanding::decidePlan(const LandingSource& source, Landing& e, const Lan
         return true;
     // Whether it fits: what is free now, less what the entries under way or decided are
     // still to write.
-    e.predicted = source.copiedAsItIs ? FileSizeOf(source.path)
+    e.predicted = source.copiedAsItIs ? source.size
                                       : predictedTranscodeBytes(e.song, m_quality);
     if (e.predicted > 0 && m_free && e.predicted + reservedSpace() > *m_free)
         e.plan = Plan::Full;
@@ -173,7 +173,7 @@ bool EntryLanding::decideSong(const LandingSource& from, Landing& e) const
     // A copy whose bytes are on the player already, under whatever name.
     if (copy) {
         const QByteArray native = NativePath(source);
-        for (const PlayerSongs::File* file : songs.withSize(qint64(FileSizeOf(native))))
+        for (const PlayerSongs::File* file : songs.withSize(qint64(from.size)))
             if (SameFileContents(native, NativePath(root + file->name)))
                 return skipAs(root + file->name, media::SongMatch::Known);
     }

@@ -39,6 +39,7 @@ struct Landing {
 struct LandingSource {
     QString path;
     bool copiedAsItIs = false;  // goes over byte for byte (an Ogg Vorbis file, lyrics)
+    std::uint64_t size = 0;     // its size as the landing is decided (0: none, or a folder)
 };
 
 // Another entry of the pass that will write to the same player and has not ended.

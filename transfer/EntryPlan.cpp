@@ -27,6 +27,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool isLyrics(const QString& source) { return EntryLanding::isLyrics(source); }
@@ -92,7 +94,9 @@ bool TransferRun::decide(int index)
         return true;
     const QString source = m_queue.value(index);
     // A pipe or a device could hold any open of it for ever: told by its status alone.
-    if (IsSpecialFile(NativePath(source))) {
+    struct stat status {};
+    const bool found = ::stat(NativePath(source).constData(), &status) == 0;
+    if (found && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
         e.planLetter = m_view.session().letter();
         e.plan = Plan::Refused;
         return true;
@@ -139,7 +143,8 @@ bool TransferRun::decide(int index)
     }
     const EntryLanding landing(root, letter, *songs, FreeSpaceOf(NativePath(root)), std::move(reserved),
                                m_jobs->mediaOptions().qualityPosition);
-    if (!landing.decide({source, copy}, e, partner >= 0 ? &entryAt(partner) : nullptr))
+    const std::uint64_t size = found && !S_ISDIR(status.st_mode) ? std::uint64_t(status.st_size) : 0;
+    if (!landing.decide({source, copy, size}, e, partner >= 0 ? &entryAt(partner) : nullptr))
         return false;
     if (e.reserves())
         m_reserving.insert(index);

@@ -259,7 +259,10 @@ void TransferRun::WMDropFiles(const QStringList& paths)
         return ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
     });
     if (!folders && m_scans.empty()) {
-        take(ExpandDroppedFolders(usable, DecodableAudioExtensions()));
+        FolderIntake plain;  // no folder among them: the paths are the files
+        plain.files = usable;
+        plain.filesFound = usable.size();
+        take(plain);
         return;
     }
     m_scans.push_back(std::make_unique<FolderScan>(
