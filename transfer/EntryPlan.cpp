@@ -29,24 +29,18 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-bool isLyrics(const QString& source) { return EntryLanding::isLyrics(source); }
-
-QString folderPart(const QString& path) { return EntryLanding::folderPart(path); }
-
-}  // namespace
-
 // The first other entry of the pass with the same folder and stem that is a song: the
 // one a lyrics file belongs to. -1 when the lyrics came alone. The songs of the queue are
 // indexed by folder and stem as the queue grows, so thousands of lyrics files cost no
 // search of the whole queue each.
 int TransferRun::lyricsPartner(int index)
 {
-    const auto keyOf = [](const QString& path) { return folderPart(path) + QLatin1Char('/') + NameStem(FileNamePart(path)); };
+    const auto keyOf = [](const QString& path) {
+        return EntryLanding::folderPart(path) + QLatin1Char('/') + NameStem(FileNamePart(path));
+    };
     for (; m_songsIndexed < m_queue.size(); ++m_songsIndexed) {
         const QString& path = m_queue.at(m_songsIndexed);
-        if (!isLyrics(path) && !m_songsByStem.contains(keyOf(path)))
+        if (!EntryLanding::isLyrics(path) && !m_songsByStem.contains(keyOf(path)))
             m_songsByStem.insert(keyOf(path), int(m_songsIndexed));  // the first one counts
     }
     const auto found = m_songsByStem.constFind(keyOf(m_queue.value(index)));
@@ -102,7 +96,7 @@ bool TransferRun::decide(int index)
         return true;
     }
     const bool copy = entryCopiedAsItIs(index);
-    const bool lyrics = isLyrics(source);
+    const bool lyrics = EntryLanding::isLyrics(source);
     if (!copy) {
         probe().request(source);
         const std::optional<media::SongInfo> song = probe().song(source);
