@@ -452,25 +452,47 @@ void MediaJob::complete(bool completed)
         return end(false, false);
     }
     // "OK" must mean the file survives an unplug: its data is flushed before it takes its
-    // name, and the folder after.
-    if (!SyncFile(NativePath(m_output.path()))) {
-        const int err = errno;
+    // name, and the folder after. The flushes wait for the device, which on a slow stick
+    // takes a while: they run on a thread of their own, and the job goes on once they
+    // have ended.
+    auto landing = std::make_shared<Landing>();
+    m_landing = std::make_unique<WorkerCall>(std::make_shared<SerialWorker>());
+    m_landing->start(
+        [landing, output = NativePath(m_output.path()), final = NativePath(m_final)] {
+            const auto failed = [&](Landing::Step step) {
+                landing->failed = step;
+                landing->error = errno;
+            };
+            if (!SyncFile(output))
+                failed(Landing::Step::FlushData);
+            else if (!MoveFileNoReplace(output, final))
+                failed(Landing::Step::Rename);
+            else if (!SyncFolderOf(final))
+                failed(Landing::Step::FlushFolder);
+        },
+        [this, landing] { landed(*landing); });
+}
+
+// The output's flushes and its rename have ended: told in the order they were made.
+void MediaJob::landed(const Landing& landing)
+{
+    const DebugLogPrefix prefix(m_prefix);
+    const int err = landing.error;
+    if (landing.failed == Landing::Step::FlushData) {
         DebugLog(QStringLiteral("Cannot flush ") + DisplayPath(m_output.path()) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
         fail(err == EIO ? writeProblem() : WriteFailureIn(m_folder, err));
         return end(false, false);
     }
     DebugLog(QStringLiteral("Rename to new file name ") + DisplayPath(m_final));
-    if (!MoveFileNoReplace(m_output.path(), m_final)) {
-        const int err = errno;
+    if (landing.failed == Landing::Step::Rename) {
         DebugLog(QStringLiteral("Cannot rename to ") + DisplayPath(m_final) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
         fail(RenameFailureInFolder(m_folder, err));
         return end(false, true);
     }
     m_output.handedOver();
-    if (!SyncFolderOf(NativePath(m_final))) {
-        const int err = errno;
+    if (landing.failed == Landing::Step::FlushFolder) {
         DebugLog(QStringLiteral("Cannot flush the folder of ") + DisplayPath(m_final) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
         fail(FailureInFolder(m_folder, WriteFailureIn(m_folder, err)));

@@ -7,6 +7,7 @@
 // its box ("Press [OK] to stop.") and is done once the box has been closed.
 #include "media/GraphContract.h"
 #include "media/MediaRun.h"
+#include "core/SerialWorker.h"
 #include "media/TemporaryOutput.h"
 #include "platform/FileOps.h"
 #include "platform/TransferFailure.h"
@@ -85,6 +86,13 @@ private:
     void poll();
     void showProgress();
     void complete(bool completed);
+    // How the output's flushes and rename went, on the thread they ran on.
+    struct Landing {
+        enum class Step { None, FlushData, Rename, FlushFolder };
+        Step failed = Step::None;  // the step that failed, if any
+        int error = 0;             // its errno
+    };
+    void landed(const Landing& landing);
     void end(bool ok, bool normalEnd);
     bool fail(TransferFailure why)
     {
@@ -140,6 +148,9 @@ private:
     QTimer m_tick;
     QElapsedTimer m_sinceGrowth;
     std::uint64_t m_lastSize = 0;
+    // The output's flushes and rename once the stream has ended. Last: gone first, so a job
+    // that goes meanwhile waits for them before its output is let go.
+    std::unique_ptr<WorkerCall> m_landing;
 };
 
 

@@ -1,6 +1,6 @@
 #include "transfer/CopyJob.h"
 
-CopyJob::CopyJob(QByteArray from, QByteArray to, bool replace, std::shared_ptr<CopyWorker> worker)
+CopyJob::CopyJob(QByteArray from, QByteArray to, bool replace, std::shared_ptr<SerialWorker> worker)
     : m_from(std::move(from)), m_to(std::move(to)), m_replace(replace), m_call(std::move(worker))
 {
 }

@@ -5,7 +5,7 @@
 // nothing.
 #include "platform/FileOps.h"
 #include "platform/TransferFailure.h"
-#include "transfer/CopyWorker.h"
+#include "core/SerialWorker.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -18,7 +18,7 @@ public:
 
     // With 'replace' false the copy never replaces a file at 'to' (see CopyToPlayer). It
     // runs on 'worker' after the copies handed to it before.
-    CopyJob(QByteArray from, QByteArray to, bool replace, std::shared_ptr<CopyWorker> worker);
+    CopyJob(QByteArray from, QByteArray to, bool replace, std::shared_ptr<SerialWorker> worker);
     // Cancels a copy still running and waits for it; one still waiting never runs; 'done'
     // is not called then.
     ~CopyJob();

@@ -13,9 +13,9 @@ std::unique_ptr<CopyJob> MediaJobFactory::copy(const QByteArray& from, const QBy
     return std::make_unique<CopyJob>(from, to, replace, copyWorker());
 }
 
-std::shared_ptr<CopyWorker> TransferJobFactory::copyWorker()
+std::shared_ptr<SerialWorker> TransferJobFactory::copyWorker()
 {
     if (!m_copies)
-        m_copies = std::make_shared<CopyWorker>();
+        m_copies = std::make_shared<SerialWorker>();
     return m_copies;
 }

@@ -30,11 +30,11 @@ public:
 
     // The one thread the copies run on, one after the other, made when first asked for;
     // the run flushes and names its groups of copies there too.
-    std::shared_ptr<CopyWorker> copyWorker();
+    std::shared_ptr<SerialWorker> copyWorker();
 
 private:
     media::MediaJobOptions m_mediaOptions;
-    std::shared_ptr<CopyWorker> m_copies;
+    std::shared_ptr<SerialWorker> m_copies;
 };
 
 // Media jobs whose graphs come from 'runtime' (the program's GStreamer runtime when null),

@@ -1,10 +1,10 @@
-#include "transfer/CopyWorker.h"
+#include "core/SerialWorker.h"
 
 #include <algorithm>
 
-CopyWorker::CopyWorker() : m_thread([this] { run(); }) {}
+SerialWorker::SerialWorker() : m_thread([this] { run(); }) {}
 
-CopyWorker::~CopyWorker()
+SerialWorker::~SerialWorker()
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -15,7 +15,7 @@ CopyWorker::~CopyWorker()
     m_thread.join();
 }
 
-std::uint64_t CopyWorker::post(std::function<void()> work)
+std::uint64_t SerialWorker::post(std::function<void()> work)
 {
     std::uint64_t ticket = 0;
     {
@@ -27,7 +27,7 @@ std::uint64_t CopyWorker::post(std::function<void()> work)
     return ticket;
 }
 
-void CopyWorker::withdraw(std::uint64_t ticket)
+void SerialWorker::withdraw(std::uint64_t ticket)
 {
     std::unique_lock lock(m_mutex);
     const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Task& t) { return t.ticket == ticket; });
@@ -38,7 +38,7 @@ void CopyWorker::withdraw(std::uint64_t ticket)
     m_ended.wait(lock, [&] { return m_underWay != ticket; });
 }
 
-void CopyWorker::run()
+void SerialWorker::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -57,7 +57,7 @@ void CopyWorker::run()
     }
 }
 
-WorkerCall::WorkerCall(std::shared_ptr<CopyWorker> worker)
+WorkerCall::WorkerCall(std::shared_ptr<SerialWorker> worker)
     : m_worker(std::move(worker)), m_context(std::make_unique<QObject>())
 {
 }

@@ -1,7 +1,8 @@
 #pragma once
-// One thread that runs the copies of a run one after the other, in the order they are
-// handed to it. Many small files then cost no thread each, and the next copy can wait
-// ready while the window still handles the end of the one before.
+// One thread that runs pieces of work one after the other, in the order they are handed
+// to it, for work that may wait on a device (copies, flushes) and so must never run on
+// the window's thread. A run's copies share one: many small files then cost no thread
+// each, and the next copy waits ready while the window still handles the one before.
 #include <QObject>
 
 #include <condition_variable>
@@ -12,13 +13,13 @@
 #include <mutex>
 #include <thread>
 
-class CopyWorker {
+class SerialWorker {
 public:
-    CopyWorker();
-    // Waits for the copy under way, if any; copies still waiting never run.
-    ~CopyWorker();
-    CopyWorker(const CopyWorker&) = delete;
-    CopyWorker& operator=(const CopyWorker&) = delete;
+    SerialWorker();
+    // Waits for the work under way, if any; work still waiting never runs.
+    ~SerialWorker();
+    SerialWorker(const SerialWorker&) = delete;
+    SerialWorker& operator=(const SerialWorker&) = delete;
 
     // Runs 'work' on the worker after everything handed over before it. Returns its ticket.
     std::uint64_t post(std::function<void()> work);
@@ -43,11 +44,11 @@ private:
     std::thread m_thread;  // last: starts once the rest is made
 };
 
-// One piece of work on a copy worker, whose end the window's thread hears of. Gone before
+// One piece of work on a serial worker, whose end the window's thread hears of. Gone before
 // it has run, it never runs; gone while it runs, it waits for it and 'ended' is not called.
 class WorkerCall {
 public:
-    explicit WorkerCall(std::shared_ptr<CopyWorker> worker);
+    explicit WorkerCall(std::shared_ptr<SerialWorker> worker);
     ~WorkerCall();
     WorkerCall(const WorkerCall&) = delete;
     WorkerCall& operator=(const WorkerCall&) = delete;
@@ -57,7 +58,7 @@ public:
     void start(std::function<void()> work, std::function<void()> ended);
 
 private:
-    std::shared_ptr<CopyWorker> m_worker;
+    std::shared_ptr<SerialWorker> m_worker;
     std::unique_ptr<QObject> m_context;  // receives the end; gone with the call
     std::uint64_t m_ticket = 0;          // 0 until started
 };
