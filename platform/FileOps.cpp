@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +37,8 @@ public:
         m_fd = -1;
         return fd < 0 || ::close(fd) == 0;
     }
+    // Hands the descriptor over: this no longer closes it.
+    int release() { return std::exchange(m_fd, -1); }
     void reset()
     {
         if (m_fd >= 0) {
@@ -192,7 +195,7 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
     if (!out.valid())
         return WriteFailureIn(toFolder, errno);
     const QByteArray temporary = folderOf(to) + '/' + name;
-    const Fd lock(::dup(out.get()));
+    Fd lock(::dup(out.get()));
     if (!lock.valid()) {
         const int saved = errno;
         ::unlinkat(folder.get(), name.constData(), 0);
@@ -224,10 +227,8 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
         staged->m_temporary = temporary;
         staged->m_to = to;
         staged->m_replace = replace;
-        staged->m_lock = ::dup(lock.get());
-        if (staged->m_lock >= 0)
-            return TransferFailure::None;
-        failure = WriteFailureIn(toFolder, errno);
+        staged->m_lock = lock.release();
+        return TransferFailure::None;
     }
     if (failure == TransferFailure::None
         && !(replace ? ::rename(temporary.constData(), to.constData()) == 0 : MoveFileNoReplace(temporary, to)))
@@ -334,29 +335,29 @@ std::vector<TransferFailure> FlushAndName(const std::vector<StagedCopy*>& group)
     const auto problem = [](const QByteArray& folder, int err) {
         return FailureInFolder(PathFromNative(folder), WriteFailureIn(folder, err));
     };
+    std::vector<QByteArray> folderOfCopy;
+    folderOfCopy.reserve(group.size());
+    for (StagedCopy* copy : group)
+        folderOfCopy.push_back(copy->folder());
     // The data first.
     std::map<QByteArray, TransferFailure> volumes;  // by folder
-    for (StagedCopy* copy : group) {
-        const QByteArray folder = copy->folder();
+    for (const QByteArray& folder : folderOfCopy)
         if (!volumes.count(folder))
             volumes.emplace(folder, FlushVolumeOf(folder) ? TransferFailure::None : problem(folder, errno));
-    }
     std::vector<TransferFailure> outcome;
     outcome.reserve(group.size());
-    for (StagedCopy* copy : group) {
-        const TransferFailure flushed = volumes.at(copy->folder());
-        outcome.push_back(flushed != TransferFailure::None ? flushed : copy->commit());
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const TransferFailure flushed = volumes.at(folderOfCopy[i]);
+        outcome.push_back(flushed != TransferFailure::None ? flushed : group[i]->commit());
     }
     // Then the names.
     std::map<QByteArray, TransferFailure> folders;
-    for (std::size_t i = 0; i < group.size(); ++i) {
-        const QByteArray folder = group[i]->folder();
-        if (outcome[i] == TransferFailure::None && !folders.count(folder))
-            folders.emplace(folder, SyncFolder(folder) ? TransferFailure::None : problem(folder, errno));
-    }
+    for (std::size_t i = 0; i < group.size(); ++i)
+        if (outcome[i] == TransferFailure::None && !folders.count(folderOfCopy[i]))
+            folders.emplace(folderOfCopy[i], SyncFolder(folderOfCopy[i]) ? TransferFailure::None : problem(folderOfCopy[i], errno));
     for (std::size_t i = 0; i < group.size(); ++i)
         if (outcome[i] == TransferFailure::None)
-            outcome[i] = folders.at(group[i]->folder());
+            outcome[i] = folders.at(folderOfCopy[i]);
     return outcome;
 }
 

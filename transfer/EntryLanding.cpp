@@ -138,10 +138,10 @@ std::uint64_t EntryLanding::reservedSpace() const
 // Whether this entry and another carry the same song (or, for lyrics, the same bytes).
 bool EntryLanding::sameAs(const LandingSource& source, const Landing& e, const Reservation& other) const
 {
-    const QString &sa = source.path, &sb = other.source.path;
+    const QString &sa = source.path, &sb = *other.path;
     if (isLyrics(sa) || isLyrics(sb))
         return isLyrics(sa) && isLyrics(sb) && SameFileContents(NativePath(sa), NativePath(sb));
-    if (source.copiedAsItIs && other.source.copiedAsItIs && SameFileContents(NativePath(sa), NativePath(sb)))
+    if (source.copiedAsItIs && other.copiedAsItIs && SameFileContents(NativePath(sa), NativePath(sb)))
         return true;
     return e.song && other.landing->song && media::SameSong(*e.song, *other.landing->song);
 }
@@ -167,7 +167,7 @@ bool EntryLanding::decideSong(const LandingSource& from, Landing& e) const
     };
     // Another entry of this pass that brings the same song and has not ended: wait for it.
     for (const Reservation& other : m_reserved) {
-        if (!isLyrics(other.source.path) && sameAs(from, e, other))
+        if (!isLyrics(*other.path) && sameAs(from, e, other))
             return false;
     }
     // A copy whose bytes are on the player already, under whatever name.

@@ -43,8 +43,10 @@ struct LandingSource {
 };
 
 // Another entry of the pass that will write to the same player and has not ended.
+// It points into the run's own records, which outlive the landing that reads it.
 struct Reservation {
-    LandingSource source;
+    const QString* path = nullptr;  // its source
+    bool copiedAsItIs = false;
     const Landing* landing = nullptr;
     std::uint64_t written = 0;  // what it has written so far (already out of the free space)
 };

@@ -127,12 +127,12 @@ bool TransferRun::decide(int index)
         return false;  // the player's index is still being read
     // What the other entries not ended yet will write on this player.
     std::vector<Reservation> reserved;
+    reserved.reserve(m_reserving.size());
     for (const int j : m_reserving) {
         const Entry& other = m_entries[std::size_t(j)];
         if (j == index || !other.reserves() || other.planLetter != letter)
             continue;
-        const QString& path = m_queue.at(j);
-        reserved.push_back({{path, entryCopiedAsItIs(j)}, &other,
+        reserved.push_back({&m_queue.at(j), entryCopiedAsItIs(j), &other,
                             other.job ? other.job->bytesWritten() : other.copy ? other.copy->bytesCopied() : 0});
     }
     const EntryLanding landing(root, letter, *songs, FreeSpaceOf(NativePath(root)), std::move(reserved),
