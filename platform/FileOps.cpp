@@ -453,8 +453,10 @@ TransferFailure RenameFailureInFolder(const QString& folder, int err)
     }
 }
 
+bool IsSpecialMode(unsigned mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
+
 bool IsSpecialFile(const QByteArray& nativePath)
 {
     struct stat st {};
-    return ::stat(nativePath.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    return ::stat(nativePath.constData(), &st) == 0 && IsSpecialMode(st.st_mode);
 }

@@ -19,6 +19,8 @@ std::uint64_t FileSizeOf(const QByteArray& nativePath);
 // a folder: a named pipe, a device or a socket, which an open could wait on for ever. Told
 // by its status alone, without opening it. False when nothing is there.
 bool IsSpecialFile(const QByteArray& nativePath);
+// The same told from a status already read (st_mode).
+bool IsSpecialMode(unsigned mode);
 
 // Rename that fails with EEXIST instead of overwriting. renameat2(RENAME_NOREPLACE) where
 // the kernel and file system support it; otherwise checks for the target, then renames

@@ -90,7 +90,7 @@ bool TransferRun::decide(int index)
     // A pipe or a device could hold any open of it for ever: told by its status alone.
     struct stat status {};
     const bool found = ::stat(NativePath(source).constData(), &status) == 0;
-    if (found && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    if (found && IsSpecialMode(status.st_mode)) {
         e.planLetter = m_view.session().letter();
         e.plan = Plan::Refused;
         return true;

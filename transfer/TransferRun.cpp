@@ -146,7 +146,7 @@ bool TransferRun::anythingRunning() const { return !m_running.empty(); }
 
 // Copies that have not ended: on the worker, or written and waiting for their group's
 // flush and names.
-bool TransferRun::copiesUnderWay() const { return m_copying > 0 || !m_unflushed.empty() || m_flushing; }
+bool TransferRun::copiesUnderWay() const { return !m_copyLine.empty() || !m_unflushed.empty() || m_flushing; }
 
 // Entry 'index' is under way from now on (it stays so while its copy waits to be flushed).
 TransferRun::Entry& TransferRun::markRunning(int index)
@@ -355,9 +355,6 @@ void TransferRun::ShowQueueProgress()
 {
     if (!QueueBusy())
         return;
-    // Entries before the first unfinished one never change again.
-    while (m_rowsSettled < int(m_entries.size()) && m_entries[std::size_t(m_rowsSettled)].state == EntryState::Done)
-        ++m_rowsSettled;
     // A copy that waits for its group's flush said so once (copyEnded).
     for (const int i : m_running)
         if (const Entry& e = m_entries[std::size_t(i)]; !e.awaitingFlush && e.startTold)
@@ -431,9 +428,7 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started, 
     e.state = EntryState::Done;
     m_running.erase(index);
     m_reserving.erase(index);
-    if (e.copy && !e.awaitingFlush)
-        --m_copying;
-    else if (e.job)
+    if (e.job)
         --m_transcoding;
     e.failure = failure;
     e.started = started;
@@ -477,7 +472,6 @@ void TransferRun::copyEnded(int index, TransferFailure failure)
     if (failure != TransferFailure::None || !e.copy || !e.copy->stagesOnly() || !e.copy->staged().holdsFile())
         return finishEntry(index, failure, true);
     e.awaitingFlush = true;
-    --m_copying;
     emit entryProgress(index, figureOf(e));
     if (m_unflushed.empty())
         m_unflushedSince.start();
@@ -510,7 +504,7 @@ void TransferRun::flushCopiedFolders()
         return;
     constexpr std::size_t LargestGroup = 256;
     constexpr qint64 LongestWaitMs = 500;
-    if (m_copying > 0 && m_unflushed.size() < LargestGroup && m_unflushedSince.elapsed() < LongestWaitMs)
+    if (!m_copyLine.empty() && m_unflushed.size() < LargestGroup && m_unflushedSince.elapsed() < LongestWaitMs)
         return;
     m_flushGroup = std::exchange(m_unflushed, {});
     std::vector<StagedCopy*> staged;
@@ -551,7 +545,6 @@ void TransferRun::startEntry(int index)
     m_timeLeft.startEntry(index, !copy);
     if (copy) {
         e.copy = m_jobs->copy(NativePath(source), NativePath(e.target), e.plan == Plan::Replace);
-        ++m_copying;
         // A group of copies is flushed, named and its folder flushed at once
         // (flushCopiedFolders), not each by itself: many small files would otherwise wait
         // for the device twice each.
@@ -746,7 +739,7 @@ void TransferRun::ProcessTransferQueue()
     m_entries.clear();
     m_running.clear();
     m_reserving.clear();
-    m_copying = m_transcoding = 0;
+    m_transcoding = 0;
     m_copyLine.clear();
     m_copyLineBytes = 0;
     m_playersListed.clear();
@@ -760,7 +753,6 @@ void TransferRun::ProcessTransferQueue()
     m_next = 0;
     m_index = 0;
     m_timeLeft.startRun();
-    m_rowsSettled = 0;
     emit passStarted();
     for (int i = 0; i < m_queue.size(); ++i)
         emit entryQueued(i, DisplayPath(m_queue.at(i)));

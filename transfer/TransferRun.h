@@ -207,7 +207,6 @@ private:
     QString m_progressLine;  // the pass's own top line while a note takes its place
     std::vector<int> m_unflushed;  // copies that wait for their folder's flush
     QElapsedTimer m_unflushedSince;
-    int m_rowsSettled = 0;  // the entries before this one have ended
     QueueRows* m_rows = nullptr;  // a child: draws the rows from this run's signals
     QHash<QString, int> m_songsByStem;  // the queue's songs by folder and stem (lyricsPartner)
     qsizetype m_songsIndexed = 0;
@@ -218,9 +217,10 @@ private:
     // so no step has to look through the whole pass.
     std::set<int> m_running;
     std::set<int> m_reserving;
-    int m_copying = 0;      // copies under way, not counting those that wait to be flushed
     int m_transcoding = 0;  // transcodes under way
-    std::deque<int> m_copyLine;        // the copies on the worker, in the order it takes them
+    // The copies on the worker, in the order it takes them (not those that wait for their
+    // group's flush).
+    std::deque<int> m_copyLine;
     std::uint64_t m_copyLineBytes = 0;  // their sizes
     int m_next = 0;  // the first entry not started
     bool m_stopRequested = false;
