@@ -34,46 +34,59 @@ QString OneLogLine(const QString& text)
 }
 
 namespace {
-// The log's own state: the innermost live DebugLogPrefix's text, the console the window
-// gave it, and the lines written while that console was not on screen. Window thread only.
-QString g_prefix;
-QPointer<QPlainTextEdit> g_console;
-QStringList g_unshown;
-
-// Lines go into the console once it is on screen. Laying out each line of a hidden
-// console would cost a run of thousands of small files more than copying them does.
-void showUnshown()
-{
-    if (g_console && !g_unshown.isEmpty())
-        g_console->appendPlainText(std::exchange(g_unshown, {}).join(QLatin1Char('\n')));
-}
-
-class ConsoleShown : public QObject {
+// Lines go into the console once it is on screen: laying out each line of a hidden console
+// would cost a run of thousands of small files more than copying them does. This companion
+// of the console (its child) keeps the lines written meanwhile.
+class ConsoleLines : public QObject {
 public:
-    using QObject::QObject;
+    explicit ConsoleLines(QPlainTextEdit* console) : QObject(console), m_console(console)
+    {
+        console->installEventFilter(this);
+    }
+    void add(const QString& line)
+    {
+        if (m_console->isVisible() && m_unshown.isEmpty())
+            m_console->appendPlainText(line);
+        else
+            m_unshown.append(line);
+    }
+    void clear()
+    {
+        m_unshown.clear();
+        m_console->clear();
+    }
+    QStringList lines() const
+    {
+        QStringList lines;
+        const QTextDocument* doc = m_console->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            lines.append(b.text());
+        return lines + m_unshown;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && watched == g_console)
-            showUnshown();
+        if (event->type() == QEvent::Show && watched == m_console && !m_unshown.isEmpty())
+            m_console->appendPlainText(std::exchange(m_unshown, {}).join(QLatin1Char('\n')));
         return false;
     }
+
+private:
+    QPlainTextEdit* const m_console;  // its parent
+    QStringList m_unshown;
 };
+
+// The log's own state: the innermost live DebugLogPrefix's text, and the companion of the
+// console the window gave it. Window thread only.
+QString g_prefix;
+QPointer<ConsoleLines> g_console;
 }  // namespace
 
-void setDebugConsole(QPlainTextEdit* console)
-{
-    showUnshown();
-    g_unshown.clear();
-    g_console = console;
-    if (console)
-        console->installEventFilter(new ConsoleShown(console));
-}
+void setDebugConsole(QPlainTextEdit* console) { g_console = console ? new ConsoleLines(console) : nullptr; }
 
 void ClearDebugLog()
 {
-    g_unshown.clear();
     if (g_console)
         g_console->clear();
 }
@@ -93,21 +106,8 @@ void DebugLog(const QString& raw)
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         std::fflush(stderr);
     }
-    if (!g_console)
-        return;
-    if (g_console->isVisible() && g_unshown.isEmpty())
-        g_console->appendPlainText(text);
-    else
-        g_unshown.append(text);
+    if (g_console)
+        g_console->add(text);
 }
 
-QStringList DebugLogLines()
-{
-    QStringList lines;
-    if (!g_console)
-        return lines;
-    const QTextDocument* doc = g_console->document();
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        lines.append(b.text());
-    return lines + g_unshown;
-}
+QStringList DebugLogLines() { return g_console ? g_console->lines() : QStringList(); }
