@@ -37,7 +37,10 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool mousemove $((X + 312 + 121 - 24)) $((Y + 405 + 7)) click 1
 sleep 0.3
 xdotool key Right Right Right Right Right
-sleep 0.5
+# Ended only once the program has taken in every key (it saves each change), as a user
+# who reads the slider before quitting would; a loaded machine may take a while.
+wait_until 20 grep -q '^qualityPosition=25$' "$XDG_CONFIG_HOME/tunewell/tunewell.conf" \
+  || e2e_fail "the slider did not reach 2.5 before the end: $(cat "$XDG_CONFIG_HOME/tunewell/tunewell.conf" 2>&1)"
 kill "$tw_pid"
 wait "$tw_pid" 2>/dev/null
 
