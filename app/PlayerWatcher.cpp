@@ -62,6 +62,24 @@ void PlayerWatcher::loadPlayerLanguage(char letter)
     m_translations.follow(DriveRoot(letter));
 }
 
+void PlayerWatcher::noteMarker(char letter)
+{
+    m_pinnedMarker = Drives().info(letter).pinned
+        && (FileIsPresent(DrivePath(letter, RootMarker)) || FileIsPresent(DrivePath(letter, ProgramsMarker)));
+}
+
+bool PlayerWatcher::playerPresent(quint32 mask) const
+{
+    const PlayerSession& session = m_view.session();
+    const int bit = session.letter() - 'A';
+    if (bit < 0 || bit >= 32 || !(mask & (1u << bit)))
+        return false;
+    if (!session.stillMounted())
+        return false;
+    return !m_pinnedMarker || FileIsPresent(DrivePath(session.letter(), RootMarker))
+        || FileIsPresent(DrivePath(session.letter(), ProgramsMarker));
+}
+
 void PlayerWatcher::showWaitingStatus()
 {
     if (!m_removedLine1.isEmpty())
@@ -120,6 +138,7 @@ void PlayerWatcher::StartupPlayerScan()
         }
     }
     m_view.session().attach(found);
+    noteMarker(found);
     if (found == PlayerSession::None) {
         showWaitingStatus();
         m_drivePoll->start();
@@ -158,6 +177,7 @@ void PlayerWatcher::ActivatePlayerDrive(char letter)
 {
     try {
         m_view.session().attach(letter);
+        noteMarker(letter);
         m_removedLine1.clear();
         m_removedLine2.clear();
         removePlayerLeftovers(letter);
@@ -202,9 +222,7 @@ void PlayerWatcher::checkPresence()
         // A removal under way takes the player away itself, and says so when it has.
         if (waiting() || m_removal->Active())
             return;
-        const quint32 mask = Drives().logicalDrives();
-        const int bit = m_view.session().letter() - 'A';
-        if (bit >= 0 && bit < 32 && (mask & (1u << bit)))
+        if (playerPresent(Drives().logicalDrives()))
             return;
         DebugLog(QStringLiteral("Current disk is no longer present."));
         m_translations.follow({});

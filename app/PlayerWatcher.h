@@ -60,6 +60,11 @@ private:
     void safelyRemoved();
     // Loads the texts of the player on 'letter' and shows Tunewell's own in its language.
     void loadPlayerLanguage(char letter);
+    // Notes whether the attached player is a pinned folder with its marker.
+    void noteMarker(char letter);
+    // Whether the attached player is still there: its letter in 'mask', its root still the
+    // volume attached, and a pinned folder that had its marker still holding it.
+    bool playerPresent(quint32 mask) const;
 
     PlayerView& m_view;
     Translations& m_translations;
@@ -67,6 +72,10 @@ private:
     QTimer* m_drivePoll;          // a child: stateMachineTimer
     QTimer* m_presenceCheck;      // a child
     quint32 m_lastDriveMask = 0;  // LastDriveMask
+    // The attached player is a pinned folder that held "convert.dat" when it was attached:
+    // it stays the player only while the file is there (a folder the player was mounted on
+    // stays behind, empty, when the volume goes).
+    bool m_pinnedMarker = false;
     // What the status lines say while no player is attached after a safe removal (or a
     // notice of files not taken).
     QString m_removedLine1, m_removedLine2;

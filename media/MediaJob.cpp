@@ -88,6 +88,8 @@ TransferFailure MediaJob::writeProblem() const
 {
     if (m_output.folderMoved())
         return TransferFailure::FolderMoved;
+    if (m_root && !m_root->stillMounted())
+        return TransferFailure::PlayerRemoved;
     struct stat st {};
     if (!m_output.path().isEmpty() && ::lstat(NativePath(m_output.path()).constData(), &st) != 0
         && errno == ENOENT)
@@ -114,7 +116,7 @@ MediaRunProgress MediaJob::progress() const
     if (m_play || !m_streaming)
         return p;
     p.running = true;
-    p.bytes = FileSizeOf(m_output.path());
+    p.bytes = m_output.size();
     if (const auto position = m_options.progressQueries ? mediaQuery<IMediaPosition>(m_graph) : nullptr) {
         double seconds = 0;
         if (position->get_Duration(seconds) == S_OK && seconds > 0)
@@ -127,7 +129,7 @@ MediaRunProgress MediaJob::progress() const
 
 std::uint64_t MediaJob::bytesWritten() const
 {
-    return m_finished || m_output.path().isEmpty() ? 0 : FileSizeOf(m_output.path());
+    return m_finished ? 0 : m_output.size();
 }
 
 void MediaJob::stop()
@@ -194,14 +196,22 @@ bool MediaJob::buildEncoderChain()
     }
     m_sink = mediaQuery<IFileSinkFilter>(m_mux);
     if (m_sink) {
-        if (!m_output.create(m_temporary)) {
+        if (!m_root)
+            m_root = PlayerRoot::open(m_folder);
+        if (m_root && !m_root->stillMounted()) {
+            DebugLog(QStringLiteral("The player is no longer mounted at ") + DisplayPath(m_folder));
+            DebugLog(QStringLiteral("This file could not be converted"));
+            return fail(TransferFailure::PlayerRemoved);
+        }
+        if (!m_root || !m_output.create(m_root, m_temporary)) {
             const int err = errno;
             DebugLog(QStringLiteral("Cannot create a temporary file in ") + DisplayPath(m_folder) + QStringLiteral(": ")
                      + QString::fromLocal8Bit(std::strerror(err)));
             DebugLog(QStringLiteral("This file could not be converted"));
-            return fail(WriteFailureIn(m_folder, err));
+            return fail(m_root ? WriteFailureIn(*m_root, err, WriteStep::Naming) : WriteFailureIn(m_folder, err));
         }
-        m_sink->SetFileName(m_output.path());
+        // The sink opens its file by a path that leads through the folder held open.
+        m_sink->SetFileName(PathFromNative(m_output.pathThroughFolder()));
         DebugLog(QStringLiteral("Converting to temporary file name ") + DisplayPath(m_output.path()));
     } else {
         DebugLog(QStringLiteral("Cannot write output file"));
@@ -389,7 +399,7 @@ void MediaJob::poll()
     long code = 0;
     m_graphResult = m_event->WaitForCompletion(code);
     m_eventCode = code;
-    const std::uint64_t size = FileSizeOf(m_output.path());
+    const std::uint64_t size = m_output.size();
     DebugLog(QStringLiteral("  WaitForCompletion: ") + QString::number(m_eventCode) + QStringLiteral(", File Size is: ")
              + QString::number(size / 1024) + QStringLiteral(" KiB."));
     showProgress();
@@ -433,7 +443,7 @@ void MediaJob::complete(bool completed)
         DebugLog(QStringLiteral("This file could not be converted"));
         return end(false, false);
     }
-    const std::uint64_t size = FileSizeOf(m_output.path());
+    const std::uint64_t size = m_output.size();
     DebugLog(QStringLiteral("Completed, File Size is: ") + QString::number(size / 1024) + QStringLiteral(" KiB."));
     if (size == 0) {
         DebugLog(QStringLiteral("This file could not be converted"));
@@ -451,6 +461,11 @@ void MediaJob::complete(bool completed)
         fail(TransferFailure::FolderMoved);
         return end(false, false);
     }
+    if (!m_root || !m_root->stillMounted()) {
+        DebugLog(QStringLiteral("The player is no longer mounted at ") + DisplayPath(m_folder));
+        fail(TransferFailure::PlayerRemoved);
+        return end(false, false);
+    }
     // "OK" must mean the file survives an unplug: its data is flushed before it takes its
     // name, and the folder after. The flushes wait for the device, which on a slow stick
     // takes a while: they run on a thread of their own, and the job goes on once they
@@ -458,16 +473,19 @@ void MediaJob::complete(bool completed)
     auto landing = std::make_shared<Landing>();
     m_landing = std::make_unique<WorkerCall>(std::make_shared<SerialWorker>());
     m_landing->start(
-        [landing, output = NativePath(m_output.path()), final = NativePath(m_final)] {
+        [landing, root = m_root, file = m_output.fd(), name = m_output.name(),
+         final = m_root->nameOf(NativePath(m_final))] {
             const auto failed = [&](Landing::Step step) {
                 landing->failed = step;
                 landing->error = errno;
             };
-            if (!SyncFile(output))
+            if (::fsync(file) != 0)
                 failed(Landing::Step::FlushData);
-            else if (!MoveFileNoReplace(output, final))
+            else if (!root->stillMounted())  // named only on the player it was written to
+                failed(Landing::Step::Unmounted);
+            else if (!MoveFileNoReplaceAt(root->fd(), name, final))
                 failed(Landing::Step::Rename);
-            else if (!SyncFolderOf(final))
+            else if (::fsync(root->fd()) != 0 && errno != EINVAL)
                 failed(Landing::Step::FlushFolder);
         },
         [this, landing] { landed(*landing); });
@@ -481,21 +499,26 @@ void MediaJob::landed(const Landing& landing)
     if (landing.failed == Landing::Step::FlushData) {
         DebugLog(QStringLiteral("Cannot flush ") + DisplayPath(m_output.path()) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
-        fail(err == EIO ? writeProblem() : WriteFailureIn(m_folder, err));
+        fail(err == EIO ? writeProblem() : WriteFailureIn(*m_root, err));
+        return end(false, false);
+    }
+    if (landing.failed == Landing::Step::Unmounted) {
+        DebugLog(QStringLiteral("The player is no longer mounted at ") + DisplayPath(m_folder));
+        fail(TransferFailure::PlayerRemoved);
         return end(false, false);
     }
     DebugLog(QStringLiteral("Rename to new file name ") + DisplayPath(m_final));
     if (landing.failed == Landing::Step::Rename) {
         DebugLog(QStringLiteral("Cannot rename to ") + DisplayPath(m_final) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
-        fail(RenameFailureInFolder(m_folder, err));
+        fail(RenameFailureIn(*m_root, err));
         return end(false, true);
     }
     m_output.handedOver();
     if (landing.failed == Landing::Step::FlushFolder) {
         DebugLog(QStringLiteral("Cannot flush the folder of ") + DisplayPath(m_final) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
-        fail(FailureInFolder(m_folder, WriteFailureIn(m_folder, err)));
+        fail(WriteFailureIn(*m_root, err));
         return end(false, true);
     }
     m_failure = TransferFailure::None;

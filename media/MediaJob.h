@@ -44,6 +44,10 @@ public:
     // Whether a file that no decoder takes is told in a box (the default); without it the
     // failure is only reported.
     void setDecoderBox(bool shown) { m_decoderBox = shown; }
+    // The player's root held open, which the output is made, named and flushed through;
+    // without one, the folder of the temporary path is opened when the output is made.
+    // Call before start().
+    void setPlayerRoot(std::shared_ptr<const PlayerRoot> root) { m_root = std::move(root); }
     // Ends the job as a user abort, also while it is still being prepared: its stream
     // then never starts. A play stops playing and is done as if its box had been closed.
     void stop();
@@ -88,7 +92,7 @@ private:
     void complete(bool completed);
     // How the output's flushes and rename went, on the thread they ran on.
     struct Landing {
-        enum class Step { None, FlushData, Rename, FlushFolder };
+        enum class Step { None, FlushData, Unmounted, Rename, FlushFolder };
         Step failed = Step::None;  // the step that failed, if any
         int error = 0;             // its errno
     };
@@ -109,6 +113,7 @@ private:
     IMediaRuntime& m_runtime;
     const bool m_play;
     const QString m_folder;
+    std::shared_ptr<const PlayerRoot> m_root;  // the folder the output is written through
     TemporaryOutput m_output;
     SourceWatch m_sourceWatch;  // the source, held from before its decode check to the end
     TransferFailure m_failure = TransferFailure::Other;

@@ -23,12 +23,7 @@ TemporaryOutput::~TemporaryOutput()
     closeFolder();
 }
 
-void TemporaryOutput::closeFolder()
-{
-    if (m_folder >= 0)
-        ::close(m_folder);
-    m_folder = -1;
-}
+void TemporaryOutput::closeFolder() { m_folder.reset(); }
 
 void TemporaryOutput::unlock()
 {
@@ -37,19 +32,21 @@ void TemporaryOutput::unlock()
     m_lock = -1;
 }
 
-bool TemporaryOutput::create(const QString& pattern)
+bool TemporaryOutput::create(const std::shared_ptr<const PlayerRoot>& folderHeld, const QString& pattern)
 {
     remove();
     closeFolder();
-    const QString folder = FolderOf(pattern);
-    m_folder = ::open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_folder < 0)
+    if (!folderHeld) {
+        errno = ENOENT;
         return false;
+    }
+    m_folder = folderHeld;
+    const QString folder = FolderOf(pattern);
     const QString name = pattern.mid(pattern.lastIndexOf(QLatin1Char('/')) + 1);
     qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0)
         dot = name.size();
-    m_lock = CreateLockedUniqueFile(m_folder, TranscodeTemporaryPrefix(NativePath(name.left(dot))),
+    m_lock = CreateLockedUniqueFile(m_folder->fd(), TranscodeTemporaryPrefix(NativePath(name.left(dot))),
                                     TranscodeTemporarySuffix, &m_name);
     if (m_lock < 0) {
         const int saved = errno;
@@ -59,6 +56,17 @@ bool TemporaryOutput::create(const QString& pattern)
     }
     m_path = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + PathFromNative(m_name);
     return true;
+}
+
+QByteArray TemporaryOutput::pathThroughFolder() const
+{
+    return m_folder && !m_path.isEmpty() ? m_folder->pathThroughDescriptor(m_name) : QByteArray();
+}
+
+std::uint64_t TemporaryOutput::size() const
+{
+    struct stat st {};
+    return m_lock >= 0 && !m_path.isEmpty() && ::fstat(m_lock, &st) == 0 ? std::uint64_t(st.st_size) : 0;
 }
 
 void TemporaryOutput::handedOver()
@@ -72,10 +80,8 @@ void TemporaryOutput::remove()
 {
     if (!m_path.isEmpty()) {
         const int saved = errno;
-        if (m_folder >= 0)
-            ::unlinkat(m_folder, m_name.constData(), 0);
-        else
-            ::unlink(NativePath(m_path).constData());
+        if (m_folder)
+            ::unlinkat(m_folder->fd(), m_name.constData(), 0);
         errno = saved;
     }
     m_path.clear();
@@ -113,10 +119,10 @@ bool reachesRoot(int folder)
 
 bool TemporaryOutput::folderMoved() const
 {
-    if (m_folder < 0 || m_path.isEmpty())
+    if (!m_folder || m_path.isEmpty())
         return false;
     struct stat held {}, named {};
-    if (::fstat(m_folder, &held) != 0 || held.st_nlink == 0 || !reachesRoot(m_folder))
+    if (::fstat(m_folder->fd(), &held) != 0 || held.st_nlink == 0 || !reachesRoot(m_folder->fd()))
         return false;  // the folder itself is gone: the player went, not the folder
     const QByteArray folder = NativePath(FolderOf(m_path));
     return ::stat(folder.constData(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino;

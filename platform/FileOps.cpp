@@ -136,23 +136,28 @@ std::uint64_t FileSizeOf(const QByteArray& nativePath)
 
 std::uint64_t FileSizeOf(const QString& path) { return FileSizeOf(NativePath(path)); }
 
-bool MoveFileNoReplace(const QByteArray& from, const QByteArray& to)
+bool MoveFileNoReplaceAt(int folderFd, const QByteArray& from, const QByteArray& to)
 {
     if (from.isEmpty() || to.isEmpty()) {
         errno = ENOENT;
         return false;
     }
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(folderFd, from.constData(), folderFd, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     // EINVAL / ENOSYS / ENOTSUP: the file system or kernel does not know the flag.
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return false;
     struct stat st {};
-    if (::lstat(to.constData(), &st) == 0) {
+    if (::fstatat(folderFd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return false;
     }
-    return ::rename(from.constData(), to.constData()) == 0;
+    return ::renameat(folderFd, from.constData(), folderFd, to.constData()) == 0;
+}
+
+bool MoveFileNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    return MoveFileNoReplaceAt(AT_FDCWD, from, to);
 }
 
 bool MoveFileNoReplace(const QString& from, const QString& to)
@@ -167,6 +172,22 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
         return TransferFailure::CouldNotRead;
     if (to.isEmpty())
         return TransferFailure::NameNotAllowed;
+    const QByteArray toFolder = folderOf(to);
+    const std::shared_ptr<const PlayerRoot> root = PlayerRoot::open(toFolder);
+    if (!root)
+        return WriteFailureIn(toFolder, errno);
+    return CopyToPlayer(root, from, root->nameOf(to), progress, replace, staged);
+}
+
+TransferFailure CopyToPlayer(const std::shared_ptr<const PlayerRoot>& root, const QByteArray& from,
+                             const QByteArray& to, CopyProgress* progress, bool replace, StagedCopy* staged)
+{
+    if (from.isEmpty())
+        return TransferFailure::CouldNotRead;
+    if (!root)
+        return TransferFailure::PlayerRemoved;
+    if (to.isEmpty())
+        return TransferFailure::NameNotAllowed;
     // Non-blocking, so a named pipe or a device cannot hold the open; only a regular file
     // goes on, and for one of those the flag changes nothing.
     Fd in(::open(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -179,33 +200,33 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
         errno = S_ISDIR(source.st_mode) ? EISDIR : EINVAL;
         return S_ISDIR(source.st_mode) ? TransferFailure::NotAudio : TransferFailure::NotRegularFile;
     }
+    const int folder = root->fd();
     struct stat target {};
-    if (::stat(to.constData(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino)
+    if (::fstatat(folder, to.constData(), &target, 0) == 0 && target.st_dev == source.st_dev
+        && target.st_ino == source.st_ino)
         return TransferFailure::None;  // onto itself: nothing to do, and nothing may be truncated
+    // Nothing is made where the player's path leads once another volume (or none) is there.
+    if (!root->stillMounted())
+        return TransferFailure::PlayerRemoved;
 
     // The copy's own file is locked from its creation until it has its final name or is
     // gone, so a clean-up of leftovers (PlayerTemporaries) leaves it alone; the lock is a
     // second descriptor, which outlives the close that reports late write errors.
-    const QByteArray toFolder = folderOf(to);
-    Fd folder(::open(toFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid())
-        return WriteFailureIn(toFolder, errno);
-    QByteArray name;
-    Fd out(CreateLockedUniqueFile(folder.get(), CopyTemporaryPrefix, QByteArray(), &name));
+    QByteArray temporary;
+    Fd out(CreateLockedUniqueFile(folder, CopyTemporaryPrefix, QByteArray(), &temporary));
     if (!out.valid())
-        return WriteFailureIn(toFolder, errno);
-    const QByteArray temporary = folderOf(to) + '/' + name;
+        return WriteFailureIn(*root, errno, WriteStep::Naming);
     Fd lock(::dup(out.get()));
     if (!lock.valid()) {
         const int saved = errno;
-        ::unlinkat(folder.get(), name.constData(), 0);
-        return WriteFailureIn(toFolder, saved);
+        ::unlinkat(folder, temporary.constData(), 0);
+        return WriteFailureIn(*root, saved);
     }
     TransferFailure failure = TransferFailure::None;
     switch (copyContents(in.get(), out.get(), progress)) {
     case CopyStep::Done: break;
     case CopyStep::ReadFailed: failure = TransferFailure::CouldNotRead; break;
-    case CopyStep::WriteFailed: failure = WriteFailureIn(toFolder, errno); break;
+    case CopyStep::WriteFailed: failure = WriteFailureIn(*root, errno); break;
     case CopyStep::Cancelled: failure = TransferFailure::Stopped; break;
     }
     if (failure == TransferFailure::None) {
@@ -217,28 +238,33 @@ TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyP
     if (failure == TransferFailure::None) {
         (void)::fchmod(out.get(), source.st_mode & 0666);  // refused on FAT; harmless
         if (!staged && ::fsync(out.get()) != 0)
-            failure = WriteFailureIn(toFolder, errno);
+            failure = WriteFailureIn(*root, errno);
     }
     if (!out.close() && failure == TransferFailure::None)
-        failure = WriteFailureIn(toFolder, errno);
+        failure = WriteFailureIn(*root, errno);
     if (failure == TransferFailure::None && staged) {
         // The caller flushes and names it, with others; the lock goes along.
         staged->release();
+        staged->m_root = root;
         staged->m_temporary = temporary;
         staged->m_to = to;
         staged->m_replace = replace;
         staged->m_lock = lock.release();
         return TransferFailure::None;
     }
+    // Named only while the player is still the volume mounted at its path.
+    if (failure == TransferFailure::None && !root->stillMounted())
+        failure = TransferFailure::PlayerRemoved;
     if (failure == TransferFailure::None
-        && !(replace ? ::rename(temporary.constData(), to.constData()) == 0 : MoveFileNoReplace(temporary, to)))
-        failure = RenameFailureInFolder(PathFromNative(folderOf(to)), errno);
+        && !(replace ? ::renameat(folder, temporary.constData(), folder, to.constData()) == 0
+                     : MoveFileNoReplaceAt(folder, temporary, to)))
+        failure = RenameFailureIn(*root, errno);
     // The new name is on the device only once its folder is flushed too.
-    if (failure == TransferFailure::None && !SyncFolder(folderOf(to)))
-        return FailureInFolder(PathFromNative(toFolder), WriteFailureIn(toFolder, errno));
+    if (failure == TransferFailure::None && ::fsync(folder) != 0 && errno != EINVAL)
+        return WriteFailureIn(*root, errno);
     if (failure != TransferFailure::None) {
         const int saved = errno;
-        ::unlink(temporary.constData());
+        ::unlinkat(folder, temporary.constData(), 0);
         errno = saved;
     }
     return failure;
@@ -302,20 +328,20 @@ void StagedCopy::release()
     if (m_lock < 0)
         return;
     const int saved = errno;
-    ::unlink(m_temporary.constData());
+    ::unlinkat(m_root->fd(), m_temporary.constData(), 0);
     ::close(m_lock);
     m_lock = -1;
     errno = saved;
 }
 
-QByteArray StagedCopy::folder() const { return folderOf(m_to); }
-
 TransferFailure StagedCopy::commit()
 {
     if (m_lock < 0)
         return TransferFailure::Other;
-    if (m_replace ? ::rename(m_temporary.constData(), m_to.constData()) != 0 : !MoveFileNoReplace(m_temporary, m_to)) {
-        const TransferFailure failure = RenameFailureInFolder(PathFromNative(folderOf(m_to)), errno);
+    const int folder = m_root->fd();
+    if (m_replace ? ::renameat(folder, m_temporary.constData(), folder, m_to.constData()) != 0
+                  : !MoveFileNoReplaceAt(folder, m_temporary, m_to)) {
+        const TransferFailure failure = RenameFailureIn(*m_root, errno);
         release();
         return failure;
     }
@@ -332,36 +358,51 @@ bool FlushVolumeOf(const QByteArray& folder)
 
 std::vector<TransferFailure> FlushAndName(const std::vector<StagedCopy*>& group)
 {
-    const auto problem = [](const QByteArray& folder, int err) {
-        return FailureInFolder(PathFromNative(folder), WriteFailureIn(folder, err));
-    };
-    std::vector<QByteArray> folderOfCopy;
-    folderOfCopy.reserve(group.size());
+    const auto problem = [](const PlayerRoot& root, int err) { return WriteFailureIn(root, err); };
+    // The data first, once per volume.
+    std::map<const PlayerRoot*, TransferFailure> volumes;
     for (StagedCopy* copy : group)
-        folderOfCopy.push_back(copy->folder());
-    // The data first.
-    std::map<QByteArray, TransferFailure> volumes;  // by folder
-    for (const QByteArray& folder : folderOfCopy)
-        if (!volumes.count(folder))
-            volumes.emplace(folder, FlushVolumeOf(folder) ? TransferFailure::None : problem(folder, errno));
+        if (const PlayerRoot* root = copy->root().get(); root && !volumes.count(root))
+            volumes.emplace(root, ::syncfs(root->fd()) == 0 ? TransferFailure::None : problem(*root, errno));
+    // Then the names, only where the player is still the volume mounted at its path.
+    for (auto& [root, state] : volumes)
+        if (state == TransferFailure::None && !root->stillMounted())
+            state = TransferFailure::PlayerRemoved;
     std::vector<TransferFailure> outcome;
     outcome.reserve(group.size());
-    for (std::size_t i = 0; i < group.size(); ++i) {
-        const TransferFailure flushed = volumes.at(folderOfCopy[i]);
-        outcome.push_back(flushed != TransferFailure::None ? flushed : group[i]->commit());
+    for (StagedCopy* copy : group) {
+        const auto volume = volumes.find(copy->root().get());
+        const TransferFailure flushed = volume == volumes.end() ? TransferFailure::Other : volume->second;
+        if (flushed != TransferFailure::None)
+            copy->release();
+        outcome.push_back(flushed != TransferFailure::None ? flushed : copy->commit());
     }
-    // Then the names.
-    std::map<QByteArray, TransferFailure> folders;
-    for (std::size_t i = 0; i < group.size(); ++i)
-        if (outcome[i] == TransferFailure::None && !folders.count(folderOfCopy[i]))
-            folders.emplace(folderOfCopy[i], SyncFolder(folderOfCopy[i]) ? TransferFailure::None : problem(folderOfCopy[i], errno));
+    // Then the folders.
+    std::map<const PlayerRoot*, TransferFailure> folders;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const PlayerRoot* root = group[i]->root().get();
+        if (outcome[i] == TransferFailure::None && !folders.count(root))
+            folders.emplace(root, ::fsync(root->fd()) == 0 || errno == EINVAL ? TransferFailure::None
+                                                                               : problem(*root, errno));
+    }
     for (std::size_t i = 0; i < group.size(); ++i)
         if (outcome[i] == TransferFailure::None)
-            outcome[i] = folders.at(folderOfCopy[i]);
+            outcome[i] = folders.at(group[i]->root().get());
     return outcome;
 }
 
-TransferFailure WriteFailureIn(const QByteArray& folder, int err)
+namespace {
+VolumeAfterFailure volumeFromStatvfs(const struct statvfs& fs, WriteStep step)
+{
+    VolumeAfterFailure volume;
+    volume.readOnly = (fs.f_flag & ST_RDONLY) != 0;
+    volume.freeBytes = std::uint64_t(fs.f_bavail) * std::uint64_t(fs.f_frsize);
+    volume.makingName = step == WriteStep::Naming;
+    return volume;
+}
+}  // namespace
+
+TransferFailure WriteFailureIn(const QByteArray& folder, int err, WriteStep step)
 {
     VolumeAfterFailure volume;
     struct stat st {};
@@ -370,13 +411,29 @@ TransferFailure WriteFailureIn(const QByteArray& folder, int err)
         || ::statvfs(folder.constData(), &fs) != 0) {
         volume.present = false;
     } else {
-        volume.readOnly = (fs.f_flag & ST_RDONLY) != 0;
-        volume.freeBytes = std::uint64_t(fs.f_bavail) * std::uint64_t(fs.f_frsize);
+        volume = volumeFromStatvfs(fs, step);
+        volume.folderWritable = ::access(folder.constData(), W_OK) == 0 || errno == EROFS;
     }
     return FailureFromWriteError(err, volume);
 }
 
-TransferFailure WriteFailureIn(const QString& folder, int err) { return WriteFailureIn(NativePath(folder), err); }
+TransferFailure WriteFailureIn(const QString& folder, int err, WriteStep step)
+{
+    return WriteFailureIn(NativePath(folder), err, step);
+}
+
+TransferFailure WriteFailureIn(const PlayerRoot& root, int err, WriteStep step)
+{
+    VolumeAfterFailure volume;
+    struct statvfs fs {};
+    if (!root.stillMounted() || ::fstatvfs(root.fd(), &fs) != 0) {
+        volume.present = false;
+    } else {
+        volume = volumeFromStatvfs(fs, step);
+        volume.folderWritable = ::faccessat(root.fd(), ".", W_OK, AT_EACCESS) == 0 || errno == EROFS;
+    }
+    return FailureFromWriteError(err, volume);
+}
 
 SourceWatch::~SourceWatch()
 {
@@ -450,6 +507,37 @@ TransferFailure RenameFailureInFolder(const QString& folder, int err)
     }
     default:
         return FailureFromWriteError(err);
+    }
+}
+
+TransferFailure RenameFailureIn(const PlayerRoot& root, int err)
+{
+    if (!root.stillMounted())
+        return TransferFailure::PlayerRemoved;
+    switch (err) {
+    case EEXIST:
+    case ENOTEMPTY:
+        return TransferFailure::AlreadyOnPlayer;
+    case ENOSPC:
+        return WriteFailureIn(root, err, WriteStep::Naming);
+    case EPERM:
+    case EACCES: {
+        // A folder that takes no new file at all is full; one that does refused the name.
+        const TransferFailure asNewName = WriteFailureIn(root, err, WriteStep::Naming);
+        if (asNewName == TransferFailure::PlayerReadOnly || asNewName == TransferFailure::PlayerRemoved)
+            return asNewName;
+        if (asNewName != TransferFailure::RootFolderFull)
+            return TransferFailure::NameNotAllowed;
+        QByteArray probe;
+        const int fd = CreateLockedUniqueFile(root.fd(), CopyTemporaryPrefix, QByteArray(), &probe);
+        if (fd < 0)
+            return asNewName;
+        ::unlinkat(root.fd(), probe.constData(), 0);
+        ::close(fd);
+        return TransferFailure::NameNotAllowed;
+    }
+    default:
+        return RenameFailureInFolder(PathFromNative(root.folder()), err);
     }
 }
 

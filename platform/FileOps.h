@@ -3,12 +3,14 @@
 // that never exposes a half-written target, and a size query.
 // The QString forms encode the path with NativePath; the QByteArray forms take
 // the raw bytes, for names read from the disk that are not valid UTF-8.
+#include "platform/PlayerRoot.h"
 #include "platform/TransferFailure.h"
 
 #include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,6 +29,9 @@ bool IsSpecialMode(unsigned mode);
 // (a small race remains in that fallback).
 bool MoveFileNoReplace(const QString& from, const QString& to);
 bool MoveFileNoReplace(const QByteArray& from, const QByteArray& to);
+// The same within the folder open as 'folderFd' (names relative to it; an absolute path is
+// taken as it is).
+bool MoveFileNoReplaceAt(int folderFd, const QByteArray& from, const QByteArray& to);
 
 // Writes a sibling temp file, fsyncs it, then renames it onto 'to'. If anything goes wrong
 // the old 'to' (if any) is untouched. Copying a file onto itself (same inode) is detected
@@ -49,10 +54,16 @@ struct CopyProgress {
 // With 'replace' false a file that has meanwhile taken the name 'to' is never replaced:
 // the copy then fails as AlreadyOnPlayer and leaves nothing.
 class StagedCopy;
+// The copy is written into the player's root held open ('root'), under 'name' there; the
+// root is checked to be still mounted before anything is made and before the file is
+// named. The path form opens the folder of 'to' as its root.
 // With 'staged' given, the copy stops once its temporary file is written and closed: it is
 // neither flushed nor renamed, and 'staged' holds it (with its lock) for the caller, who
 // flushes a group of them at once (FlushVolumeOf), gives each its name (StagedCopy::
 // commit) and flushes the folder once, before any of them counts as on the player.
+TransferFailure CopyToPlayer(const std::shared_ptr<const PlayerRoot>& root, const QByteArray& from,
+                             const QByteArray& name, CopyProgress* progress = nullptr, bool replace = true,
+                             StagedCopy* staged = nullptr);
 TransferFailure CopyToPlayer(const QByteArray& from, const QByteArray& to, CopyProgress* progress = nullptr,
                              bool replace = true, StagedCopy* staged = nullptr);
 
@@ -66,15 +77,18 @@ public:
     StagedCopy& operator=(const StagedCopy&) = delete;
 
     bool holdsFile() const { return m_lock >= 0; }
-    QByteArray folder() const;
+    const std::shared_ptr<const PlayerRoot>& root() const { return m_root; }
     // Gives the file its name (replacing a file there only when the copy was told it may),
     // without flushing the folder. The data must have been flushed first.
     TransferFailure commit();
+    // Removes the file unnamed (the player went before it could be named).
+    void release();
 
 private:
-    friend TransferFailure CopyToPlayer(const QByteArray&, const QByteArray&, CopyProgress*, bool, StagedCopy*);
-    void release();
-    QByteArray m_temporary;
+    friend TransferFailure CopyToPlayer(const std::shared_ptr<const PlayerRoot>&, const QByteArray&,
+                                        const QByteArray&, CopyProgress*, bool, StagedCopy*);
+    std::shared_ptr<const PlayerRoot> m_root;
+    QByteArray m_temporary;  // names in the root
     QByteArray m_to;
     bool m_replace = false;
     int m_lock = -1;  // held until the file has its name or is gone
@@ -86,8 +100,9 @@ bool FlushVolumeOf(const QByteArray& folder);
 
 // Ends a group of staged copies: the data of their volumes flushed, then each given its
 // name, then each of their folders flushed once, so no name ever leads to a file that is
-// not whole on the device. The outcome of each, in the group's order (None: on the device
-// under its name). Safe to call from any thread.
+// not whole on the device. A root no longer mounted where it was names nothing: its
+// copies fail as PlayerRemoved. The outcome of each, in the group's order (None: on the
+// device under its name). Safe to call from any thread.
 std::vector<TransferFailure> FlushAndName(const std::vector<StagedCopy*>& group);
 
 // True when both are regular files with the same bytes: sizes are compared first, so
@@ -108,8 +123,13 @@ bool SyncFolderOf(const QByteArray& path);  // the folder the path is in
 // volume as it is now (FailureFromWriteError with the volume's state). Copies and
 // transcodes both tell their write errors through it; call it before removing what the
 // failed write left, since that frees space.
-TransferFailure WriteFailureIn(const QByteArray& folder, int err);
-TransferFailure WriteFailureIn(const QString& folder, int err);
+// 'step' says whether the failed call made a new name in the folder (VolumeAfterFailure).
+enum class WriteStep { Writing, Naming };
+TransferFailure WriteFailureIn(const QByteArray& folder, int err, WriteStep step = WriteStep::Writing);
+TransferFailure WriteFailureIn(const QString& folder, int err, WriteStep step = WriteStep::Writing);
+// The same for the player's root held open: a root no longer mounted where it was is
+// "removed", whatever the error.
+TransferFailure WriteFailureIn(const PlayerRoot& root, int err, WriteStep step = WriteStep::Writing);
 
 // Whether a source file stayed as it was while it was read: the file is held open from
 // watch() on, so a rename or a replacement of its path does not hide a change. Changed
@@ -149,3 +169,7 @@ TransferFailure FailureInFolder(const QString& folder, TransferFailure otherwise
 // allow, unless the folder has since gone read-only or away; EEXIST is a file already
 // there; ENOENT is a file that went with the player.
 TransferFailure RenameFailureInFolder(const QString& folder, int err);
+// The same in the player's root held open. A refusal on a writable volume with space is
+// told apart from one of the name by whether the folder still takes a new file at all: a
+// root folder that is full refuses every new name.
+TransferFailure RenameFailureIn(const PlayerRoot& root, int err);

@@ -9,6 +9,7 @@ const char* TransferFailureSource(TransferFailure failure)
     switch (failure) {
     case TransferFailure::None: return "";
     case TransferFailure::PlayerFull: return QT_TRANSLATE_NOOP("TransferFailure", "Player is full");
+    case TransferFailure::RootFolderFull: return QT_TRANSLATE_NOOP("TransferFailure", "The player's main folder is full");
     case TransferFailure::PlayerReadOnly: return QT_TRANSLATE_NOOP("TransferFailure", "Player is read-only");
     case TransferFailure::PlayerRemoved: return QT_TRANSLATE_NOOP("TransferFailure", "Player was removed");
     case TransferFailure::AlreadyOnPlayer: return QT_TRANSLATE_NOOP("TransferFailure", "Already on the player");
@@ -71,7 +72,14 @@ TransferFailure FailureFromWriteError(int err, const VolumeAfterFailure& volume)
     case EACCES:
         if (volume.readOnly)
             return TransferFailure::PlayerReadOnly;
-        return volume.freeBytes < NoSpaceLeftBytes ? TransferFailure::PlayerFull : TransferFailure::PlayerReadOnly;
+        if (volume.freeBytes < NoSpaceLeftBytes)
+            return TransferFailure::PlayerFull;
+        return volume.makingName && volume.folderWritable ? TransferFailure::RootFolderFull
+                                                          : TransferFailure::PlayerReadOnly;
+    case ENOSPC:
+        return volume.makingName && !volume.readOnly && volume.freeBytes >= NoSpaceLeftBytes
+            ? TransferFailure::RootFolderFull
+            : TransferFailure::PlayerFull;
     default:
         return FailureFromWriteError(err);
     }

@@ -9,6 +9,7 @@
 enum class TransferFailure {
     None,             // the file is on the player
     PlayerFull,       // "Player is full"
+    RootFolderFull,   // "The player's main folder is full" (no new name fits, space is left)
     PlayerReadOnly,   // "Player is read-only"
     PlayerRemoved,    // "Player was removed"
     AlreadyOnPlayer,  // "Already on the player"
@@ -38,6 +39,10 @@ struct VolumeAfterFailure {
     bool present = true;   // the folder written to is still there
     bool readOnly = false; // mounted read-only
     std::uint64_t freeBytes = std::numeric_limits<std::uint64_t>::max();
+    // The failed call made a new name in the folder (a file created or renamed there), and
+    // the folder's own permissions let this user do that.
+    bool makingName = false;
+    bool folderWritable = true;
 };
 
 // Less than this free after a failed write counts as no space left: the write that failed
@@ -47,4 +52,9 @@ constexpr std::uint64_t NoSpaceLeftBytes = 128 * 1024;
 // The failure errno 'err' of a write stands for, read together with the volume. Some
 // drivers answer a full disk with EPERM or EACCES (FAT does), so those are "full" when no
 // space is left and "read-only" otherwise; a volume that is gone makes any error "removed".
+// The root folder of a FAT12/16 volume holds a fixed number of entries (512 with the usual
+// format, fewer files when names are long): past that, making a new name fails while the
+// volume still has space, with ENOSPC (the kernel's vfat) or EPERM/EACCES (FUSE drivers).
+// Such a refusal of a new name, on a writable volume with space and a folder this user may
+// write to, is "the main folder is full".
 TransferFailure FailureFromWriteError(int err, const VolumeAfterFailure& volume);

@@ -1,6 +1,7 @@
 #include "player/PlayerSession.h"
 
 #include "platform/DriveTable.h"
+#include "platform/NativePath.h"
 
 PlayerSession::PlayerSession(QObject* parent) : QObject(parent) {}
 
@@ -15,8 +16,29 @@ void PlayerSession::attach(char letter)
         letter = char(letter - 'a' + 'A');
     if (letter < 'A' || letter > 'Z')
         letter = None;
+    // Also when the same letter is taken again: the volume there now is the player.
+    m_identity.reset();
+    if (letter != None)
+        if (const auto root = PlayerRoot::open(DriveRoot(letter)))
+            m_identity = root->identity();
     if (letter == m_letter)
         return;
     m_letter = letter;
     emit changed();
+}
+
+bool PlayerSession::stillMounted() const
+{
+    if (!attached() || !m_identity)
+        return true;
+    const auto now = FolderIdentity::of(NativePath(root()));
+    return now && now->device == m_identity->device;
+}
+
+std::shared_ptr<const PlayerRoot> PlayerSession::openRoot(char letter) const
+{
+    auto root = PlayerRoot::open(DriveRoot(letter));
+    if (root && letter == m_letter && m_identity && root->identity().device != m_identity->device)
+        return nullptr;  // another volume (or the empty folder under it) is there now
+    return root;
 }

@@ -2,8 +2,13 @@
 // Which player is attached: its drive letter and the folder it is mounted on. The window
 // owns the one session; the listing, the run and the commands reach it through
 // PlayerView. GUI thread only.
+#include "platform/PlayerRoot.h"
+
 #include <QObject>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 class PlayerSession : public QObject {
     Q_OBJECT
@@ -23,8 +28,19 @@ public:
     // once its mount has gone.
     QString root() const;
 
-    // Takes 'letter' as the attached player (None, or anything not a letter, detaches).
+    // Takes 'letter' as the attached player (None, or anything not a letter, detaches). The
+    // volume its root leads to now is what the player is from then on: its root folder is
+    // opened and its device and inode kept (the folder is not held open while nothing is
+    // written, so the user can still unmount the volume).
     void attach(char letter);
+    // Whether the root's path still leads to the volume attached (its device): false after
+    // a lazy unmount or with another volume mounted on the folder, or the folder gone.
+    // True when nothing could be told at attach (no folder there then).
+    bool stillMounted() const;
+    // Opens the root of 'letter' for a group of writes: every file made on the player goes
+    // through it. Null when it cannot be opened, or when 'letter' is the attached player
+    // and its path no longer leads to the volume attached.
+    std::shared_ptr<const PlayerRoot> openRoot(char letter) const;
     void detach() { attach(None); }
 
 signals:
@@ -33,4 +49,5 @@ signals:
 
 private:
     char m_letter = None;
+    std::optional<FolderIdentity> m_identity;  // what the root led to at attach
 };

@@ -10,7 +10,11 @@ CopyJob::~CopyJob() { m_progress.cancel = true; }
 
 void CopyJob::start(Done done)
 {
-    m_call.start([this] { m_failure = CopyToPlayer(m_from, m_to, &m_progress, m_replace, m_stageOnly ? &m_staged : nullptr); },
+    m_call.start([this] {
+        StagedCopy* staged = m_stageOnly ? &m_staged : nullptr;
+        m_failure = m_root ? CopyToPlayer(m_root, m_from, m_root->nameOf(m_to), &m_progress, m_replace, staged)
+                           : CopyToPlayer(m_from, m_to, &m_progress, m_replace, staged);
+    },
                  [this, done = std::move(done)] {
                      if (done)
                          done(m_failure);  // may destroy the job: nothing follows

@@ -28,6 +28,9 @@ public:
     // Stops once the temporary file is written: the caller flushes, names and flushes the
     // folder of a group of copies at once (staged()). Call before start().
     void stageOnly() { m_stageOnly = true; }
+    // Writes through the player's root held open, 'to' being a name in it; without one the
+    // folder of 'to' is opened when the copy starts. Call before start().
+    void setPlayerRoot(std::shared_ptr<const PlayerRoot> root) { m_root = std::move(root); }
     bool stagesOnly() const { return m_stageOnly; }
     StagedCopy& staged() { return m_staged; }
     void start(Done done);
@@ -39,6 +42,7 @@ private:
     const QByteArray m_to;
     const bool m_replace;
     bool m_stageOnly = false;
+    std::shared_ptr<const PlayerRoot> m_root;
     StagedCopy m_staged;
     CopyProgress m_progress;
     TransferFailure m_failure = TransferFailure::Other;

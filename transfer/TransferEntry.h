@@ -30,6 +30,7 @@ struct TransferRun::Entry : Landing {
     std::optional<bool> asItIs;             // copied as it is (known once asked)
     std::unique_ptr<media::MediaJob> job;   // a transcode under way
     std::unique_ptr<CopyJob> copy;          // a copy under way
+    std::shared_ptr<const PlayerRoot> root; // the player's root it writes through, while it runs
 
     bool stopped() const { return failure == TransferFailure::Stopped; }
     bool failed() const { return (failure != TransferFailure::None && !skipped) || !started; }

@@ -420,6 +420,13 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started, 
     Entry& e = entryAt(index);
     if (e.state == EntryState::Done)
         return;
+    // Nothing counts as on the player once the player's path leads to another volume, or to
+    // the empty folder it was mounted on: what was written went with the volume.
+    if (failure == TransferFailure::None && started && e.root && !e.root->stillMounted()) {
+        failure = TransferFailure::PlayerRemoved;
+        e.driveLost = true;
+    }
+    e.root.reset();
     // Whatever the write said, a drive that went is why. A failure of its own that ends
     // after a Stop keeps its reason: only the entries the Stop ended read "Stopped".
     if (failure != TransferFailure::None && started
@@ -540,11 +547,16 @@ void TransferRun::startEntry(int index)
     const QString root = DriveRoot(e.letter);
     if (e.plan == Plan::NoPlayer || e.letter == 'Z' || root.isEmpty())
         return finishEntry(index, TransferFailure::PlayerRemoved, false);  // nothing is written anywhere else
+    // Every file it makes goes through the player's root held open, never through the path.
+    e.root = rootFor(e.letter);
+    if (!e.root)
+        return finishEntry(index, TransferFailure::PlayerRemoved, false);
     const QString temporary = root + QStringLiteral("new_song.ogg");
     const bool copy = entryCopiedAsItIs(index);
     m_timeLeft.startEntry(index, !copy);
     if (copy) {
         e.copy = m_jobs->copy(NativePath(source), NativePath(e.target), e.plan == Plan::Replace);
+        e.copy->setPlayerRoot(e.root);
         // A group of copies is flushed, named and its folder flushed at once
         // (flushCopiedFolders), not each by itself: many small files would otherwise wait
         // for the device twice each.
@@ -563,6 +575,7 @@ void TransferRun::startEntry(int index)
     }
     showStarted(index);
     e.job = m_jobs->transcode(source, e.target, temporary, logPrefix(index));
+    e.job->setPlayerRoot(e.root);
     ++m_transcoding;
     // A box would hold up every other entry until someone answers it: in a run of several
     // files a file no decoder takes is told in its row and in the summary instead.
@@ -691,15 +704,29 @@ void TransferRun::step()
         endPass();
 }
 
+std::shared_ptr<const PlayerRoot> TransferRun::rootFor(char letter)
+{
+    const auto held = m_roots.find(letter);
+    if (held != m_roots.end())
+        return held->second;
+    auto root = m_view.session().openRoot(letter);
+    if (!root)
+        DebugLog(QStringLiteral("The player's folder cannot be opened, or another volume is mounted there now: ")
+                 + DisplayPath(DriveRoot(letter)));
+    m_roots.emplace(letter, root);
+    return root;
+}
+
 // Four times a second while the pass runs: the copies' rows, the time left, and whether
-// the drive each entry writes to is still there (if not, the entry ends at once).
+// the drive each entry writes to is still there, still the volume it started on (if not,
+// the entry ends at once).
 void TransferRun::tick()
 {
     // An entry writes to the drive it started on, also when another drive has been picked
     // since; only that drive going away ends it.
     const quint32 mask = Drives().logicalDrives();
     for (Entry& e : m_entries) {
-        if (e.state != EntryState::Running || DriveInMask(mask, e.letter))
+        if (e.state != EntryState::Running || (DriveInMask(mask, e.letter) && (!e.root || e.root->stillMounted())))
             continue;
         e.driveLost = true;
         if (e.copy)
@@ -789,6 +816,7 @@ void TransferRun::endPass()
     }
     m_endedJobs.clear();
     m_endedCopies.clear();
+    m_roots.clear();
     m_queue = std::exchange(m_afterStop, {});
     m_state = State::Idle;
     m_stopRequested = false;

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <map>
 #include <set>
 #include <memory>
 #include <thread>
@@ -35,6 +36,7 @@ class WorkerCall;
 class DurationProbe;
 class FolderScan;
 struct FolderIntake;
+class PlayerRoot;
 class PlayerSongs;
 class PlayerView;
 class TransferJobFactory;
@@ -187,6 +189,9 @@ private:
     void scanEnded();
     void forgetUnclaimedCounts();
     void showStatusNote();
+    // The root of 'letter' held open for this pass (see PlayerSession::openRoot); null when
+    // the player there is not the one attached.
+    std::shared_ptr<const PlayerRoot> rootFor(char letter);
 
     PlayerView& m_view;
     std::unique_ptr<TransferJobFactory> m_jobs;
@@ -232,6 +237,10 @@ private:
     std::unique_ptr<WorkerCall> m_flushing;  // the group of copies being flushed and named
     std::vector<int> m_flushGroup;           // its entries
     std::unique_ptr<WorkerCall> m_endedFlush;
+
+    // The players' roots this pass writes through, opened at their first entry and let go
+    // at its end (a root held open keeps its volume from being unmounted).
+    std::map<char, std::shared_ptr<const PlayerRoot>> m_roots;
 
     QPointer<DurationProbe> m_probe;
     // The players' files by root, brought up to date once a pass on a thread of their own

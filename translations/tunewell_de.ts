@@ -483,6 +483,10 @@
         <translation>Player ist schreibgeschützt</translation>
     </message>
     <message>
+        <source>The player&apos;s main folder is full</source>
+        <translation>Der Hauptordner des Players ist voll</translation>
+    </message>
+    <message>
         <source>Player was removed</source>
         <translation>Player wurde entfernt</translation>
     </message>

@@ -483,6 +483,10 @@
         <translation>Reproductor de solo lectura</translation>
     </message>
     <message>
+        <source>The player&apos;s main folder is full</source>
+        <translation>La carpeta principal del reproductor está llena</translation>
+    </message>
+    <message>
         <source>Player was removed</source>
         <translation>Se extrajo el reproductor</translation>
     </message>

@@ -483,6 +483,10 @@
         <translation>Baladeur en lecture seule</translation>
     </message>
     <message>
+        <source>The player&apos;s main folder is full</source>
+        <translation>Le dossier principal du baladeur est plein</translation>
+    </message>
+    <message>
         <source>Player was removed</source>
         <translation>Baladeur retiré</translation>
     </message>

@@ -483,6 +483,10 @@
         <translation>Lettore di sola lettura</translation>
     </message>
     <message>
+        <source>The player&apos;s main folder is full</source>
+        <translation>La cartella principale del lettore è piena</translation>
+    </message>
+    <message>
         <source>Player was removed</source>
         <translation>Lettore rimosso</translation>
     </message>

@@ -483,6 +483,10 @@
         <translation>Speler is alleen-lezen</translation>
     </message>
     <message>
+        <source>The player&apos;s main folder is full</source>
+        <translation>De hoofdmap van de speler is vol</translation>
+    </message>
+    <message>
         <source>Player was removed</source>
         <translation>Speler is verwijderd</translation>
     </message>

@@ -123,13 +123,16 @@ TEST_F(MediaRunTest, TranscodeWritesEveryLineInOrderAndMovesTheResult)
 
     EXPECT_TRUE(run());
 
-    // The output went to a file of the run's own beside the name it was given.
+    // The output went to a file of the run's own beside the name it was given, which the
+    // sink reached through the player's folder held open, not through its path.
+    const QString temporary = player.path() + '/' + written().section('/', -1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(player.path())
                                    + QStringLiteral("/\\.new_song-[A-Za-z0-9]{6}\\.part$"))
-                    .match(written())
+                    .match(temporary)
                     .hasMatch())
         << written().toStdString();
-    const QStringList expected = setUpLines(source) + surgeryLines(written())
+    EXPECT_TRUE(written().startsWith(QStringLiteral("/proc/self/fd/"))) << written().toStdString();
+    const QStringList expected = setUpLines(source) + surgeryLines(temporary)
         + QStringList{"Run DirectShow graph...",
                       "  WaitForCompletion: 0, File Size is: 4 KiB.",
                       "  WaitForCompletion: 0, File Size is: 5 KiB.",

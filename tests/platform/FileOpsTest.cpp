@@ -197,7 +197,7 @@ TEST(StagedCopy, NamedOnlyOnCommitAndLeavesNothingWhenDropped)
 
     StagedCopy staged;
     ASSERT_EQ(CopyToPlayer(QFile::encodeName(source), target, nullptr, false, &staged), TransferFailure::None);
-    ASSERT_TRUE(FlushVolumeOf(staged.folder()));
+    ASSERT_TRUE(FlushVolumeOf(staged.root()->folder()));
     EXPECT_EQ(staged.commit(), TransferFailure::None);
     EXPECT_EQ(playerFiles(), QStringList{"words.lrc"});
     EXPECT_TRUE(SameFileContents(QFile::encodeName(source), target));
