@@ -32,7 +32,7 @@ std::shared_ptr<const PlayerRoot> PlayerRoot::open(const QByteArray& folder)
         errno = ENOENT;
         return nullptr;
     }
-    std::shared_ptr<PlayerRoot> root(new PlayerRoot);
+    auto root = std::make_shared<PlayerRoot>(Opening{});
     root->m_folder = withoutTrailingSlash(folder);
     root->m_fd = ::open(root->m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat st {};

@@ -57,7 +57,12 @@ public:
     QByteArray pathThroughDescriptor(const QByteArray& name) const;
 
 private:
-    PlayerRoot() = default;
+    struct Opening {};  // only open() makes one
+
+public:
+    explicit PlayerRoot(Opening) {}
+
+private:
     int m_fd = -1;
     QByteArray m_folder;
     FolderIdentity m_identity;

@@ -12,6 +12,7 @@
 #include "app/PlayerWatcher.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
+#include "platform/SystemDriveTable.h"
 #include "view/FileList.h"
 
 #include <QDir>
@@ -442,6 +443,48 @@ TEST_F(DetectionTest, HugeCaptionIsStoredWholeButTitledShort)
     // A surrogate pair is never cut in half.
     const QString pair = QString(MaxDisplayText - 1, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600");
     EXPECT_EQ(DisplayText(pair), pair.left(MaxDisplayText - 1));
+}
+
+// A folder pinned as the player (TUNEWELL_DRIVE_E), read through the real drive table: one
+// that held its marker when it was attached stays the player only while the marker is
+// there, as a player's volume unmounted from under the folder leaves it empty; one picked
+// without a marker is not held to one.
+TEST_F(DetectionTest, APinnedPlayerIsLostWithItsMarker)
+{
+    const QString pinned = dir.filePath(QStringLiteral("pinned player"));
+    QDir().mkpath(pinned);
+    write(pinned + "/convert.dat");
+    qputenv("TUNEWELL_DRIVE_E", QFile::encodeName(pinned));
+    qputenv("TUNEWELL_VOLUME_DIRS", QFile::encodeName(dir.filePath(QStringLiteral("no volumes"))));
+    SystemDriveTable system;
+    setDrives(&system);
+    struct Restore {
+        FakeDriveTable& fake;
+        ~Restore()
+        {
+            setDrives(&fake);
+            qunsetenv("TUNEWELL_DRIVE_E");
+            qunsetenv("TUNEWELL_VOLUME_DIRS");
+        }
+    } restore{drives};
+
+    start();
+    ASSERT_EQ(form->session().letter(), 'E');
+    watcher().checkPresence();
+    EXPECT_FALSE(waiting());
+    ASSERT_TRUE(QFile::remove(pinned + "/convert.dat"));
+    watcher().checkPresence();
+    EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
+    EXPECT_TRUE(waiting());
+
+    // Picked by its link without a marker: it stays the player.
+    click(link('E'));
+    ASSERT_EQ(form->session().letter(), 'E');
+    ASSERT_FALSE(waiting());
+    watcher().checkPresence();
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(logCount(QStringLiteral("Current disk is no longer present.")), 1);
+    form.reset();  // before the drive table it reads goes
 }
 
 }  // namespace

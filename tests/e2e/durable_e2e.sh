@@ -41,9 +41,12 @@ sleep 1
 # of the flush of the player's folder after that; fails unless they come in that order.
 check_order() {
   local name=$1 renamed temp flushed folder
-  renamed=$(grep -n "rename.*\"$player/$name\"" "$trace" | grep ' = 0$' | head -n 1)
+  # The program renames within the player's folder held open: renameat2(N</player>, "temp",
+  # N</player>, "name", ...).
+  renamed=$(grep -n -F "<$player>, \"$name\"" "$trace" | grep -E 'rename' | grep ' = 0$' | head -n 1)
   [ -n "$renamed" ] || e2e_fail "no rename to $name in the trace: $(grep rename "$trace" | head -5)"
-  temp=$(printf '%s' "$renamed" | sed -E 's/^[^"]*"([^"]*)".*/\1/')  # the first path: what was renamed
+  temp=$(printf '%s' "$renamed" | sed -E 's/^[^"]*"([^"]*)".*/\1/')  # the first name: what was renamed
+  case $temp in /*) ;; *) temp="$player/$temp" ;; esac
   renamed=${renamed%%:*}
   flushed=$( { grep -n -F "<$temp>) = 0" "$trace" | grep -E 'f(data)?sync\('
               grep -n -F "<$player>) = 0" "$trace" | grep -E 'syncfs\('; } \

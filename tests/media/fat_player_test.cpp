@@ -7,6 +7,7 @@
 #include "job_runner.h"
 
 #include "media/MediaRun.h"
+#include "platform/FileOps.h"
 #include "support/FakeDriveTable.h"
 #include "support/TestFiles.h"
 #include "transfer/PlayerFileName.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -61,7 +63,10 @@ protected:
         image = dir.filePath(QStringLiteral("player.img"));
         player = dir.filePath(QStringLiteral("player"));
         ASSERT_TRUE(QDir().mkpath(player));
-        ASSERT_EQ(fixtures::RunTool(mkfs, {QStringLiteral("-C"), image, QStringLiteral("16384")}), 0);
+        // FAT16, as a small player is formatted: its root folder holds 512 entries.
+        ASSERT_EQ(fixtures::RunTool(mkfs, {QStringLiteral("-F"), QStringLiteral("16"), QStringLiteral("-C"), image,
+                                           QStringLiteral("16384")}),
+                  0);
         ASSERT_EQ(fixtures::RunTool(fusefat, {QStringLiteral("-o"), QStringLiteral("rw+"), image, player}), 0);
         QElapsedTimer waited;
         waited.start();
@@ -130,6 +135,48 @@ TEST_F(FatPlayerTest, NamesFatRefusesArriveUnderSafeNamesAndRefusalsLoseNothing)
     QStringList got = PlayerFiles();
     got.sort();
     EXPECT_EQ(got, expected) << "no temporary file is left";
+}
+
+TEST_F(FatPlayerTest, AFullRootFolderIsToldApartFromAFullOrReadOnlyPlayer)
+{
+    // Fill the root's entries: long names first (several entries each), then short ones (one
+    // each), until the folder takes no new file, while most of the volume stays free.
+    int made = 0;
+    for (const bool longNames : {true, false}) {
+        for (int n = 0; n < 1024; ++n) {
+            const QString name = longNames ? QStringLiteral("A song with a long name %1.ogg").arg(n)
+                                           : QStringLiteral("S%1.OGG").arg(n, 4, 10, QLatin1Char('0'));
+            QFile file(player + '/' + name);
+            if (!file.open(QIODevice::NewOnly))
+                break;
+            ++made;
+        }
+    }
+    ASSERT_GT(made, 100);
+    ASSERT_LE(made, 512);
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(player).constData(), &fs), 0);
+    ASSERT_GT(std::uint64_t(fs.f_bavail) * fs.f_frsize, 8u * 1024 * 1024) << "the volume still has space";
+
+    // A copy and a transcode both say so, and leave nothing.
+    const QString clip = dir.filePath(QStringLiteral("clip.ogg"));
+    ASSERT_TRUE(fixtures::MakeTone(clip, {fixtures::Format::Ogg, 0.3}));
+    EXPECT_EQ(CopyToPlayer(QFile::encodeName(clip), QFile::encodeName(player + QStringLiteral("/clip.ogg"))),
+              TransferFailure::RootFolderFull);
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(fixtures::MakeTone(tone, {fixtures::Format::Wav, 0.3}));
+    const testjobs::JobEnd end = testjobs::RunMediaJob(tone, player + QStringLiteral("/tone.ogg"),
+                                                       player + QStringLiteral("/new_song.ogg"));
+    EXPECT_FALSE(end.ok);
+    EXPECT_EQ(end.failure, TransferFailure::RootFolderFull);
+    EXPECT_EQ(PlayerFiles().size(), made) << "nothing is left of either";
+    EXPECT_EQ(TransferFailureText(TransferFailure::RootFolderFull), QStringLiteral("The player's main folder is full"));
+
+    // With two files gone, the copy fits again: the folder was full, not the player.
+    ASSERT_TRUE(QFile::remove(player + QStringLiteral("/A song with a long name 0.ogg")));
+    ASSERT_TRUE(QFile::remove(player + QStringLiteral("/A song with a long name 1.ogg")));
+    EXPECT_EQ(CopyToPlayer(QFile::encodeName(clip), QFile::encodeName(player + QStringLiteral("/clip.ogg"))),
+              TransferFailure::None);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Telling why a write on the player failed.
 #include "platform/FileOps.h"
+#include "platform/PlayerRoot.h"
 #include "platform/PlayerTemporaries.h"
 #include "support/ScopedTmpfs.h"
 #include "support/TestFiles.h"
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -72,6 +75,12 @@ TEST(PlayerWriteFailure, OneMappingOfErrorAndVolume)
     const VolumeAfterFailure readOnly{true, true, roomy};
     const VolumeAfterFailure readOnlyFull{true, true, 0};
     const VolumeAfterFailure gone{false, false, 0};
+    // Making a new name (a file created or renamed) in a folder this user may write to.
+    const VolumeAfterFailure naming{true, false, roomy, true, true};
+    const VolumeAfterFailure namingFull{true, false, 0, true, true};
+    const VolumeAfterFailure namingReadOnly{true, true, roomy, true, true};
+    const VolumeAfterFailure namingNotAllowed{true, false, roomy, true, false};
+    const VolumeAfterFailure namingGone{false, false, roomy, true, true};
     struct Case {
         int err;
         VolumeAfterFailure volume;
@@ -94,10 +103,65 @@ TEST(PlayerWriteFailure, OneMappingOfErrorAndVolume)
         {EEXIST, spacious, TransferFailure::AlreadyOnPlayer},
         {ENAMETOOLONG, spacious, TransferFailure::NameNotAllowed},
         {EBADF, spacious, TransferFailure::Other},
+        // A root folder with no entry left (FAT12/16) refuses a new name while space is left.
+        {ENOSPC, naming, TransferFailure::RootFolderFull},  // the kernel's vfat
+        {EPERM, naming, TransferFailure::RootFolderFull},   // FUSE drivers
+        {EACCES, naming, TransferFailure::RootFolderFull},
+        {ENOSPC, namingFull, TransferFailure::PlayerFull},
+        {EPERM, namingFull, TransferFailure::PlayerFull},
+        {EPERM, namingReadOnly, TransferFailure::PlayerReadOnly},
+        {EROFS, naming, TransferFailure::PlayerReadOnly},
+        {EACCES, namingNotAllowed, TransferFailure::PlayerReadOnly},
+        {ENOSPC, namingGone, TransferFailure::PlayerRemoved},
+        {EIO, naming, TransferFailure::PlayerRemoved},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FailureFromWriteError(c.err, c.volume), c.expected)
-            << c.err << " present " << c.volume.present << " ro " << c.volume.readOnly << " free " << c.volume.freeBytes;
+            << c.err << " present " << c.volume.present << " ro " << c.volume.readOnly << " free " << c.volume.freeBytes
+            << " naming " << c.volume.makingName << " writable " << c.volume.folderWritable;
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+TEST(PlayerRootHeldOpen, AfterALazyUnmountNothingLandsOnTheFolderBelowAndNothingIsNamed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    QTemporaryDir dir;
+    const QString player = dir.filePath(QStringLiteral("player"));
+    const QByteArray source = QFile::encodeName(dir.filePath(QStringLiteral("song.ogg")));
+    WriteFile(QFile::decodeName(source), QByteArray(20000, 's'));
+    auto mount = std::make_unique<ScopedTmpfs>(player, "size=1m");
+    if (!mount->mounted())
+        GTEST_SKIP() << "mounting is not allowed here";
+    const std::shared_ptr<const PlayerRoot> root = PlayerRoot::open(player);
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->stillMounted());
+    EXPECT_EQ(CopyToPlayer(root, source, "before.ogg"), TransferFailure::None);
+    StagedCopy staged;
+    ASSERT_EQ(CopyToPlayer(root, source, "staged.ogg", nullptr, false, &staged), TransferFailure::None);
+    const std::string pathThrough = root->pathThroughDescriptor("before.ogg").toStdString();
+
+    mount.reset();  // umount -l: the folder below shows again, empty
+    EXPECT_FALSE(root->stillMounted());
+    EXPECT_EQ(CopyToPlayer(root, source, "after.ogg"), TransferFailure::PlayerRemoved);
+    EXPECT_EQ(FlushAndName({&staged}), std::vector<TransferFailure>{TransferFailure::PlayerRemoved});
+    EXPECT_EQ(WriteFailureIn(*root, ENOSPC, WriteStep::Naming), TransferFailure::PlayerRemoved);
+    EXPECT_TRUE(FilesIn(player).isEmpty()) << FilesIn(player).join(' ').toStdString();
+    // The volume itself, reached through the descriptor, holds what was named before only.
+    const QString onVolume = QFile::decodeName(root->pathThroughDescriptor({}));
+    EXPECT_EQ(FilesIn(onVolume), QStringList{QStringLiteral("before.ogg")}) << pathThrough;
+
+    // Another volume mounted on the same folder is not the player either.
+    const ScopedTmpfs other(player, "size=1m");
+    ASSERT_TRUE(other.mounted());
+    EXPECT_FALSE(root->stillMounted());
+    EXPECT_EQ(CopyToPlayer(root, source, "other.ogg"), TransferFailure::PlayerRemoved);
+    EXPECT_TRUE(FilesIn(player).isEmpty());
+    EXPECT_TRUE(PlayerRoot::open(player)->stillMounted());
 }
 
 }  // namespace
