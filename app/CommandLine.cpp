@@ -1,8 +1,11 @@
 #include "app/CommandLine.h"
 
 #include "app/Version.h"
+#include "platform/UriList.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
+#include <QSysInfo>
 
 namespace {
 // Qt's options that take a value (as the next argument; "-style=NAME" and
@@ -24,13 +27,47 @@ QString optionName(const QString& arg)
     return arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
 }
 
-CommandLine failure(const QString& program, const QString& message)
+CommandLine failure(const QString& program, const QString& message, bool pointToHelp = true)
 {
     CommandLine result;
     result.action = CommandLine::Action::Error;
-    result.text = QStringLiteral("%1: %2\n").arg(program, message)
-                  + CommandLine::tr("Try '%1 --help'.").arg(program) + QLatin1Char('\n');
+    result.text = QStringLiteral("%1: %2\n").arg(program, message);
+    if (pointToHelp)
+        result.text += CommandLine::tr("Try '%1 --help'.").arg(program) + QLatin1Char('\n');
     return result;
+}
+
+// "https://...", "smb:...", "file:///...": an address, not a path.
+bool looksLikeAddress(const QString& arg)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    return scheme.match(arg).hasMatch();
+}
+
+// The local file a command-line argument names, as a path; empty with 'why' set when it
+// names none. An existing path is taken as it is (a file may be called "http:x"); a
+// "file:" address of this machine gives its path; any other address, and a path that
+// names nothing, are refused.
+QString localFile(const QString& arg, const std::function<bool(const QString&)>& exists, QString& why)
+{
+    if (exists(arg))
+        return arg;
+    if (looksLikeAddress(arg)) {
+        if (arg.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            const QStringList paths = LocalPathsFromUriList(arg.toUtf8(), QSysInfo::machineHostName().toUtf8());
+            if (paths.size() == 1 && exists(paths.first()))
+                return paths.first();
+            if (paths.size() == 1) {
+                why = CommandLine::tr("'%1': no such file or folder.").arg(arg);
+                return {};
+            }
+        }
+        why = CommandLine::tr("'%1' is not a file on this computer: only local files and folders "
+                              "can be put on the player.").arg(arg);
+        return {};
+    }
+    why = CommandLine::tr("'%1': no such file or folder.").arg(arg);
+    return {};
 }
 }  // namespace
 
@@ -110,6 +147,15 @@ CommandLine ParseCommandLine(const QStringList& args,
         if (!result.files.isEmpty())
             return failure(program, CommandLine::tr("'--eject' takes no files."));
         result.action = CommandLine::Action::Eject;
+    } else {
+        // Only what is on this computer is handed over: an address or a path that names
+        // nothing would only fail later, as a row that reads "Could not be read".
+        for (QString& file : result.files) {
+            QString why;
+            file = localFile(file, exists, why);
+            if (file.isEmpty())
+                return failure(program, why, false);
+        }
     }
     return result;
 }

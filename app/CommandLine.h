@@ -4,8 +4,10 @@
 // safely; it takes no files); "--" ends the options. Every other argument is a file to
 // transfer, except a few of Qt's own options (-platform NAME, -style NAME, -reverse, ...),
 // which are passed on to the toolkit only when the argument does not name an existing
-// file: a file called "-reverse" is a file. The texts are in the language of the
-// installed translators (English without any).
+// file: a file called "-reverse" is a file. Files must be on this computer: an existing
+// path, or a "file:" address of this machine (taken as its path); a web address or a path
+// that names nothing is an error, and nothing is handed over. The texts are in the
+// language of the installed translators (English without any).
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,7 @@
 struct CommandLine {
     enum class Action { Run, ShowHelp, ShowVersion, Eject, Error };
     Action action = Action::Run;
-    QStringList files;        // in the order given, relative paths as given
+    QStringList files;        // in the order given, relative paths as given, "file:" addresses as paths
     QStringList toolkitArgs;  // the program name, then Qt's options with their values
     QString text;             // the help text, the version line or the error message
 

@@ -1,6 +1,7 @@
 #include "app/DesktopNotifications.h"
 
 #include "app/Version.h"
+#include "core/PlainText.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -32,10 +33,25 @@ bool DesktopNotificationsAvailable()
     return activatable.isValid() && activatable.value().contains(Service);
 }
 
-bool SendDesktopNotification(const QString& summary, const QString& body)
+namespace {
+// Whether the service reads a body as markup ("body-markup" among its capabilities). It
+// then gets the text escaped, so a file name shows as typed; one that takes the body as
+// it is gets it unchanged, or it would show the escapes. Asked briefly: a service that
+// does not answer in time is taken to read markup, the safe side.
+bool readsBodyAsMarkup()
+{
+    constexpr int AnswerMs = 500;
+    const QDBusMessage ask = QDBusMessage::createMethodCall(Service, Path, Service, QStringLiteral("GetCapabilities"));
+    const QDBusReply<QStringList> capabilities = QDBusConnection::sessionBus().call(ask, QDBus::Block, AnswerMs);
+    return !capabilities.isValid() || capabilities.value().contains(QStringLiteral("body-markup"));
+}
+}  // namespace
+
+bool SendDesktopNotification(const QString& summary, const QString& text)
 {
     if (!DesktopNotificationsAvailable())
         return false;
+    const QString body = readsBodyAsMarkup() ? NotificationBody(text) : text;
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Service, QStringLiteral("Notify"));
     QVariantMap hints;
     // Lets the desktop file the message under Tunewell's own entry.

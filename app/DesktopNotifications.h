@@ -5,6 +5,7 @@
 
 // Whether the session bus has the service, running or ready to be started on demand.
 bool DesktopNotificationsAvailable();
-// Sends one notification from Tunewell; false when the service is not there. The call
-// does not wait for the service's answer.
-bool SendDesktopNotification(const QString& summary, const QString& body);
+// Sends one notification from Tunewell; false when the service is not there. 'text' is
+// shown as typed, also by a service that reads markup. The call does not wait for the
+// service's answer to the notification itself.
+bool SendDesktopNotification(const QString& summary, const QString& text);

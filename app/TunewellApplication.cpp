@@ -1,5 +1,9 @@
 #include "app/TunewellApplication.h"
 
+#include "core/PlainText.h"
+
+#include <QDialog>
+
 
 TunewellApplication::TunewellApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -24,7 +28,7 @@ void TunewellApplication::SetTitle(const QString& title)
 {
     m_title = title;
     if (m_window)
-        m_window->setWindowIconText(title);
+        m_window->setWindowIconText(PlainWindowTitle(title));
 }
 
 void TunewellApplication::Minimize()
@@ -51,6 +55,14 @@ void TunewellApplication::BringToFront()
         return;
     m_window->raise();
     m_window->activateWindow();
+    // A box open on the window stays in front of it, and keeps the keys: raised under
+    // its box, the window would look free while the box held every key and click.
+    for (QDialog* box : m_window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (box->isVisible() && box->isWindow()) {
+            box->raise();
+            box->activateWindow();
+        }
+    }
 }
 
 void TunewellApplication::MainWindowMinimizedChanged(bool minimized)

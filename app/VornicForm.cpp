@@ -10,6 +10,7 @@
 #include "app/TunewellApplication.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
+#include "core/PlainText.h"
 #include "media/EncoderCheck.h"
 #include "media/MediaRun.h"
 #include "transfer/TransferJobs.h"
@@ -174,7 +175,7 @@ void TVornicForm::connectWatcher()
             app->Restore();
         const QString caption = QLatin1Char(letter) + QStringLiteral(":\\ - ") + DisplayText(UiText[0]);
         m_lookingForPlayer = false;
-        setWindowTitle(caption);
+        setWindowTitle(PlainWindowTitle(caption));
         if (app)
             app->SetTitle(caption);
         BringToFrontCount = 2;
@@ -219,7 +220,9 @@ PlayerRemoval& TVornicForm::Removal() { return m_watcher->removal(); }
 
 QLabel* TVornicForm::addLabel(const QString& text, int left, int top, int width, int height)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);  // a translation's '<' shows as typed
+    label->setText(text);
     label->setGeometry(left, top, width, height);
     label->adjustSize();  // labels size themselves to their text
     return label;
@@ -771,7 +774,7 @@ void TVornicForm::showDriveToolTip(QHelpEvent* help, char letter)
     if (tip.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help->globalPos(), tip, this);
+        QToolTip::showText(help->globalPos(), PlainToolTip(tip), this);
 }
 
 QRect TVornicForm::sliderFocusFrame() const

@@ -1,5 +1,6 @@
 #include "core/MessageBox.h"
 
+#include "core/BoxFollower.h"
 #include "core/MessageListBox.h"
 
 #include <QMessageBox>
@@ -23,10 +24,12 @@ void ShowMessage(const QString& text, std::function<void()> closed)
         return;
     }
     auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tunewell"), text, QMessageBox::Ok, g_parent);
+    // Names in the text show as typed, never as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);  // owned by Qt from here: gone once closed
     if (closed)
         QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] { closed(); });
-    box->open();
+    BoxFollower::open(box, g_parent);
 }
 
 void ShowMessageList(const QString& text, const QStringList& lines, std::function<void()> closed)
@@ -41,7 +44,7 @@ void ShowMessageList(const QString& text, const QStringList& lines, std::functio
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (closed)
         QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] { closed(); });
-    box->open();
+    BoxFollower::open(box, g_parent);
 }
 
 MessageHandler setMessageHandler(MessageHandler h)

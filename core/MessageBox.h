@@ -1,8 +1,9 @@
 #pragma once
 // All user-facing message boxes go through here. A box never waits: it opens beside the
 // window (window-modal to it) and the call returns at once; what should happen once the
-// user has closed it goes into 'closed'. Tests swap in their own handler, which stands
-// for a box the user closes at once.
+// user has closed it goes into 'closed'. A box hides while its window is in the tray or
+// minimised and comes back in front of it (BoxFollower). Its text is shown as typed, never
+// as markup. Tests swap in their own handler, which stands for a box the user closes at once.
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -26,7 +26,9 @@ MessageListBox::MessageListBox(const QString& text, const QStringList& lines, QW
     setAccessibleName(QStringLiteral("Tunewell"));
     setAccessibleDescription(text);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);  // names in it show as typed, never as markup
+    label->setText(text);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // However long the text, it never widens the box beyond the screen: it wraps instead.

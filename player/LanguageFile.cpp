@@ -2,6 +2,7 @@
 #include "platform/NativePath.h"
 
 #include "core/DebugLog.h"
+#include "core/PlainText.h"
 #include "player/FileByteSource.h"
 #include "player/FileHelpers.h"
 #include "player/LanguageFileFormat.h"
@@ -62,7 +63,7 @@ bool LoadLanguageStrings(const QString& path, const LanguageSourceOpener& open)
         if (!textfile::ReadLanguageFile(*source, sink))
             return false;
         if (g_captionWindow)
-            g_captionWindow->setWindowTitle(DisplayText(UiText[0]));
+            g_captionWindow->setWindowTitle(PlainWindowTitle(DisplayText(UiText[0])));
         return true;
     } catch (...) {
         // Out of memory on a giant line, or a throwing opener: a failed load.

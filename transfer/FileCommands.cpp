@@ -1,5 +1,7 @@
 #include "transfer/FileCommands.h"
 
+#include "core/CountedText.h"
+#include "core/DebugLog.h"
 #include "media/MediaJob.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
@@ -8,7 +10,11 @@
 #include "view/FileList.h"
 #include "view/PlayerView.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +36,20 @@ QList<QByteArray> selectedNames(PlayerView& view)
 // The raw path of a player file: the root's bytes plus the name's own bytes, so names
 // that are not valid UTF-8 still reach the right file.
 QByteArray nativePath(const QString& root, const QByteArray& name) { return NativePath(root) + name; }
+
+// Why the player refused to delete a file (errno 'err'): None when the file was gone
+// already, "Player was removed" when its folder went with it.
+TransferFailure DeleteFailure(const QString& root, int err)
+{
+    struct stat st {};
+    if (::stat(NativePath(root).constData(), &st) != 0)
+        return TransferFailure::PlayerRemoved;
+    if (err == ENOENT)
+        return TransferFailure::None;
+    return FailureFromWriteError(err);
+}
+
+QString deleteText(const char* text) { return QCoreApplication::translate("FileCommands", text); }
 }  // namespace
 
 FileCommands::FileCommands(PlayerView& view, TransferRun& run, std::function<void(const QString&)> echo)
@@ -55,11 +75,39 @@ void FileCommands::command(Action action)
 void FileCommands::Delete1Click()
 {
     command([this](const QString& root) {
+        QStringList failedNames;
+        QStringList reasons;  // each told once, in the order met
         for (const QByteArray& name : selectedNames(m_view)) {
-            m_echo(QStringLiteral("Delete ") + DisplayPath(PathFromNative(name)));
-            ::unlink(nativePath(root, name).constData());  // the listing shows the outcome
+            const QString shown = DisplayPath(PathFromNative(name));
+            m_echo(QStringLiteral("Delete ") + shown);
+            const QByteArray path = nativePath(root, name);
+            if (::unlink(path.constData()) == 0)
+                continue;
+            const TransferFailure why = DeleteFailure(root, errno);
+            if (why == TransferFailure::None)
+                continue;  // gone already: what was asked for
+            // A refusal of no known kind is told as one: "Could not be converted" would mislead.
+            const char* source = why == TransferFailure::Other
+                ? QT_TRANSLATE_NOOP("FileCommands", "The player refused the change")
+                : TransferFailureSource(why);
+            DebugLog(QStringLiteral("Could not delete %1: %2").arg(shown, QLatin1String(source)));
+            failedNames.append(PathFromNative(name));
+            const QString reason = why == TransferFailure::Other ? deleteText(source) : TransferFailureText(why);
+            if (!reasons.contains(reason))
+                reasons.append(reason);
         }
-        return false;
+        RefreshDeviceView(m_view, root);
+        // What stayed on the player, and why, in the status lines (where a screen reader
+        // hears it too); the listing still shows those files.
+        if (!failedNames.isEmpty()) {
+            const QString first = failedNames.size() == 1
+                ? deleteText(QT_TRANSLATE_NOOP("FileCommands", "Could not delete %1.")).arg(IsolatedPath(failedNames.first()))
+                : CountedText("FileCommands", QT_TRANSLATE_N_NOOP("FileCommands", "Could not delete %n file(s)."),
+                              failedNames.size());
+            m_view.statusLines().set(first, reasons.join(QStringLiteral("; ")));
+            m_view.paintNow();
+        }
+        return true;
     });
 }
 

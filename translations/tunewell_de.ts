@@ -59,12 +59,38 @@
         <source>Tunewell: the running instance ended before the player was removed.</source>
         <translation>Tunewell: Die laufende Instanz wurde beendet, bevor der Player entfernt war.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos;: no such file or folder.</source>
+        <translation>&apos;%1&apos;: Datei oder Ordner nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a file on this computer: only local files and folders can be put on the player.</source>
+        <translation>&apos;%1&apos; ist keine Datei auf diesem Computer: Nur lokale Dateien und Ordner können auf den Player übertragen werden.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListing</name>
     <message>
         <source>%1 KB</source>
         <translation>%1 KB</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>The player refused the change</source>
+        <translation>Der Player hat die Änderung abgelehnt</translation>
+    </message>
+    <message>
+        <source>Could not delete %1.</source>
+        <translation>%1 konnte nicht gelöscht werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not delete %n file(s).</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht gelöscht werden.</numerusform>
+            <numerusform>%n Dateien konnten nicht gelöscht werden.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

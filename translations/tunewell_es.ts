@@ -59,12 +59,38 @@
         <source>Tunewell: the running instance ended before the player was removed.</source>
         <translation>Tunewell: la instancia en ejecución terminó antes de extraer el reproductor.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos;: no such file or folder.</source>
+        <translation>&apos;%1&apos;: no existe ese archivo o carpeta.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a file on this computer: only local files and folders can be put on the player.</source>
+        <translation>&apos;%1&apos; no es un archivo de este equipo: solo se pueden poner en el reproductor archivos y carpetas locales.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListing</name>
     <message>
         <source>%1 KB</source>
         <translation>%1 KB</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>The player refused the change</source>
+        <translation>El reproductor rechazó el cambio</translation>
+    </message>
+    <message>
+        <source>Could not delete %1.</source>
+        <translation>No se pudo eliminar %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not delete %n file(s).</source>
+        <translation>
+            <numerusform>No se pudo eliminar %n archivo.</numerusform>
+            <numerusform>No se pudieron eliminar %n archivos.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -59,12 +59,38 @@
         <source>Tunewell: the running instance ended before the player was removed.</source>
         <translation>Tunewell : l&apos;instance en cours s&apos;est terminée avant que le baladeur soit retiré.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos;: no such file or folder.</source>
+        <translation>&apos;%1&apos; : aucun fichier ou dossier de ce nom.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a file on this computer: only local files and folders can be put on the player.</source>
+        <translation>&apos;%1&apos; n&apos;est pas un fichier de cet ordinateur : seuls les fichiers et dossiers locaux peuvent être mis sur le baladeur.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListing</name>
     <message>
         <source>%1 KB</source>
         <translation>%1 Ko</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>The player refused the change</source>
+        <translation>Le baladeur a refusé la modification</translation>
+    </message>
+    <message>
+        <source>Could not delete %1.</source>
+        <translation>Impossible de supprimer %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not delete %n file(s).</source>
+        <translation>
+            <numerusform>Impossible de supprimer %n fichier.</numerusform>
+            <numerusform>Impossible de supprimer %n fichiers.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

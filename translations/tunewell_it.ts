@@ -59,12 +59,38 @@
         <source>Tunewell: the running instance ended before the player was removed.</source>
         <translation>Tunewell: l&apos;istanza in esecuzione è terminata prima che il lettore fosse rimosso.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos;: no such file or folder.</source>
+        <translation>&apos;%1&apos;: file o cartella inesistente.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a file on this computer: only local files and folders can be put on the player.</source>
+        <translation>&apos;%1&apos; non è un file di questo computer: sul lettore si possono mettere solo file e cartelle locali.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListing</name>
     <message>
         <source>%1 KB</source>
         <translation>%1 KB</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>The player refused the change</source>
+        <translation>Il lettore ha rifiutato la modifica</translation>
+    </message>
+    <message>
+        <source>Could not delete %1.</source>
+        <translation>Impossibile eliminare %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not delete %n file(s).</source>
+        <translation>
+            <numerusform>Impossibile eliminare %n file.</numerusform>
+            <numerusform>Impossibile eliminare %n file.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -59,12 +59,38 @@
         <source>Tunewell: the running instance ended before the player was removed.</source>
         <translation>Tunewell: de draaiende instantie is gestopt voordat de speler verwijderd was.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos;: no such file or folder.</source>
+        <translation>&apos;%1&apos;: bestand of map bestaat niet.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a file on this computer: only local files and folders can be put on the player.</source>
+        <translation>&apos;%1&apos; is geen bestand op deze computer: alleen lokale bestanden en mappen kunnen op de speler worden gezet.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListing</name>
     <message>
         <source>%1 KB</source>
         <translation>%1 KB</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>The player refused the change</source>
+        <translation>De speler weigerde de wijziging</translation>
+    </message>
+    <message>
+        <source>Could not delete %1.</source>
+        <translation>Kon %1 niet verwijderen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not delete %n file(s).</source>
+        <translation>
+            <numerusform>Kon %n bestand niet verwijderen.</numerusform>
+            <numerusform>Kon %n bestanden niet verwijderen.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

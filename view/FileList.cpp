@@ -2,6 +2,8 @@
 
 #include "view/VisibleAccessible.h"
 
+#include "core/PlainText.h"
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -212,7 +214,10 @@ QString TFileList::caption(int row) const { return m_model->item(row, 0)->text()
 
 void TFileList::setCaption(int row, const QString& text) { m_model->item(row, 0)->setText(text); }
 
-void TFileList::setToolTip(int row, const QString& text) { m_model->item(row, 0)->setToolTip(text); }
+void TFileList::setToolTip(int row, const QString& text)
+{
+    m_model->item(row, 0)->setToolTip(PlainToolTip(text));  // a name shows as typed
+}
 
 QString TFileList::subItem(int row, int index) const
 {

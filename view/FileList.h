@@ -44,7 +44,8 @@ public:
     void setRows(const QList<TFileRow>& rows);
     QString caption(int row) const;
     void setCaption(int row, const QString& text);
-    // What a row shows when the pointer rests on it (the whole path of a queued file).
+    // What a row shows when the pointer rests on it (the whole path of a queued file),
+    // as plain text: a name with markup in it shows as typed.
     void setToolTip(int row, const QString& text);
     // Sub-item 0 is the second column, sub-item 1 the third.
     QString subItem(int row, int index) const;

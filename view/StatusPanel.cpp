@@ -1,5 +1,6 @@
 #include "view/StatusPanel.h"
 
+#include "core/PlainText.h"
 #include "platform/DriveTable.h"
 #include "player/PlayerSession.h"
 #include "player/UiText.h"
@@ -272,7 +273,7 @@ protected:
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, static_cast<QWidget*>(watched), kChartArea);
+            QToolTip::showText(help->globalPos(), PlainToolTip(tip), static_cast<QWidget*>(watched), kChartArea);
         return true;
     }
 

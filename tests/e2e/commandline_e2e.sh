@@ -27,6 +27,15 @@ nodisplay --no-such-option a.mp3
 [ $rc -eq 2 ] && [ -z "$out" ] && grep -q "no-such-option" <<<"$err" \
   || e2e_fail "unknown option: exit $rc, output '$out', errors '$err'"
 
+# What is not a file on this computer is refused before anything starts: exit 2 and the
+# argument named on standard error.
+nodisplay https://example.org/song.mp3
+[ $rc -eq 2 ] && [ -z "$out" ] && grep -qF "'https://example.org/song.mp3' is not a file on this computer" <<<"$err" \
+  || e2e_fail "a web address: exit $rc, output '$out', errors '$err'"
+nodisplay "/nonexistent folder/song.mp3"
+[ $rc -eq 2 ] && [ -z "$out" ] && grep -qF "'/nonexistent folder/song.mp3': no such file or folder." <<<"$err" \
+  || e2e_fail "a missing file: exit $rc, output '$out', errors '$err'"
+
 # A display that is set but where nothing listens: the same clear message as none at all.
 # For ":N" the X library tries the abstract socket "@/tmp/.X11-unix/XN" and the file of
 # that name, never TCP. A server may hold either one alone (one in another chroot shows
@@ -97,6 +106,21 @@ wait_log "$tw_log" "^$e2e_tmp/second/-x\\.lrc -> " 20 || e2e_fail "the handed-ov
 deadline=$((SECONDS + 20))
 while [ ! -e "$player/-x.lrc" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
 cmp -s "$e2e_tmp/second/-x.lrc" "$player/-x.lrc" || e2e_fail "the file given after -- did not reach the player"
+# A web address or a missing file given to a second start: refused there (exit 2, named),
+# and nothing reaches the running instance, not even the files given beside them.
+echo "[00:01.00] four" >"$e2e_tmp/second/four.lrc"
+for bad in https://example.org/song.mp3 gone.mp3; do
+  rc=0
+  timeout 10 "$TUNEWELL" four.lrc "$bad" >"$e2e_tmp/refused.out" 2>"$e2e_tmp/refused.err" || rc=$?
+  [ $rc -eq 2 ] && grep -qF "'$bad'" "$e2e_tmp/refused.err" \
+    || e2e_fail "a second start with $bad: exit $rc, errors '$(cat "$e2e_tmp/refused.err")'"
+done
+# A "file:" address of this machine is its file.
+timeout 10 "$TUNEWELL" "file://$e2e_tmp/second/four.lrc" >"$e2e_tmp/address.log" 2>&1 \
+  || e2e_fail "handing over a file: address failed: $(cat "$e2e_tmp/address.log")"
+wait_log "$tw_log" "^$e2e_tmp/second/four\\.lrc -> " 20 || e2e_fail "the file: address did not reach the running instance"
+[ "$(grep -c "four\\.lrc -> " "$tw_log")" -eq 1 ] || e2e_fail "a refused start handed files over: $(grep 'four' "$tw_log")"
+grep -qE 'example\.org|gone\.mp3' "$tw_log" && e2e_fail "a refused argument reached the running instance: $(grep -E 'example|gone' "$tw_log")"
 kill -0 "$tw_pid" 2>/dev/null || e2e_fail "the program ended"
 kill "$tw_pid"
-echo "PASS: help, version, errors, unreachable display and files from the command line"
+echo "PASS: help, version, errors, refused addresses and missing files, unreachable display and files from the command line"

@@ -4,9 +4,10 @@
 #     regular file"), the song arrives, the pass ends, and its failure box opens; files
 #     handed over by a real second start while that box is open make their own pass; once
 #     the box is closed, closing the window ends the process within a few seconds;
-#  2. 300 pipes, then 2,000 paths that cannot be read: each failure box tells the count,
-#     and it fits on the screen;
-#  3. a file name of 100,000 characters: its failure box maps and closes.
+#  2. 300 pipes, then 2,000 paths that cannot be read (sent by the hand-over protocol:
+#     the command line refuses them): each failure box tells the count, and it fits on
+#     the screen;
+#  3. a file name of 100,000 characters (sent the same way): its failure box maps and closes.
 # Usage: hostile_sources_e2e.sh <tunewell binary>
 set -u
 TUNEWELL=$1
@@ -27,6 +28,27 @@ mkfifo "$music/pipe.mp3"
 
 hand_over() {
   TUNEWELL_LOG_STDERR=1 timeout 30 "$TUNEWELL" "$@" >/dev/null 2>&1 || e2e_fail "handing over ${1:0:80}... failed"
+}
+# Paths that name nothing are refused by the command line before they reach the running
+# instance; another program speaking the hand-over protocol may still send them, and is
+# played here: one frame with the paths, as a start would send it.
+raw_hand_over() {
+  local socket reply
+  socket="$XDG_RUNTIME_DIR/tvornicform-$(id -u)-$(printf '%s' "$DISPLAY" | tr -c 'A-Za-z0-9_.-' '_')"
+  reply=$(printf '%s\0' "$@" | timeout 30 python3 -c '
+import socket, struct, sys
+paths = sys.stdin.buffer.read().split(b"\0")[:-1]
+def string(p):
+    b = p.decode("utf-8", "surrogateescape").encode("utf-16-be", "surrogatepass")
+    return struct.pack(">I", len(b)) + b
+body = struct.pack(">II", 1024, len(paths)) + b"".join(string(p) for p in paths)
+s = socket.socket(socket.AF_UNIX)
+s.settimeout(25)
+s.connect(sys.argv[1])
+s.sendall(b"TWHO\x01" + struct.pack(">I", len(body)) + body)
+print(s.recv(4).decode("latin-1"))
+' "$socket")
+  [ "$reply" = TWOK ] || e2e_fail "handing over ${1:0:80}... by the protocol was answered '$reply'"
 }
 boxes() { xdotool search --onlyvisible --name '^Tunewell$' 2>/dev/null; }
 # The box's frame on the screen (1280x800) as "x y width height".
@@ -80,7 +102,7 @@ fits_screen "$box" "the box of 300"
 close_box "$box" "the box of 300"
 gone=()
 for n in $(seq -w 1 2000); do gone+=("$music/gone/lyrics $n.lrc"); done
-hand_over "${gone[@]}"
+raw_hand_over "${gone[@]}"
 wait_log "$tw_log" '^2000 files failed$' 120 || e2e_fail "the pass of 2,000 unreadable paths did not end as failed"
 [ "$(grep -c "^Failed: $music/gone/lyrics .*: Could not be read\$" "$tw_log")" -eq 2000 ] \
   || e2e_fail "not every unreadable path was told as such"
@@ -90,7 +112,7 @@ close_box "$box" "the box of 2,000"
 
 # 3. A name of 100,000 characters.
 long="$music/$(head -c 100000 /dev/zero | tr '\0' a).lrc"
-hand_over "$long"
+raw_hand_over "$long"
 wait_log "$tw_log" '^1 file failed$' 60 || e2e_fail "the pass with the long name did not end"
 box=$(wait_window '^Tunewell$' 20) || e2e_fail "the box for the long name never mapped"
 fits_screen "$box" "the long name's box"

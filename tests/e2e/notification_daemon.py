@@ -4,8 +4,10 @@
 Usage: notification_daemon.py LOGFILE
 Owns the service's name on the session bus and appends one line per notification to
 LOGFILE: "app_name|summary|body" (line breaks in the body as \\n). Prints "ready" once it
-owns the name.
+owns the name. NOTIFY_CAPABILITIES (comma-separated, default "body") is what it says it
+can do: "body-markup" makes it a service that reads the body as markup.
 """
+import os
 import sys
 
 import dbus
@@ -31,7 +33,7 @@ class Notifications(dbus.service.Object):
 
     @dbus.service.method(NAME, in_signature="", out_signature="as")
     def GetCapabilities(self):
-        return ["body"]
+        return os.environ.get("NOTIFY_CAPABILITIES", "body").split(",")
 
     @dbus.service.method(NAME, in_signature="", out_signature="ssss")
     def GetServerInformation(self):

@@ -24,6 +24,11 @@ public:
     ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
 
     bool mounted() const { return m_mounted; }
+    // Makes the mounted tmpfs read-only, keeping what was written to it.
+    bool remountReadOnly()
+    {
+        return m_mounted && ::mount(nullptr, m_point.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
 
 private:
     QByteArray m_point;

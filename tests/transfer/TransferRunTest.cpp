@@ -37,6 +37,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest/QTest>
@@ -925,7 +926,9 @@ TEST_F(TransferTest, RowsShowTheWholePathAsTooltipAndKeepTheFileNameInView)
         shown = view->fontMetrics().elidedText(first.data().toString(), view->textElideMode(), view->columnWidth(0) - 30);
     };
     drop({a});
-    EXPECT_EQ(tip, a);
+    QTextDocument tipShown;  // a tooltip is read as markup: the path is in it as plain text
+    tipShown.setHtml(tip);
+    EXPECT_EQ(tipShown.toPlainText(), a);
     EXPECT_TRUE(shown.endsWith("the song.mp3")) << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(music.path().left(4))) << shown.toStdString();
 }
