@@ -61,13 +61,14 @@ cd "$e2e_tmp" || exit 1
 export TUNEWELL_DRIVE_E="$player"
 TUNEWELL_JOBS=2 tw_start
 wait_window '^Identity test player$' >/dev/null || e2e_fail "the player was not found at start"
-# Hands files over by a second start and waits for the pass to end ($1: how many passes
-# have ended by then, told by the summary line each pass logs).
+# Hands files over by a second start and waits for the pass they start to end (each pass
+# logs its summary line).
 passes() { grep -cE '^([0-9]+ files? (on the player|already there|failed)|Nothing was transferred)' "$tw_log"; }
+passes_reach() { [ "$(passes)" -ge "$1" ]; }
 hand_over() {
   local want=$(($(passes) + 1))
   timeout 20 "$TUNEWELL" "$@" || e2e_fail "handing over $* failed"
-  wait_until 120 [ "$(passes)" -ge "$want" ] || e2e_fail "the pass with $* did not end"
+  wait_until 120 passes_reach "$want" || e2e_fail "the pass with $* did not end"
 }
 
 # 1. The song, then a 1-second cut of it, newer, then a 2-second cut, older.
@@ -94,11 +95,12 @@ timeout 20 "$TUNEWELL" "$music/long.wav" || e2e_fail "handing over long.wav fail
 wait_log "$tw_log" "long\.wav -> " 60 || e2e_fail "the long transcode did not start"
 rm "$player/b.ogg"
 taken() { grep -cE 'b\.mp3 -> |Already on the player: .*b\.mp3' "$tw_log"; }
+taken_again() { [ "$(taken)" -gt "$1" ]; }
 before=$(taken)
 timeout 20 "$TUNEWELL" "$music/b.mp3" || e2e_fail "handing b.mp3 over again failed"
-wait_until 60 [ "$(taken)" -gt "$before" ] || e2e_fail "b.mp3 was not taken again"
+wait_until 60 taken_again "$before" || e2e_fail "b.mp3 was not taken again"
 [ ! -f "$player/long.ogg" ] || e2e_fail "the long transcode had ended before b.mp3 joined its pass: nothing was tested"
-wait_until 300 [ "$(passes)" -ge "$want" ] || e2e_fail "the pass with the long transcode did not end"
+wait_until 300 passes_reach "$want" || e2e_fail "the pass with the long transcode did not end"
 ! grep -q 'Already on the player: .*b\.mp3' "$tw_log" || e2e_fail "b.mp3 read as already there after b.ogg was deleted"
 [ -f "$player/b.ogg" ] && [ -f "$player/long.ogg" ] || e2e_fail "b.ogg or long.ogg is not on the player: $(ls "$player")"
 grep -q "Changed on the player since it was listed: .*/b\.ogg$" "$tw_log" || e2e_fail "the check of b.ogg was not logged"
