@@ -70,60 +70,60 @@ bool TransferRun::songDidNotArrive(int index)
     return song >= 0 && entryAt(song).state == EntryState::Done && entryAt(song).failed();
 }
 
-// The source of a song beside lyrics: the first file of their folder with their stem that
-// is music (an extension the media runtime decodes), or empty. Each folder is listed once
-// a pass.
-QString TransferRun::songBeside(const QString& lyrics)
+// The sources of songs beside lyrics: the files of their folder with their stem that are
+// music (an extension the media runtime decodes), in name order. Each folder is listed
+// once a pass.
+QStringList TransferRun::songsBeside(const QString& lyrics)
 {
     const QString folder = EntryLanding::folderPart(lyrics);
     auto listed = m_songsInFolder.find(folder);
     if (listed == m_songsInFolder.end()) {
-        QHash<QString, QString> byStem;
+        QHash<QString, QStringList> byStem;
         const QSet<QString>& audio = DecodableAudioExtensions();
         const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
         for (const QString& name : names) {
             const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-            if (dot > 0 && audio.contains(name.mid(dot + 1).toLower()) && !byStem.contains(NameStem(name)))
-                byStem.insert(NameStem(name), folder + QLatin1Char('/') + name);
+            if (dot > 0 && audio.contains(name.mid(dot + 1).toLower()))
+                byStem[NameStem(name)].append(folder + QLatin1Char('/') + name);
         }
         listed = m_songsInFolder.insert(folder, byStem);
     }
     return listed->value(NameStem(FileNamePart(lyrics)));
 }
 
-// Lyrics dropped alone: the song on the player made from the source beside them, by what
-// it is, whatever its name there: an Ogg copied as it is by its bytes, any other source as
+// Lyrics dropped alone: the song on the player made from a source beside them, by what it
+// is, whatever its name there: an Ogg copied as it is by its bytes, any other source as
 // the same recording by its identity record (read on the probe's threads). False while
 // that is still being read.
 bool TransferRun::findLyricsSong(const QString& lyrics, const PlayerSongs& songs, LandingSource& from)
 {
-    const QString beside = songBeside(lyrics);
-    from.songBeside = !beside.isEmpty();
+    from.songBeside = false;
     from.songOnPlayer.clear();
-    if (beside.isEmpty())
-        return true;
-    const QByteArray native = NativePath(beside);
-    struct stat status {};
-    if (::stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        from.songBeside = false;  // nothing that could be read: no song known
-        return true;
+    for (const QString& beside : songsBeside(lyrics)) {
+        const QByteArray native = NativePath(beside);
+        struct stat status {};
+        if (::stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;  // nothing that could be read
+        from.songBeside = true;
+        if (copiedAsItIs(beside)) {
+            for (const PlayerSongs::File* file : songs.withSize(qint64(status.st_size)))
+                if (SameFileContents(native, NativePath(songs.root() + file->name))) {
+                    from.songOnPlayer = file->name;
+                    return true;
+                }
+            continue;
+        }
+        probe().request(beside);
+        const std::optional<media::SongInfo> song = probe().song(beside);
+        if (!song)
+            return false;
+        media::SongMatch how = media::SongMatch::Different;
+        const PlayerSongs::File* file = songs.sameSong(*song, &how);
+        if (file && how == media::SongMatch::Known) {
+            from.songOnPlayer = file->name;
+            return true;
+        }
     }
-    if (copiedAsItIs(beside)) {
-        for (const PlayerSongs::File* file : songs.withSize(qint64(status.st_size)))
-            if (SameFileContents(native, NativePath(songs.root() + file->name))) {
-                from.songOnPlayer = file->name;
-                break;
-            }
-        return true;
-    }
-    probe().request(beside);
-    const std::optional<media::SongInfo> song = probe().song(beside);
-    if (!song)
-        return false;
-    media::SongMatch how = media::SongMatch::Different;
-    const PlayerSongs::File* file = songs.sameSong(*song, &how);
-    if (file && how == media::SongMatch::Known)
-        from.songOnPlayer = file->name;
     return true;
 }
 

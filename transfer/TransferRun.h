@@ -184,7 +184,7 @@ private:
     int lyricsPartner(int index);
     bool awaitsItsSong(int index);
     bool songDidNotArrive(int index);
-    QString songBeside(const QString& lyrics);
+    QStringList songsBeside(const QString& lyrics);
     bool findLyricsSong(const QString& lyrics, const PlayerSongs& songs, LandingSource& from);
     // Decides entry 'index' and starts it, or ends it at once (a skip, a full player);
     // false when it has to wait. 'fromQueue': it is the first entry not started.
@@ -218,7 +218,7 @@ private:
     QueueRows* m_rows = nullptr;  // a child: draws the rows from this run's signals
     QHash<QString, int> m_songsByStem;  // the queue's songs by folder and stem (lyricsPartner)
     qsizetype m_songsIndexed = 0;
-    QHash<QString, QHash<QString, QString>> m_songsInFolder;  // songBeside's listings: folder -> stem -> song
+    QHash<QString, QHash<QString, QStringList>> m_songsInFolder;  // songsBeside's listings: folder -> stem -> songs
     // Lyrics that wait aside for their song in the pass to end (awaitsItsSong).
     std::set<int> m_awaitingSong;
     QHash<QString, bool> m_asItIs;  // copiedAsItIs's answers in this pass
