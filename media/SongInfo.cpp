@@ -211,20 +211,21 @@ std::optional<std::int64_t> lastGranule(const File& file, std::uint32_t serial, 
 
 SongMatch CompareSongs(const SongInfo& a, const SongInfo& b)
 {
-    if (!a.record.isEmpty() && a.record == b.record)
-        return SongMatch::Known;
-    if (!(a.seconds > 0) || !(b.seconds > 0))
-        return SongMatch::Different;
+    const bool sameTags = normalized(a.title) == normalized(b.title) && normalized(a.artist) == normalized(b.artist)
+        && normalized(a.album) == normalized(b.album);
     // Measured lengths differ only by an encoder's delay and padding (a few dozen ms); an
     // estimate (a VBR MP3 without an index of its frames) may be some 2 % off.
-    const double tolerance = a.exactLength && b.exactLength ? 0.15 : std::max(1.0, 0.03 * std::max(a.seconds, b.seconds));
-    if (std::fabs(a.seconds - b.seconds) > tolerance)
+    const bool lengthsAgree = a.seconds > 0 && b.seconds > 0
+        && std::fabs(a.seconds - b.seconds)
+            <= (a.exactLength && b.exactLength ? 0.15 : std::max(1.0, 0.03 * std::max(a.seconds, b.seconds)));
+    // A record is copied with the comments that hold it: a cut of the file, or one whose
+    // tags were edited, still carries it. So it tells the same recording only together
+    // with its length and its tags; otherwise it is another song.
+    if (!a.record.isEmpty() && a.record == b.record)
+        return lengthsAgree && sameTags ? SongMatch::Known : SongMatch::Different;
+    if (!lengthsAgree || normalized(a.title).isEmpty() || normalized(a.artist).isEmpty())
         return SongMatch::Different;
-    if (normalized(a.title).isEmpty() || normalized(a.artist).isEmpty())
-        return SongMatch::Different;
-    const bool equal = normalized(a.title) == normalized(b.title) && normalized(a.artist) == normalized(b.artist)
-        && normalized(a.album) == normalized(b.album);
-    return equal ? SongMatch::Tagged : SongMatch::Different;
+    return sameTags ? SongMatch::Tagged : SongMatch::Different;
 }
 
 std::optional<SongInfo> ReadOggSongInfo(const QString& path)

@@ -31,15 +31,18 @@ struct SongInfo {
 // How two files' songs compare.
 enum class SongMatch {
     Different,  // not shown to be the same song: both are kept
-    Known,      // the same source: equal identity records
+    Known,      // the same recording of the same source: equal identity records, lengths and tags
     Tagged,     // the same title, artist and album, and lengths that agree
 };
 
-// Known when both carry the same identity record. Otherwise Tagged when both carry a
-// non-empty title and artist, title, artist and album are each equal (blanks around them
-// aside), and the lengths agree: within 0.15 s when both are measured, else within a
-// second or 3 %, whichever is more. Files without a title and artist are never the same
-// song by their length alone.
+// Lengths agree within 0.15 s when both are measured, else within a second or 3 %,
+// whichever is more; a length that is not known agrees with none. Known when both carry
+// the same identity record, their lengths agree and title, artist and album are each
+// equal (blanks around them aside; absent on both counts as equal): a record alone is
+// not enough, as a cut of a file or a copy with edited tags keeps it. Otherwise Tagged
+// when both carry a non-empty title and artist, title, artist and album are each equal
+// and the lengths agree. Files without a title and artist are never the same song by
+// their length alone.
 SongMatch CompareSongs(const SongInfo& a, const SongInfo& b);
 inline bool SameSong(const SongInfo& a, const SongInfo& b) { return CompareSongs(a, b) != SongMatch::Different; }
 

@@ -18,6 +18,7 @@ const char* TransferFailureSource(TransferFailure failure)
     case TransferFailure::CouldNotRead: return QT_TRANSLATE_NOOP("TransferFailure", "Could not be read");
     case TransferFailure::NameNotAllowed: return QT_TRANSLATE_NOOP("TransferFailure", "Name not allowed on the player");
     case TransferFailure::Stopped: return QT_TRANSLATE_NOOP("TransferFailure", "Stopped");
+    case TransferFailure::SongNotOnPlayer: return QT_TRANSLATE_NOOP("TransferFailure", "Not copied: its song did not reach the player");
     case TransferFailure::SourceChanged: return QT_TRANSLATE_NOOP("TransferFailure", "The file changed while it was copied");
     case TransferFailure::SourceChangedWhileConverted: return QT_TRANSLATE_NOOP("TransferFailure", "The file changed while it was converted");
     case TransferFailure::FolderMoved: return QT_TRANSLATE_NOOP("TransferFailure", "The player's folder was moved meanwhile");

@@ -18,6 +18,7 @@ enum class TransferFailure {
     CouldNotRead,     // "Could not be read"
     NameNotAllowed,   // "Name not allowed on the player"
     Stopped,          // "Stopped" (the user stopped the run)
+    SongNotOnPlayer,  // "Not copied: its song did not reach the player" (lyrics whose song failed)
     SourceChanged,    // "The file changed while it was copied"
     SourceChangedWhileConverted,  // "The file changed while it was converted"
     FolderMoved,      // "The player's folder was moved meanwhile"

@@ -3,7 +3,6 @@
 #include "media/MediaRun.h"
 #include "media/NominalBitrate.h"
 #include "media/PlayableFormat.h"
-#include "media/SourceRecord.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
@@ -11,7 +10,6 @@
 #include "transfer/PlayerFileName.h"
 #include "transfer/PlayerSongs.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -22,29 +20,6 @@ namespace {
 QString nameKey(const QString& name) { return PlayerSongs::key(name); }
 
 constexpr int MostVariants = 9999;
-
-// Whether lyrics dropped without their song belong to the song on the player under their
-// own stem: a file beside them in their folder, of their stem, is that song's source (by
-// its identity record) or its very bytes (an Ogg copy).
-bool lyricsOfPlayerSong(const QString& lyrics, const QString& root, const PlayerSongs& songs, const QString& name)
-{
-    const QString stem = NameStem(name);
-    const PlayerSongs::File* song = songs.find(PlayerSongs::key(stem + QStringLiteral(".ogg")));
-    if (!song || !song->song)
-        return false;
-    const QString folder = EntryLanding::folderPart(lyrics);
-    const QString ownStem = NameStem(FileNamePart(lyrics));
-    const QStringList siblings = QDir(folder).entryList(QDir::Files);
-    for (const QString& sibling : siblings) {
-        const QString path = folder + QLatin1Char('/') + sibling;
-        if (NameStem(sibling) != ownStem || EntryLanding::isLyrics(path))
-            continue;
-        if (IsCopiedUnchanged(path) ? SameFileContents(NativePath(path), NativePath(root + song->name))
-                                    : !song->song->record.isEmpty() && media::SourceRecord(NativePath(path)) == song->song->record)
-            return true;
-    }
-    return false;
-}
 
 // What a transcode of 'song' at quality 'position' may take on the player: for the
 // channels and the rate the encoder will get (mixed down and resampled as the graph does).
@@ -163,6 +138,7 @@ bool EntryLanding::decideSong(const LandingSource& from, Landing& e) const
         e.plan = Plan::Skip;
         e.target = target;
         e.match = how;
+        e.restsOn = {FileNamePart(target)};
         return true;
     };
     // Another entry of this pass that brings the same song and has not ended: wait for it.
@@ -187,6 +163,7 @@ bool EntryLanding::decideSong(const LandingSource& from, Landing& e) const
             e.plan = Plan::Replace;
             e.target = root + same->name;
             e.match = how;
+            e.restsOn = {same->name};
             return true;
         }
         return skipAs(root + same->name, how);
@@ -205,19 +182,26 @@ bool EntryLanding::decideSong(const LandingSource& from, Landing& e) const
 }
 
 // Lyrics: beside their song when it is in the pass (under the name the song gets or was
-// found under), else under their own name. The same bytes there are a skip; other lyrics
-// there are replaced only when the song is known to be this one's by its source or its
-// bytes. Otherwise they take a numbered name that no song has, so they never sit beside a
-// song that is not their own.
+// found under); dropped alone, beside the song on the player made from the source beside
+// them, whatever its name; else under their own name. The same bytes there are a skip;
+// other lyrics there are replaced only when the song is known to be this one's. Otherwise
+// they take a numbered name that no song has, so they never sit beside a song that is not
+// their own.
 void EntryLanding::decideLyrics(const LandingSource& from, Landing& e, const Landing* song) const
 {
     const QString& source = from.path;
     const QString& root = m_root;
     const PlayerSongs& songs = m_songs;
     const QString extension = source.mid(source.lastIndexOf(QLatin1Char('.')));
-    const QString base = song ? PlayerSafeName(NameStem(FileNamePart(song->target)) + extension) : PlayerSafeName(FileNamePart(source));
-    const bool ownSong = song ? song->plan != Plan::Write && song->match == media::SongMatch::Known
-                              : lyricsOfPlayerSong(source, root, songs, base);
+    const bool found = !song && !from.songOnPlayer.isEmpty();
+    const QString base = song    ? PlayerSafeName(NameStem(FileNamePart(song->target)) + extension)
+                         : found ? PlayerSafeName(NameStem(from.songOnPlayer) + extension)
+                                 : PlayerSafeName(FileNamePart(source));
+    const bool ownSong = song ? song->plan != Plan::Write && song->match == media::SongMatch::Known : found;
+    // Their own song's source beside them is not the song on the player at their stem: a
+    // song of that stem is another's.
+    const bool stemIsAnothers = !song && from.songBeside && !found;
+    const QStringList restsOn = found ? QStringList{from.songOnPlayer} : QStringList{};
     const QByteArray native = NativePath(source);
     for (int n = 1; n <= MostVariants; ++n) {
         const QString name = NumberedName(base, n);
@@ -234,25 +218,28 @@ void EntryLanding::decideLyrics(const LandingSource& from, Landing& e, const Lan
         if (there && SameFileContents(native, NativePath(root + there->name))) {
             e.plan = Plan::Skip;
             e.target = root + there->name;
+            e.restsOn = restsOn + QStringList{there->name};
             return;
         }
-        if (n == 1) {
+        const QString stemKey = nameKey(NameStem(name));
+        if (n == 1 && !stemIsAnothers) {
             // At the song's name: other lyrics there are its older ones when the song was
             // found on the player by its source or bytes; else they are not this song's.
             if (!there) {
                 e.plan = Plan::Write;
                 e.target = root + name;
+                e.restsOn = restsOn;
                 return;
             }
             if (ownSong) {
                 e.plan = Plan::Replace;
                 e.target = root + there->name;
+                e.restsOn = restsOn + QStringList{there->name};
                 return;
             }
             continue;
         }
-        // A numbered name: free, and no song of its stem on the player or in the pass.
-        const QString stemKey = nameKey(NameStem(name));
+        // Any other name: free, and no song of its stem on the player or in the pass.
         if (there || songs.holdsStem(stemKey) || stemReserved(stemKey))
             continue;
         e.plan = Plan::Write;
@@ -260,4 +247,3 @@ void EntryLanding::decideLyrics(const LandingSource& from, Landing& e, const Lan
         return;
     }
 }
-

@@ -7,6 +7,7 @@
 #include "media/SongInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,10 @@ struct Landing {
     // so the later entries of a pass do not work them out again for every name they try.
     QString targetKey;
     QString targetStemKey;
+    // The player's files (names at its root) a skip or a replacement rests on, as the
+    // index knew them: the file it matched, and for lyrics dropped alone the song they
+    // were matched to. Checked again before the plan is carried out.
+    QStringList restsOn;
 };
 
 // The source of an entry and how it goes.
@@ -40,6 +45,11 @@ struct LandingSource {
     QString path;
     bool copiedAsItIs = false;  // goes over byte for byte (an Ogg Vorbis file, lyrics)
     std::uint64_t size = 0;     // its size as the landing is decided (0: none, or a folder)
+    // Lyrics dropped without their song: whether a song's source sits beside them (the
+    // same folder and stem), and the name on the player of the song made from it (empty
+    // when the player holds none).
+    bool songBeside = false;
+    QString songOnPlayer;
 };
 
 // Another entry of the pass that will write to the same player and has not ended.

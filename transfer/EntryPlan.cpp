@@ -6,6 +6,8 @@
 #include "transfer/EntryLanding.h"
 
 #include "view/PlayerView.h"
+#include "core/DebugLog.h"
+#include "media/DecodableTypes.h"
 #include "media/DurationProbe.h"
 #include "media/MediaRun.h"
 #include "media/NominalBitrate.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -45,6 +48,83 @@ int TransferRun::lyricsPartner(int index)
     }
     const auto found = m_songsByStem.constFind(keyOf(m_queue.value(index)));
     return found == m_songsByStem.constEnd() || *found == index ? -1 : *found;
+}
+
+// Whether entry 'index' is lyrics whose song is in the pass and has not ended yet: they
+// follow that song's outcome, so they wait for it, aside from the queue's order.
+bool TransferRun::awaitsItsSong(int index)
+{
+    if (!EntryLanding::isLyrics(m_queue.value(index)))
+        return false;
+    const int song = lyricsPartner(index);
+    return song >= 0 && entryAt(song).state != EntryState::Done;
+}
+
+// Whether entry 'index' is lyrics whose song in the pass has ended without reaching the
+// player (it failed, or was stopped): then they are not copied either.
+bool TransferRun::songDidNotArrive(int index)
+{
+    if (!EntryLanding::isLyrics(m_queue.value(index)))
+        return false;
+    const int song = lyricsPartner(index);
+    return song >= 0 && entryAt(song).state == EntryState::Done && entryAt(song).failed();
+}
+
+// The sources of songs beside lyrics: the files of their folder with their stem that are
+// music (an extension the media runtime decodes), in name order. Each folder is listed
+// once a pass.
+QStringList TransferRun::songsBeside(const QString& lyrics)
+{
+    const QString folder = EntryLanding::folderPart(lyrics);
+    auto listed = m_songsInFolder.find(folder);
+    if (listed == m_songsInFolder.end()) {
+        QHash<QString, QStringList> byStem;
+        const QSet<QString>& audio = DecodableAudioExtensions();
+        const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+        for (const QString& name : names) {
+            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+            if (dot > 0 && audio.contains(name.mid(dot + 1).toLower()))
+                byStem[NameStem(name)].append(folder + QLatin1Char('/') + name);
+        }
+        listed = m_songsInFolder.insert(folder, byStem);
+    }
+    return listed->value(NameStem(FileNamePart(lyrics)));
+}
+
+// Lyrics dropped alone: the song on the player made from a source beside them, by what it
+// is, whatever its name there: an Ogg copied as it is by its bytes, any other source as
+// the same recording by its identity record (read on the probe's threads). False while
+// that is still being read.
+bool TransferRun::findLyricsSong(const QString& lyrics, const PlayerSongs& songs, LandingSource& from)
+{
+    from.songBeside = false;
+    from.songOnPlayer.clear();
+    for (const QString& beside : songsBeside(lyrics)) {
+        const QByteArray native = NativePath(beside);
+        struct stat status {};
+        if (::stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;  // nothing that could be read
+        from.songBeside = true;
+        if (copiedAsItIs(beside)) {
+            for (const PlayerSongs::File* file : songs.withSize(qint64(status.st_size)))
+                if (SameFileContents(native, NativePath(songs.root() + file->name))) {
+                    from.songOnPlayer = file->name;
+                    return true;
+                }
+            continue;
+        }
+        probe().request(beside);
+        const std::optional<media::SongInfo> song = probe().song(beside);
+        if (!song)
+            return false;
+        media::SongMatch how = media::SongMatch::Different;
+        const PlayerSongs::File* file = songs.sameSong(*song, &how);
+        if (file && how == media::SongMatch::Known) {
+            from.songOnPlayer = file->name;
+            return true;
+        }
+    }
+    return true;
 }
 
 // The player's files under 'root', listed again once in each pass: null while that is
@@ -138,8 +218,30 @@ bool TransferRun::decide(int index)
     const EntryLanding landing(root, letter, *songs, FreeSpaceOf(NativePath(root)), std::move(reserved),
                                m_jobs->mediaOptions().qualityPosition);
     const std::uint64_t size = found && !S_ISDIR(status.st_mode) ? std::uint64_t(status.st_size) : 0;
-    if (!landing.decide({source, copy, size}, e, partner >= 0 ? &entryAt(partner) : nullptr))
-        return false;
+    LandingSource from;
+    from.path = source;
+    from.copiedAsItIs = copy;
+    from.size = size;
+    // A skip or a replacement rests on files as the index read them, maybe long ago in a
+    // long pass: each is checked again now (a stat). One changed or removed meanwhile is
+    // read again (or forgotten), and the entry is decided afresh on what is there now.
+    constexpr int MostRounds = 4;
+    for (int round = 1;; ++round) {
+        if (lyrics && partner < 0 && !findLyricsSong(source, *songs, from))
+            return false;  // what the song beside them holds is still being read
+        if (!landing.decide(from, e, partner >= 0 ? &entryAt(partner) : nullptr))
+            return false;
+        const QStringList restsOn = e.restsOn;
+        const auto changed = std::find_if(restsOn.begin(), restsOn.end(), [&](const QString& name) { return !songs->checkAgain(name); });
+        if (changed == restsOn.end() || round == MostRounds)
+            break;
+        DebugLog(QStringLiteral("Changed on the player since it was listed: ") + DisplayPath(root + *changed));
+        e.plan = Plan::Undecided;
+        e.target.clear();
+        e.predicted = 0;
+        e.match = media::SongMatch::Different;
+        e.restsOn.clear();
+    }
     if (e.reserves())
         m_reserving.insert(index);
     return true;

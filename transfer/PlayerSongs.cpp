@@ -77,6 +77,20 @@ void PlayerSongs::update(const QString& path)
     add(name, qint64(st.st_size), modifiedNanoseconds(st));
 }
 
+bool PlayerSongs::checkAgain(const QString& name)
+{
+    const File* indexed = find(key(name));
+    struct stat st {};
+    const bool there = ::stat(NativePath(m_root + name).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (indexed && there && indexed->size == qint64(st.st_size) && indexed->modifiedNs == modifiedNanoseconds(st))
+        return true;
+    if (there)
+        add(QString(indexed ? indexed->name : name), qint64(st.st_size), modifiedNanoseconds(st));  // a copy: add forgets 'indexed'
+    else
+        forget(key(name));
+    return false;
+}
+
 void PlayerSongs::add(const QString& name, qint64 size, qint64 modifiedNs)
 {
     forget(key(name));

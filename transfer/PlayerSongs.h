@@ -29,6 +29,10 @@ public:
     void refresh();
     // The file at 'path' (on this root) was written or replaced: it is read again.
     void update(const QString& path);
+    // Whether the file 'name' at the root is still there as the index holds it (the same
+    // size and modification time; one stat). If not, it is read again, or forgotten when
+    // it is gone, and the answer is false.
+    bool checkAgain(const QString& name);
 
     // The key names are compared by: FAT's view, case folded.
     static QString key(const QString& name) { return name.toCaseFolded(); }

@@ -647,6 +647,20 @@ void TransferRun::step()
     m_endedJobs.clear();
     m_endedCopies.clear();
     m_endedFlush.reset();
+    // Lyrics that waited for their song, once it has ended; in queue order.
+    for (auto it = m_awaitingSong.begin(); it != m_awaitingSong.end() && QueueBusy();) {
+        if (awaitsItsSong(*it)) {
+            ++it;
+            continue;
+        }
+        if (!songDidNotArrive(*it) && m_stopRequested) {
+            markRunning(*it);
+            finishEntry(*it, TransferFailure::Stopped, false);
+        } else if (!launch(*it, false)) {
+            break;
+        }
+        it = m_awaitingSong.erase(it);
+    }
     while (QueueBusy() && m_next < m_queue.size()) {
         const int index = m_next;
         if (m_stopRequested) {
@@ -655,52 +669,19 @@ void TransferRun::step()
             finishEntry(index, TransferFailure::Stopped, false);
             continue;
         }
-        // Its drive and name are decided when it may start, so a drive picked meanwhile
-        // is the one it goes to. Copies queue up on the copy worker (copyLineHasRoom);
-        // with a limit of one, nothing else starts beside them.
-        const bool copy = entryCopiedAsItIs(index);
-        if (copy ? !copyLineHasRoom() || (m_jobLimit == 1 && m_transcoding > 0)
-                 : m_jobLimit == 1 ? m_transcoding > 0 || copiesUnderWay() : m_transcoding >= m_jobLimit)
-            break;
-        if (!decide(index))
-            break;  // what its source holds is still being read
-        const Plan plan = entryAt(index).plan;
-        if (m_jobLimit == 1 && copiesUnderWay() && plan != Plan::Write && plan != Plan::Replace)
-            break;  // told once the copies before it have ended, as one at a time would be
-        if (plan == Plan::Skip || plan == Plan::Full || plan == Plan::Refused) {
-            // Nothing is decoded, encoded or written for it.
+        // Lyrics follow their song's outcome: while it has not ended they wait aside, and
+        // the entries after them go on.
+        if (awaitsItsSong(index)) {
+            m_awaitingSong.insert(index);
             ++m_next;
-            Entry& e = markRunning(index);
-            e.letter = e.planLetter;
-            e.skipped = plan == Plan::Skip;
-            m_index = index;
-            {
-                const DebugLogPrefix prefix(logPrefix(index));
-                if (e.skipped)
-                    DebugLog(QStringLiteral("Already on the player: ") + DisplayPath(m_queue.at(index))
-                             + QStringLiteral(" as ") + DisplayPath(e.target));
-                else if (plan == Plan::Full)
-                    DebugLog(QStringLiteral("Does not fit on the player: ") + DisplayPath(m_queue.at(index))
-                             + QStringLiteral(" (about %1 KiB)").arg(e.predicted / 1024));
-            }
-            finishEntry(index,
-                        e.skipped            ? TransferFailure::AlreadyOnPlayer
-                        : plan == Plan::Full ? TransferFailure::PlayerFull
-                                             : TransferFailure::NotRegularFile,
-                        true);
             continue;
         }
-        ++m_next;
-        try {
-            startEntry(index);
-        } catch (...) {
-            // An entry that failed in an unexpected way counts as failed; the run goes on.
-            finishEntry(index, TransferFailure::Other, true);
-        }
+        if (!launch(index, true))
+            break;
     }
     // Copies whose files are written are flushed as a group once no copy follows at once.
     flushCopiedFolders();
-    if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_scans.empty())
+    if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_awaitingSong.empty() && m_scans.empty())
         endPass();
 }
 
@@ -715,6 +696,64 @@ std::shared_ptr<const PlayerRoot> TransferRun::rootFor(char letter)
                  + DisplayPath(DriveRoot(letter)));
     m_roots.emplace(letter, root);
     return root;
+}
+
+// Decides entry 'index' and starts it as its plan says, or ends it at once; false when it
+// has to wait (for its turn on the copy worker or for a job slot, for what its source
+// holds). 'fromQueue': it is the first entry not started (m_next), which moves on with it.
+bool TransferRun::launch(int index, bool fromQueue)
+{
+    // Lyrics whose song ended without reaching the player are not copied.
+    if (songDidNotArrive(index)) {
+        m_next += fromQueue ? 1 : 0;
+        Entry& e = markRunning(index);
+        e.letter = entryAt(lyricsPartner(index)).letter;
+        finishEntry(index, TransferFailure::SongNotOnPlayer, true);
+        return true;
+    }
+    // Its drive and name are decided when it may start, so a drive picked meanwhile
+    // is the one it goes to. Copies queue up on the copy worker (copyLineHasRoom);
+    // with a limit of one, nothing else starts beside them.
+    const bool copy = entryCopiedAsItIs(index);
+    if (copy ? !copyLineHasRoom() || (m_jobLimit == 1 && m_transcoding > 0)
+             : m_jobLimit == 1 ? m_transcoding > 0 || copiesUnderWay() : m_transcoding >= m_jobLimit)
+        return false;
+    if (!decide(index))
+        return false;  // what its source holds is still being read
+    const Plan plan = entryAt(index).plan;
+    if (m_jobLimit == 1 && copiesUnderWay() && plan != Plan::Write && plan != Plan::Replace)
+        return false;  // told once the copies before it have ended, as one at a time would be
+    if (plan == Plan::Skip || plan == Plan::Full || plan == Plan::Refused) {
+        // Nothing is decoded, encoded or written for it.
+        m_next += fromQueue ? 1 : 0;
+        Entry& e = markRunning(index);
+        e.letter = e.planLetter;
+        e.skipped = plan == Plan::Skip;
+        m_index = index;
+        {
+            const DebugLogPrefix prefix(logPrefix(index));
+            if (e.skipped)
+                DebugLog(QStringLiteral("Already on the player: ") + DisplayPath(m_queue.at(index))
+                         + QStringLiteral(" as ") + DisplayPath(e.target));
+            else if (plan == Plan::Full)
+                DebugLog(QStringLiteral("Does not fit on the player: ") + DisplayPath(m_queue.at(index))
+                         + QStringLiteral(" (about %1 KiB)").arg(e.predicted / 1024));
+        }
+        finishEntry(index,
+                    e.skipped            ? TransferFailure::AlreadyOnPlayer
+                    : plan == Plan::Full ? TransferFailure::PlayerFull
+                                         : TransferFailure::NotRegularFile,
+                    true);
+        return true;
+    }
+    m_next += fromQueue ? 1 : 0;
+    try {
+        startEntry(index);
+    } catch (...) {
+        // An entry that failed in an unexpected way counts as failed; the run goes on.
+        finishEntry(index, TransferFailure::Other, true);
+    }
+    return true;
 }
 
 // Four times a second while the pass runs: the copies' rows, the time left, and whether
@@ -774,6 +813,8 @@ void TransferRun::ProcessTransferQueue()
     m_asItIs.clear();
     m_songsByStem.clear();
     m_songsIndexed = 0;
+    m_songsInFolder.clear();
+    m_awaitingSong.clear();
     m_skipped = std::exchange(m_skippedWaiting, 0);
     m_stopRequested = false;
     m_jobLimit = TransferJobLimit();

@@ -38,6 +38,7 @@ class FolderScan;
 struct FolderIntake;
 class PlayerRoot;
 class PlayerSongs;
+struct LandingSource;
 class PlayerView;
 class TransferJobFactory;
 namespace media {
@@ -183,6 +184,13 @@ private:
     // Whether a source goes as it is (IsCopiedAsItIs), read once per pass.
     bool copiedAsItIs(const QString& source);
     int lyricsPartner(int index);
+    bool awaitsItsSong(int index);
+    bool songDidNotArrive(int index);
+    QStringList songsBeside(const QString& lyrics);
+    bool findLyricsSong(const QString& lyrics, const PlayerSongs& songs, LandingSource& from);
+    // Decides entry 'index' and starts it, or ends it at once (a skip, a full player);
+    // false when it has to wait. 'fromQueue': it is the first entry not started.
+    bool launch(int index, bool fromQueue);
     PlayerSongs* playerSongs(const QString& root);
     void indexRead(const std::shared_ptr<PlayerSongs>& songs);
     void take(const FolderIntake& found);
@@ -215,6 +223,9 @@ private:
     QueueRows* m_rows = nullptr;  // a child: draws the rows from this run's signals
     QHash<QString, int> m_songsByStem;  // the queue's songs by folder and stem (lyricsPartner)
     qsizetype m_songsIndexed = 0;
+    QHash<QString, QHash<QString, QStringList>> m_songsInFolder;  // songsBeside's listings: folder -> stem -> songs
+    // Lyrics that wait aside for their song in the pass to end (awaitsItsSong).
+    std::set<int> m_awaitingSong;
     QHash<QString, bool> m_asItIs;  // copiedAsItIs's answers in this pass
     std::deque<Entry> m_entries;  // a deque: entries keep their place while more are added
     int m_jobLimit = 1;

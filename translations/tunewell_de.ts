@@ -560,6 +560,10 @@
         <source>Not a regular file</source>
         <translation>Keine normale Datei</translation>
     </message>
+    <message>
+        <source>Not copied: its song did not reach the player</source>
+        <translation>Nicht kopiert: sein Lied hat den Player nicht erreicht</translation>
+    </message>
 </context>
 <context>
     <name>TransferRun</name>

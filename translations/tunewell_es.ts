@@ -560,6 +560,10 @@
         <source>Not a regular file</source>
         <translation>No es un archivo normal</translation>
     </message>
+    <message>
+        <source>Not copied: its song did not reach the player</source>
+        <translation>No copiado: su canción no llegó al reproductor</translation>
+    </message>
 </context>
 <context>
     <name>TransferRun</name>

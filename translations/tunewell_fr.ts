@@ -560,6 +560,10 @@
         <source>Not a regular file</source>
         <translation>Pas un fichier ordinaire</translation>
     </message>
+    <message>
+        <source>Not copied: its song did not reach the player</source>
+        <translation>Non copié : sa chanson n&apos;est pas arrivée sur le baladeur</translation>
+    </message>
 </context>
 <context>
     <name>TransferRun</name>

@@ -560,6 +560,10 @@
         <source>Not a regular file</source>
         <translation>Non è un file normale</translation>
     </message>
+    <message>
+        <source>Not copied: its song did not reach the player</source>
+        <translation>Non copiato: il suo brano non è arrivato al lettore</translation>
+    </message>
 </context>
 <context>
     <name>TransferRun</name>

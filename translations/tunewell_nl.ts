@@ -560,6 +560,10 @@
         <source>Not a regular file</source>
         <translation>Geen gewoon bestand</translation>
     </message>
+    <message>
+        <source>Not copied: its song did not reach the player</source>
+        <translation>Niet gekopieerd: het bijbehorende nummer is niet op de speler gekomen</translation>
+    </message>
 </context>
 <context>
     <name>TransferRun</name>

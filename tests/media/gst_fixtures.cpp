@@ -10,6 +10,7 @@
 #include <taglib/tag.h>
 #include <gst/tag/tag.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace fixtures {
@@ -275,6 +276,78 @@ QStringList VorbisComments(const QString& path)
     if (RunTool(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), QStringLiteral("-R"), path}, 60000, &listing) != 0)
         return {};
     return QString::fromUtf8(listing).split('\n', Qt::SkipEmptyParts);
+}
+
+namespace {
+
+// The CRC of an Ogg page: CRC-32 with the polynomial 0x04C11DB7, not reflected, from 0.
+quint32 OggCrc(const QByteArray& page)
+{
+    quint32 crc = 0;
+    for (const char byte : page) {
+        crc ^= quint32(quint8(byte)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+}  // namespace
+
+bool CutOgg(const QString& from, const QString& to, double seconds, int rate)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = in.readAll();
+    const qint64 lastGranule = qint64(seconds * rate);
+    QByteArray out;
+    for (qsizetype at = 0; at + 27 <= data.size();) {
+        if (data.mid(at, 4) != "OggS")
+            return false;
+        const int segments = quint8(data.at(at + 26));
+        qsizetype size = 27 + segments;
+        for (int i = 0; i < segments; ++i)
+            size += quint8(data.at(at + 27 + i));
+        QByteArray page = data.mid(at, size);
+        at += size;
+        qint64 granule = 0;
+        for (int i = 7; i >= 0; --i)
+            granule = granule << 8 | quint8(page.at(6 + i));
+        const bool last = granule > lastGranule || at >= data.size();
+        if (last) {
+            page[5] = char(page.at(5) | 0x04);  // the end of the stream
+            page.replace(22, 4, QByteArray(4, '\0'));
+            const quint32 crc = OggCrc(page);
+            for (int i = 0; i < 4; ++i)
+                page[22 + i] = char(crc >> (8 * i));
+        }
+        out += page;
+        if (last)
+            break;
+    }
+    QFile file(to);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(out) == out.size();
+}
+
+bool SetVorbisComment(const QString& path, const QString& name, const QString& value)
+{
+    QStringList comments = VorbisComments(path);
+    if (comments.isEmpty())
+        return false;
+    const QString prefix = name + QLatin1Char('=');
+    comments.erase(std::remove_if(comments.begin(), comments.end(),
+                                  [&](const QString& c) { return c.startsWith(prefix, Qt::CaseInsensitive); }),
+                   comments.end());
+    comments.append(prefix + value);
+    const QString list = path + QStringLiteral(".comments");
+    QFile file(list);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(comments.join('\n').toUtf8() + '\n') < 0)
+        return false;
+    file.close();
+    const bool ok = RunTool(QStringLiteral("vorbiscomment"), {QStringLiteral("-w"), QStringLiteral("-R"), QStringLiteral("-c"), list, path}) == 0;
+    QFile::remove(list);
+    return ok;
 }
 
 }  // namespace fixtures

@@ -67,4 +67,13 @@ int RunTool(const QString& program, const QStringList& arguments, int timeoutMs 
 // vorbiscomment; empty when it cannot read them.
 QStringList VorbisComments(const QString& path);
 
+// A cut of an Ogg file made the way a stream copy makes one: its pages as they are, up to
+// the first one whose granule position passes 'seconds' at 'rate' samples a second, the
+// last marked as the end of the stream. The headers, and so every comment, are kept.
+bool CutOgg(const QString& from, const QString& to, double seconds, int rate = 44100);
+
+// Sets the Vorbis comment 'name' of an Ogg file to 'value' and keeps every other one
+// (vorbiscomment); false when that fails.
+bool SetVorbisComment(const QString& path, const QString& name, const QString& value);
+
 }  // namespace fixtures

@@ -11,10 +11,12 @@
 #include "media/MediaRun.h"
 #include "media/SongInfo.h"
 #include "media/SourceRecord.h"
+#include "media/SourceTags.h"
 #include "platform/NativePath.h"
 #include "support/FakeDriveTable.h"
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedTmpfs.h"
 #include "support/TestFiles.h"
 #include "transfer/TransferRun.h"
 
@@ -24,8 +26,10 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -51,6 +55,8 @@ struct Step {
     const char* summary;
     bool restart = false;  // a new window first: nothing is remembered
     const char* removeFirst = nullptr;  // a file the user deletes from the player first
+    // What the user does first, with the library's and the player's folders.
+    std::function<void(const QString& music, const QString& player)> before = nullptr;
 };
 
 struct Case {
@@ -86,6 +92,47 @@ Source CopyOf(const char* path, const char* of)
     Source s{path};
     s.copyOf = of;
     return s;
+}
+
+void SetModified(const QString& path, const QDateTime& when)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime)) << path.toStdString();
+}
+
+// What the user does between two drops (Step::before).
+// A cut of a song on the player, made by a stream copy (its comments, and so its record,
+// kept), put in the library with its modification time 'ageSeconds' in the past.
+auto CutOf(const char* onPlayer, const char* to, double seconds, qint64 ageSeconds)
+{
+    return [=](const QString& music, const QString& player) {
+        const QString path = music + '/' + to;
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(fixtures::CutOgg(player + '/' + onPlayer, path, seconds)) << to;
+        SetModified(path, QDateTime::currentDateTime().addSecs(-ageSeconds));
+    };
+}
+
+// A song copied back from the player with one of its tags edited (its record kept).
+auto EditedCopyOf(const char* onPlayer, const char* to, const char* tag, const char* value)
+{
+    return [=](const QString& music, const QString& player) {
+        const QString path = music + '/' + to;
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(QFile::copy(player + '/' + onPlayer, path)) << to;
+        ASSERT_TRUE(fixtures::SetVorbisComment(path, QString::fromUtf8(tag), QString::fromUtf8(value))) << to;
+        SetModified(path, QDateTime::currentDateTime().addSecs(3600));
+    };
+}
+
+auto Rewrite(const char* path, const char* words)
+{
+    return [=](const QString& music, const QString&) { WriteFile(music + '/' + path, words); };
+}
+
+auto RenameOnPlayer(const char* from, const char* to)
+{
+    return [=](const QString&, const QString& player) { ASSERT_TRUE(QFile::rename(player + '/' + from, player + '/' + to)); };
 }
 
 class SongIdentityTest : public testing::Test {
@@ -142,6 +189,75 @@ protected:
             if (info.fileName() != QLatin1String("convert.dat"))
                 out.insert(info.fileName(), QString::number(info.size()) + ' ' + info.lastModified().toString(Qt::ISODateWithMs));
         return out;
+    }
+
+    // Makes the case's library and player, takes its steps and checks what the player holds
+    // (a transcode by its source's record and its length). 'again': everything dropped
+    // again after a restart must then write nothing.
+    void run(const Case& test, std::size_t c, bool again)
+    {
+        SCOPED_TRACE(test.why);
+        const QString music = dir.filePath(QStringLiteral("music%1").arg(c));
+        const QString player = dir.filePath(QStringLiteral("player%1").arg(c));
+        QDir().mkpath(player);
+        WriteFile(player + "/convert.dat", "");
+        for (const Source& s : test.sources)
+            make(music, s);
+        if (testing::Test::HasFatalFailure())
+            return;
+        start(player);
+        QStringList everything;
+        for (const Step& step : test.steps) {
+            if (step.restart)
+                start(player);
+            if (step.removeFirst) {
+                ASSERT_TRUE(QFile::remove(player + '/' + step.removeFirst));
+            }
+            if (step.before)
+                step.before(music, player);
+            if (testing::Test::HasFatalFailure())
+                return;
+            QStringList paths;
+            for (const char* p : step.drop)
+                paths << music + '/' + p;
+            everything << paths;
+            LogCapture log;
+            EXPECT_EQ(dropAndWait(paths).toStdString(), step.summary) << log.lines().join("\n").toStdString();
+        }
+        QStringList names;
+        for (const auto& [name, from] : test.player) {
+            names << name;
+            const QString there = player + '/' + name, source = music + '/' + from;
+            if (QString(from).endsWith(".lrc") || QString(from).endsWith(".ogg")) {
+                EXPECT_EQ(ReadFile(there), ReadFile(source)) << name << " is not the copy of " << from;
+                continue;
+            }
+            // A transcode records its source: that is how it is known again. Its length
+            // is the source's: the song is whole.
+            const auto song = media::ReadOggSongInfo(there);
+            ASSERT_TRUE(song) << name;
+            EXPECT_EQ(song->record, media::SourceRecord(NativePath(source))) << name << " is not made from " << from;
+            EXPECT_FALSE(song->record.isEmpty());
+            if (const auto read = media::ReadSourceTags(NativePath(source))) {
+                EXPECT_NEAR(song->seconds, read->seconds, 0.2) << name << " is not the whole of " << from;
+            }
+        }
+        names.sort();
+        EXPECT_EQ(snapshot(player).keys(), names);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+        if (!again)
+            return;
+
+        // Everything dropped again after a restart writes nothing.
+        const auto before = snapshot(player);
+        start(player);
+        everything.removeDuplicates();
+        LogCapture log;
+        const QString summary = dropAndWait(everything);
+        EXPECT_TRUE(summary.endsWith("already there") && !summary.contains("on the player")) << summary.toStdString();
+        EXPECT_EQ(log.lines().filter("Run DirectShow graph").size(), 0);
+        EXPECT_EQ(snapshot(player), before);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
     }
 
     QTemporaryDir dir;
@@ -203,60 +319,153 @@ TEST_F(SongIdentityTest, DifferentSongsAreAlwaysKeptAndTheSameSongIsNeverWritten
           {{"A/gone.wav", "A/kept.wav"}, "1 file on the player, 1 already there", false, "gone.ogg"}},
          {{"gone.ogg", "A/gone.wav"}, {"kept.ogg", "A/kept.wav"}}},
     };
-    for (std::size_t c = 0; c < cases.size(); ++c) {
-        const Case& test = cases[c];
-        SCOPED_TRACE(test.why);
-        const QString music = dir.filePath(QStringLiteral("music%1").arg(c));
-        const QString player = dir.filePath(QStringLiteral("player%1").arg(c));
-        QDir().mkpath(player);
-        WriteFile(player + "/convert.dat", "");
-        for (const Source& s : test.sources)
-            make(music, s);
-        if (testing::Test::HasFatalFailure())
-            return;
-        start(player);
-        QStringList everything;
-        for (const Step& step : test.steps) {
-            if (step.restart)
-                start(player);
-            if (step.removeFirst) {
-                ASSERT_TRUE(QFile::remove(player + '/' + step.removeFirst));
-            }
-            QStringList paths;
-            for (const char* p : step.drop)
-                paths << music + '/' + p;
-            everything << paths;
-            LogCapture log;
-            EXPECT_EQ(dropAndWait(paths).toStdString(), step.summary) << log.lines().join("\n").toStdString();
-        }
-        QStringList names;
-        for (const auto& [name, from] : test.player) {
-            names << name;
-            const QString there = player + '/' + name, source = music + '/' + from;
-            if (QString(from).endsWith(".lrc") || QString(from).endsWith(".ogg")) {
-                EXPECT_EQ(ReadFile(there), ReadFile(source)) << name << " is not the copy of " << from;
-                continue;
-            }
-            // A transcode records its source: that is how it is known again.
-            const auto song = media::ReadOggSongInfo(there);
-            ASSERT_TRUE(song) << name;
-            EXPECT_EQ(song->record, media::SourceRecord(NativePath(source))) << name << " is not made from " << from;
-            EXPECT_FALSE(song->record.isEmpty());
-        }
-        names.sort();
-        EXPECT_EQ(snapshot(player).keys(), names);
+    for (std::size_t c = 0; c < cases.size(); ++c)
+        run(cases[c], c, true);
+}
 
-        // Everything dropped again after a restart writes nothing.
-        const auto before = snapshot(player);
-        start(player);
-        everything.removeDuplicates();
-        LogCapture log;
-        const QString summary = dropAndWait(everything);
-        EXPECT_TRUE(summary.endsWith("already there") && !summary.contains("on the player")) << summary.toStdString();
-        EXPECT_EQ(log.lines().filter("Run DirectShow graph").size(), 0);
-        EXPECT_EQ(snapshot(player), before);
-        EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+TEST_F(SongIdentityTest, ARecordAloneNeitherReplacesNorSkipsASong)
+{
+    const std::vector<Case> cases = {
+        {"a 1-second stream-copy cut of the song on the player, newer than it: lands beside it",
+         {Tone("A/a.mp3", Format::Mp3, 8.0, 300)},
+         {{{"A/a.mp3"}, "1 file on the player"},
+          {{"B/a (ringtone).ogg"}, "1 file on the player", false, nullptr, CutOf("a.ogg", "B/a (ringtone).ogg", 1.0, -3600)}},
+         {{"a.ogg", "A/a.mp3"}, {"a (ringtone).ogg", "B/a (ringtone).ogg"}}},
+        {"the same cut, older than the song: not taken for it, after a restart too",
+         {Tone("A/a.mp3", Format::Mp3, 8.0, 300)},
+         {{{"A/a.mp3"}, "1 file on the player"},
+          {{"B/a (ringtone).ogg"}, "1 file on the player", true, nullptr, CutOf("a.ogg", "B/a (ringtone).ogg", 1.0, 365 * 86400)}},
+         {{"a.ogg", "A/a.mp3"}, {"a (ringtone).ogg", "B/a (ringtone).ogg"}}},
+        {"a newer cut under the song's own name: a numbered name, the song stays",
+         {Tone("A/a.mp3", Format::Mp3, 8.0, 300)},
+         {{{"A/a.mp3"}, "1 file on the player"}, {{"B/a.ogg"}, "1 file on the player", true, nullptr, CutOf("a.ogg", "B/a.ogg", 1.0, -3600)}},
+         {{"a.ogg", "A/a.mp3"}, {"a (2).ogg", "B/a.ogg"}}},
+        {"a tagged song copied back with its title edited, newer: another song, the player's stays",
+         {Tone("A/t.flac", Format::Flac, 4.0, 300, "Tune", "Band", "Album")},
+         {{{"A/t.flac"}, "1 file on the player"},
+          {{"B/t.flac.ogg"}, "1 file on the player", true, nullptr, EditedCopyOf("t.flac.ogg", "B/t.flac.ogg", "TITLE", "Tune (live)")}},
+         {{"t.flac.ogg", "A/t.flac"}, {"t.flac (2).ogg", "B/t.flac.ogg"}}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c)
+        run(cases[c], 100 + c, true);
+}
+
+// Lyrics are matched to their song by what it is, never by name alone.
+TEST_F(SongIdentityTest, LyricsLandBesideTheirOwnSongWhateverItsName)
+{
+    const std::vector<Case> cases = {
+        {"CD 2's corrected lyrics dropped alone, its rip beside them: they replace CD 2's, not beside CD 1's song",
+         {Tone("CD1/Track01.mp3", Format::Mp3, 3.0, 300), Tone("CD2/Track01.mp3", Format::Mp3, 3.2, 500),
+          Words("CD2/Track01.lrc", "[00:00.00]two, old\n")},
+         {{{"CD1/Track01.mp3"}, "1 file on the player"},
+          {{"CD2/Track01.mp3", "CD2/Track01.lrc"}, "2 files on the player"},
+          {{"CD2/Track01.lrc"}, "1 file on the player", true, nullptr, Rewrite("CD2/Track01.lrc", "[00:00.00]two, new\n")}},
+         {{"Track01.ogg", "CD1/Track01.mp3"}, {"Track01 (2).ogg", "CD2/Track01.mp3"}, {"Track01 (2).lrc", "CD2/Track01.lrc"}}},
+        {"alone, beside the song on the player under their own stem: its older lyrics are replaced",
+         {Tone("A/x.wav", Format::Wav, 3.0, 300), Words("A/x.lrc", "[00:00.00]old\n")},
+         {{{"A/x.wav", "A/x.lrc"}, "2 files on the player"},
+          {{"A/x.lrc"}, "1 file on the player", false, nullptr, Rewrite("A/x.lrc", "[00:00.00]new\n")}},
+         {{"x.ogg", "A/x.wav"}, {"x.lrc", "A/x.lrc"}}},
+        {"alone, no song beside them, another song's lyrics at their stem: a numbered name, nothing replaced",
+         {Tone("A/x.wav", Format::Wav, 3.0, 300), Words("A/x.lrc", "[00:00.00]A\n"), Words("loose/x.lrc", "[00:00.00]loose\n")},
+         {{{"A/x.wav", "A/x.lrc"}, "2 files on the player"}, {{"loose/x.lrc"}, "1 file on the player", true}},
+         {{"x.ogg", "A/x.wav"}, {"x.lrc", "A/x.lrc"}, {"x (2).lrc", "loose/x.lrc"}}},
+        {"alone, beside a song the player does not hold: never at a stem whose song is another",
+         {Tone("A/x.wav", Format::Wav, 3.0, 300), Words("A/x.lrc", "[00:00.00]A\n"), Tone("B/x.wav", Format::Wav, 3.2, 500),
+          Tone("C/x.wav", Format::Wav, 3.4, 700), Words("C/x.lrc", "[00:00.00]C\n")},
+         {{{"A/x.wav", "A/x.lrc", "B/x.wav"}, "3 files on the player"}, {{"C/x.lrc"}, "1 file on the player", true}},
+         {{"x.ogg", "A/x.wav"}, {"x.lrc", "A/x.lrc"}, {"x (2).ogg", "B/x.wav"}, {"x (3).lrc", "C/x.lrc"}}},
+        {"alone, beside a song the player does not hold, whose stem has a song but no lyrics: not beside it",
+         {Tone("A/y.wav", Format::Wav, 3.0, 300), Tone("B/y.wav", Format::Wav, 3.2, 500), Words("B/y.lrc", "[00:00.00]B\n")},
+         {{{"A/y.wav"}, "1 file on the player"}, {{"B/y.lrc"}, "1 file on the player", true}},
+         {{"y.ogg", "A/y.wav"}, {"y (2).lrc", "B/y.lrc"}}},
+        {"with their song, skipped as already there under a numbered name: they follow it there",
+         {Tone("A/x.wav", Format::Wav, 3.0, 300), Tone("B/x.wav", Format::Wav, 3.2, 500), Words("B/x.lrc", "[00:00.00]old\n")},
+         {{{"A/x.wav", "B/x.wav", "B/x.lrc"}, "3 files on the player"},
+          {{"B/x.wav", "B/x.lrc"}, "1 file on the player, 1 already there", true, nullptr, Rewrite("B/x.lrc", "[00:00.00]new\n")}},
+         {{"x.ogg", "A/x.wav"}, {"x (2).ogg", "B/x.wav"}, {"x (2).lrc", "B/x.lrc"}}},
+        {"alone, their song renamed on the player between drops: they follow it to its new name",
+         {Tone("A/song.wav", Format::Wav, 3.0, 300), Words("A/song.lrc", "[00:00.00]S\n")},
+         {{{"A/song.wav"}, "1 file on the player"},
+          {{"A/song.lrc"}, "1 file on the player", true, nullptr, RenameOnPlayer("song.ogg", "Best song.ogg")}},
+         {{"Best song.ogg", "A/song.wav"}, {"Best song.lrc", "A/song.lrc"}}},
+        {"alone, the same lyrics already beside their song under its numbered name: already there",
+         {Tone("A/x.wav", Format::Wav, 3.0, 300), Tone("B/x.wav", Format::Wav, 3.2, 500), Words("B/x.lrc", "[00:00.00]B\n")},
+         {{{"A/x.wav", "B/x.wav", "B/x.lrc"}, "3 files on the player"}, {{"B/x.lrc"}, "1 file already there", true}},
+         {{"x.ogg", "A/x.wav"}, {"x (2).ogg", "B/x.wav"}, {"x (2).lrc", "B/x.lrc"}}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c)
+        run(cases[c], 200 + c, false);
+}
+
+// During a long transcode a song is deleted from the player and another one overwritten;
+// both handed over again join the pass: each is decided on what the player holds now.
+TEST_F(SongIdentityTest, ASongRemovedOrChangedDuringAPassIsWrittenAgain)
+{
+    const QString music = dir.filePath("music"), player = dir.filePath("player");
+    QDir().mkpath(player);
+    WriteFile(player + "/convert.dat", "");
+    for (const Source& s : {Tone("b.wav", Format::Wav, 3.0, 300), Tone("c.wav", Format::Wav, 3.0, 400),
+                            Tone("other.ogg", Format::Ogg, 2.0, 600), Tone("long.wav", Format::Wav, 90.0, 700)})
+        make(music, s);
+    ASSERT_FALSE(HasFatalFailure());
+    start(player);
+    ASSERT_EQ(dropAndWait({music + "/b.wav", music + "/c.wav"}).toStdString(), "2 files on the player");
+
+    QSignalSpy ended(&form->Run(), &TransferRun::finished);
+    LogCapture log;
+    emit form->filesDropped({music + "/long.wav"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Run().RunningMediaJobs().empty(); }, 60000));
+    ASSERT_TRUE(QFile::remove(player + "/b.ogg"));
+    ASSERT_TRUE(QFile::remove(player + "/c.ogg"));
+    ASSERT_TRUE(QFile::copy(music + "/other.ogg", player + "/c.ogg"));
+    ASSERT_TRUE(ended.isEmpty() && !form->Run().RunningMediaJobs().empty()) << "the long transcode ended too soon";
+    emit form->filesDropped({music + "/b.wav", music + "/c.wav"});
+    ASSERT_TRUE(ended.wait(120000));
+    EXPECT_EQ(ended.last().at(0).value<TransferOutcome>().summary.toStdString(), "3 files on the player")
+        << log.lines().join("\n").toStdString();
+    const std::pair<const char*, const char*> arrived[] = {{"b.ogg", "b.wav"}, {"c (2).ogg", "c.wav"}, {"long.ogg", "long.wav"}};
+    for (const auto& [name, from] : arrived) {
+        const auto song = media::ReadOggSongInfo(player + '/' + name);
+        ASSERT_TRUE(song) << name;
+        EXPECT_EQ(song->record, media::SourceRecord(NativePath(music + '/' + from))) << name;
     }
+    EXPECT_EQ(ReadFile(player + "/c.ogg"), ReadFile(music + "/other.ogg")) << "the file put there meanwhile is kept";
+    EXPECT_EQ(snapshot(player).keys(), (QStringList{"b.ogg", "c (2).ogg", "c.ogg", "long.ogg"}));
+}
+
+// On a nearly full player, lyrics handed over with their songs follow the songs' outcome:
+// songs that do not fit, or do not decode, leave their lyrics behind, whichever comes
+// first in the drop; lyrics dropped without a song still go.
+TEST_F(SongIdentityTest, LyricsOfASongThatDidNotArriveAreNotCopied)
+{
+    const QString music = dir.filePath("music"), player = dir.filePath("small player");
+    const ScopedTmpfs tmpfs(player, "size=96k");
+    if (!tmpfs.mounted())
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    WriteFile(player + "/convert.dat", "");
+    for (const Source& s : {Tone("02 song.mp3", Format::Mp3, 10.0, 300), Words("02 song.lrc", "[00:00.00]two\n"),
+                            Words("03 song.lrc", "[00:00.00]three\n"), Tone("03 song.mp3", Format::Mp3, 10.0, 400),
+                            Words("05 broken.lrc", "[00:00.00]five\n"), Words("06 alone.lrc", "[00:00.00]six\n")})
+        make(music, s);
+    WriteFile(music + "/05 broken.mp3", QByteArray(4096, 'x'));
+    ASSERT_FALSE(HasFatalFailure());
+    start(player);
+    LogCapture log;
+    const QStringList names = {"02 song.mp3", "02 song.lrc", "03 song.lrc", "03 song.mp3", "05 broken.lrc", "05 broken.mp3", "06 alone.lrc"};
+    QStringList paths;
+    for (const QString& name : names)
+        paths << music + '/' + name;
+    EXPECT_EQ(dropAndWait(paths).toStdString(), "1 file on the player, 6 failed") << log.lines().join("\n").toStdString();
+    const TransferFailure expected[] = {TransferFailure::PlayerFull,      TransferFailure::SongNotOnPlayer,
+                                        TransferFailure::SongNotOnPlayer, TransferFailure::PlayerFull,
+                                        TransferFailure::SongNotOnPlayer, TransferFailure::Damaged,
+                                        TransferFailure::None};
+    for (int i = 0; i < int(names.size()); ++i)
+        EXPECT_EQ(int(form->Run().QueueEntryFailure(i)), int(expected[i])) << names[i].toStdString();
+    EXPECT_EQ(log.lines().filter("Failed: " + music + "/02 song.lrc: Not copied: its song did not reach the player").size(), 1)
+        << log.lines().join("\n").toStdString();
+    EXPECT_EQ(snapshot(player).keys(), QStringList{"06 alone.lrc"});
 }
 
 }  // namespace

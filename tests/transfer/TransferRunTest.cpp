@@ -499,6 +499,54 @@ TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEn
     EXPECT_FALSE(form.Run().QueueBusy());
 }
 
+// Lyrics handed over with their song follow its outcome, whether they come before or
+// after it: the lyrics of a song that fails or is stopped are not copied and their row
+// says why; those of a song that arrives go beside it.
+TEST_F(TransferTest, LyricsFollowTheirSongsOutcome)
+{
+    const QString bad = source("01 bad.mp3"), badWords = source("01 bad.lrc", "[00:01]bad"),
+                  goodWords = source("02 good.lrc", "[00:01]good"), good = source("02 good.mp3"),
+                  stoppedWords = source("03 stopped.lrc", "[00:01]stopped"), stopped = source("03 stopped.mp3");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QList<QStringList> rowsAtStop;
+    onRender = [&](int index, scripted::Graph& g) {
+        if (index == 0)  // 01 bad.mp3: its stream breaks off
+            g.waits = {{1024, 0}, {0, EC_ERRORABORT}};
+        if (index == 2)  // 03 stopped.mp3: streams until stopped
+            g.waits = {{1024, 0}, {1024, 0}, {1024, 0}};
+    };
+    onWait = [&](int index, scripted::Graph& g) {
+        if (index != 2 || g.calls.count("Wait") != 2)
+            return;
+        form.Run().ShowQueueProgress();
+        rowsAtStop = rowsOf(form.fileList());
+        QTest::keyClick(&form, Qt::Key_Escape);
+    };
+    LogCapture log;
+    drop({bad, badWords, goodWords, good, stoppedWords, stopped});
+
+    const QList<QStringList> expected = {
+        {bad, "Failed", "Could not be converted"},
+        {badWords, "Failed", "Not copied: its song did not reach the player"},
+        {goodWords, "OK", "OK"},
+        {good, "OK", "OK"},
+        {stoppedWords, "?", "Queued..."},
+        {stopped, "1K", "Transcoding..."},
+    };
+    EXPECT_EQ(rowsAtStop, expected);
+    const TransferFailure outcomes[] = {TransferFailure::Other, TransferFailure::SongNotOnPlayer, TransferFailure::None,
+                                        TransferFailure::None,  TransferFailure::SongNotOnPlayer, TransferFailure::Stopped};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(outcome(i), outcomes[i]) << i;
+    EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden), (QStringList{"02 good.lrc", "02 good.ogg"}));
+    EXPECT_TRUE(log.lines().contains("Failed: " + stoppedWords + ": Not copied: its song did not reach the player"));
+    EXPECT_EQ(form.statusLines().first(), "2 files on the player, 3 failed, 1 stopped");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(Isolated("01 bad.lrc") + ": Not copied: its song did not reach the player"));
+}
+
 TEST_F(TransferTest, CopiesOntoAFullOrReadOnlyPlayerFailAndLeaveNothing)
 {
     const QString song = source("song.ogg", QByteArray(256 * 1024, 'x'));
