@@ -44,6 +44,16 @@ public:
     // Whether a file that no decoder takes is told in a box (the default); without it the
     // failure is only reported.
     void setDecoderBox(bool shown) { m_decoderBox = shown; }
+    // The source's identity record as its plan found it, which the output is to carry, and
+    // what to call instead of 'done' when the source is no longer what was planned (its
+    // size or modification time other than when the record was worked out): the job then
+    // ends before anything is read or written, and its owner plans the entry again (the
+    // record is worked out again on a worker, never on the window's thread).
+    void setPlan(QString record, std::function<void()> planAgain)
+    {
+        m_plannedRecord = std::move(record);
+        m_planAgain = std::move(planAgain);
+    }
     // Ends the job as a user abort, also while it is still being prepared: its stream
     // then never starts. A play stops playing and is done as if its box had been closed.
     void stop();
@@ -113,6 +123,9 @@ private:
     SourceWatch m_sourceWatch;  // the source, held from before its decode check to the end
     TransferFailure m_failure = TransferFailure::Other;
     Done m_done;
+    QString m_plannedRecord;
+    std::function<void()> m_planAgain;
+    QString m_record;  // the record the output carries: the source's as it is watched
     std::function<void()> m_onProgress;
     const MediaJobOptions m_options;
     bool m_decoderBox = true;

@@ -48,6 +48,13 @@ private:
 
 }  // namespace
 
+QString KnownSourceRecord(const QByteArray& nativePath, qint64 size, qint64 modifiedNs)
+{
+    const std::lock_guard lock(g_mutex);
+    const auto it = known().constFind(nativePath);
+    return it != known().constEnd() && it->stamp == Stamp{size, modifiedNs} ? it->record : QString();
+}
+
 QString SourceRecord(const QByteArray& nativePath)
 {
     const Fd fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

@@ -11,6 +11,7 @@
 #include "platform/FileOps.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
+#include "platform/WriterCheck.h"
 #include "player/FileHelpers.h"
 #include "player/UiText.h"
 #include "transfer/CopyJob.h"
@@ -99,8 +100,12 @@ TransferRun::TransferRun(PlayerView& view, QObject* parent)
     connect(this, &TransferRun::entryQueued, m_rows, &QueueRows::queued);
     connect(this, &TransferRun::entryProgress, m_rows, &QueueRows::progress);
     connect(this, &TransferRun::entryEnded, m_rows, &QueueRows::ended);
+    connect(this, &TransferRun::entryWaiting, m_rows, &QueueRows::waiting);
     m_tick.setInterval(250);
     connect(&m_tick, &QTimer::timeout, this, [this] { tick(); });
+    m_writerRecheck.setSingleShot(true);
+    m_writerRecheck.setInterval(500);
+    connect(&m_writerRecheck, &QTimer::timeout, this, [this] { schedule(); });
 }
 
 TransferRun::~TransferRun()
@@ -567,6 +572,7 @@ void TransferRun::startEntry(int index)
     // A box would hold up every other entry until someone answers it: in a run of several
     // files a file no decoder takes is told in its row and in the summary instead.
     e.job->setDecoderBox(m_queue.size() == 1);
+    e.job->setPlan(e.song ? e.song->record : QString(), [this, index] { planAgain(index); });
     e.job->setProgressListener([this, job = e.job.get()] {
         m_view.statusLines().setFirst(job->statusLine());
         refreshProgress();
@@ -575,6 +581,28 @@ void TransferRun::startEntry(int index)
         finishEntry(index, ok ? TransferFailure::None : failure, true);
     });
     ShowQueueProgress();
+}
+
+// The source of entry 'index' changed between its plan and the start of its transcode: the
+// job is let go before it read anything, and the entry is decided again, once the probe
+// has read anew what its source holds (its identity record is worked out there, on a
+// worker, never on the window's thread).
+void TransferRun::planAgain(int index)
+{
+    Entry& e = entryAt(index);
+    m_running.erase(index);
+    m_reserving.erase(index);
+    if (e.job) {
+        --m_transcoding;
+        m_endedJobs.push_back(std::move(e.job));  // goes at the next step
+    }
+    m_timeLeft.endEntry(index);
+    static_cast<Landing&>(e) = Landing{};
+    e.state = EntryState::Waiting;
+    e.startTold = false;
+    e.writerFree = false;  // it changed: whether something still writes it is asked again
+    m_planAgain.insert(index);
+    schedule();
 }
 
 // Entry 'index' is the one being written now: its log line, the status lines and its row.
@@ -613,6 +641,84 @@ bool TransferRun::entryCopiedAsItIs(int index)
     return *e.asItIs;
 }
 
+// How long a source may go on being written before its entry gives up, and how long a
+// check that found nothing writing it holds.
+constexpr qint64 LongestWriterWaitMs = 30'000;
+constexpr qint64 WriterCheckHoldsMs = 1'000;
+
+TransferRun::Writer TransferRun::writerState(int index)
+{
+    Entry& e = entryAt(index);
+    if (e.writerFree && e.writerChecked.isValid() && e.writerChecked.elapsed() < WriterCheckHoldsMs)
+        return Writer::Free;
+    if (!e.writerFree && e.waitingForWriter.isValid() && e.waitingForWriter.elapsed() >= LongestWriterWaitMs) {
+        DebugLog(QStringLiteral("Still being written after %1 s: ").arg(LongestWriterWaitMs / 1000)
+                 + DisplayPath(m_queue.at(index)));
+        return Writer::GiveUp;
+    }
+    if (!m_checkingWriters && !m_writerRecheck.isActive())
+        checkWriters(index);
+    return Writer::Wait;
+}
+
+// Asks the worker whether other programs still write the sources of entry 'first' and of
+// a few after it, so a pass of many small files makes one trip there for a handful.
+void TransferRun::checkWriters(int first)
+{
+    constexpr int Ahead = 32;
+    std::vector<int> entries;
+    std::vector<QByteArray> paths;
+    for (int i = first; i < m_queue.size() && i < first + Ahead; ++i) {
+        const Entry& e = entryAt(i);
+        if (i > first && e.writerFree && e.writerChecked.isValid() && e.writerChecked.elapsed() < WriterCheckHoldsMs)
+            continue;
+        entries.push_back(i);
+        paths.push_back(NativePath(m_queue.at(i)));
+    }
+    if (!m_writerWorker)
+        m_writerWorker = std::make_shared<SerialWorker>();
+    auto written = std::make_shared<std::vector<char>>();
+    m_checkingWriters = std::make_unique<WorkerCall>(m_writerWorker);
+    m_checkingWriters->start(
+        [paths = std::move(paths), written] {
+            written->reserve(paths.size());
+            for (const QByteArray& path : paths)
+                written->push_back(StillBeingWritten(path) ? 1 : 0);
+        },
+        [this, pass = m_pass, entries = std::move(entries), written] { writersChecked(pass, entries, *written); });
+}
+
+void TransferRun::writersChecked(unsigned pass, const std::vector<int>& entries, const std::vector<char>& written)
+{
+    m_endedCheck = std::move(m_checkingWriters);  // goes at the next step, once its call has returned
+    if (pass != m_pass || !QueueBusy()) {
+        schedule();
+        return;
+    }
+    for (std::size_t k = 0; k < entries.size() && k < written.size(); ++k) {
+        const int index = entries[k];
+        Entry& e = entryAt(index);
+        if (e.state != EntryState::Waiting)
+            continue;
+        e.writerChecked.start();
+        e.writerFree = written[k] == 0;
+        if (k > 0)
+            continue;  // a later entry is looked at again when its turn comes
+        if (e.writerFree) {
+            if (e.waitingForWriter.isValid())
+                DebugLog(QStringLiteral("No longer being written: ") + DisplayPath(m_queue.at(index)));
+            continue;
+        }
+        if (!e.waitingForWriter.isValid()) {
+            e.waitingForWriter.start();
+            DebugLog(QStringLiteral("Waiting, still being written: ") + DisplayPath(m_queue.at(index)));
+            emit entryWaiting(index);
+            m_rows->flush();
+        }
+        m_writerRecheck.start();
+    }
+    schedule();
+}
 
 void TransferRun::schedule()
 {
@@ -634,10 +740,19 @@ void TransferRun::step()
     m_endedJobs.clear();
     m_endedCopies.clear();
     m_endedFlush.reset();
-    while (QueueBusy() && m_next < m_queue.size()) {
-        const int index = m_next;
+    m_endedCheck.reset();
+    // Entries whose source changed after their plan are decided again first.
+    while (QueueBusy() && (!m_planAgain.empty() || m_next < m_queue.size())) {
+        const bool again = !m_planAgain.empty();
+        const int index = again ? *m_planAgain.begin() : m_next;
+        const auto taken = [&] {
+            if (again)
+                m_planAgain.erase(m_planAgain.begin());
+            else
+                ++m_next;
+        };
         if (m_stopRequested) {
-            ++m_next;
+            taken();
             markRunning(index);
             finishEntry(index, TransferFailure::Stopped, false);
             continue;
@@ -649,6 +764,18 @@ void TransferRun::step()
         if (copy ? !copyLineHasRoom() || (m_jobLimit == 1 && m_transcoding > 0)
                  : m_jobLimit == 1 ? m_transcoding > 0 || copiesUnderWay() : m_transcoding >= m_jobLimit)
             break;
+        // A source another program still writes (a download) is not taken as it is now.
+        const Writer writer = writerState(index);
+        if (writer == Writer::Wait)
+            break;
+        if (writer == Writer::GiveUp) {
+            taken();
+            Entry& e = markRunning(index);
+            e.letter = m_view.session().letter();
+            m_index = index;
+            finishEntry(index, TransferFailure::StillBeingWritten, true);
+            continue;
+        }
         if (!decide(index))
             break;  // what its source holds is still being read
         const Plan plan = entryAt(index).plan;
@@ -656,7 +783,7 @@ void TransferRun::step()
             break;  // told once the copies before it have ended, as one at a time would be
         if (plan == Plan::Skip || plan == Plan::Full || plan == Plan::Refused) {
             // Nothing is decoded, encoded or written for it.
-            ++m_next;
+            taken();
             Entry& e = markRunning(index);
             e.letter = e.planLetter;
             e.skipped = plan == Plan::Skip;
@@ -677,7 +804,7 @@ void TransferRun::step()
                         true);
             continue;
         }
-        ++m_next;
+        taken();
         try {
             startEntry(index);
         } catch (...) {
@@ -687,7 +814,7 @@ void TransferRun::step()
     }
     // Copies whose files are written are flushed as a group once no copy follows at once.
     flushCopiedFolders();
-    if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_scans.empty())
+    if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_planAgain.empty() && m_scans.empty())
         endPass();
 }
 
@@ -736,9 +863,11 @@ void TransferRun::ProcessTransferQueue()
     if (QueueBusy())
         return;
     m_state = State::Running;
+    ++m_pass;
     m_entries.clear();
     m_running.clear();
     m_reserving.clear();
+    m_planAgain.clear();
     m_transcoding = 0;
     m_copyLine.clear();
     m_copyLineBytes = 0;
@@ -766,6 +895,7 @@ void TransferRun::ProcessTransferQueue()
 void TransferRun::endPass()
 {
     m_tick.stop();
+    m_writerRecheck.stop();
     TransferOutcome outcome;
     qsizetype written = 0, skipped = 0, stopped = 0;
     for (int i = 0; i < int(m_entries.size()) && i < m_queue.size(); ++i) {
