@@ -141,6 +141,10 @@
         <source>Failed</source>
         <translation>Fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>Waiting: the file is still being written</source>
+        <translation>Warten: Die Datei wird noch geschrieben</translation>
+    </message>
 </context>
 <context>
     <name>RemovalText</name>
@@ -529,6 +533,10 @@
     <message>
         <source>Not a regular file</source>
         <translation>Keine normale Datei</translation>
+    </message>
+    <message>
+        <source>The file is still being written</source>
+        <translation>Die Datei wird noch geschrieben</translation>
     </message>
 </context>
 <context>

@@ -141,6 +141,10 @@
         <source>Failed</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>Waiting: the file is still being written</source>
+        <translation>En espera: el archivo todavía se está escribiendo</translation>
+    </message>
 </context>
 <context>
     <name>RemovalText</name>
@@ -529,6 +533,10 @@
     <message>
         <source>Not a regular file</source>
         <translation>No es un archivo normal</translation>
+    </message>
+    <message>
+        <source>The file is still being written</source>
+        <translation>El archivo todavía se está escribiendo</translation>
     </message>
 </context>
 <context>

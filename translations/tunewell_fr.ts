@@ -141,6 +141,10 @@
         <source>Failed</source>
         <translation>Échec</translation>
     </message>
+    <message>
+        <source>Waiting: the file is still being written</source>
+        <translation>En attente : le fichier est encore en cours d’écriture</translation>
+    </message>
 </context>
 <context>
     <name>RemovalText</name>
@@ -529,6 +533,10 @@
     <message>
         <source>Not a regular file</source>
         <translation>Pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>The file is still being written</source>
+        <translation>Le fichier est encore en cours d’écriture</translation>
     </message>
 </context>
 <context>

@@ -141,6 +141,10 @@
         <source>Failed</source>
         <translation>Non riuscito</translation>
     </message>
+    <message>
+        <source>Waiting: the file is still being written</source>
+        <translation>In attesa: il file è ancora in scrittura</translation>
+    </message>
 </context>
 <context>
     <name>RemovalText</name>
@@ -529,6 +533,10 @@
     <message>
         <source>Not a regular file</source>
         <translation>Non è un file normale</translation>
+    </message>
+    <message>
+        <source>The file is still being written</source>
+        <translation>Il file è ancora in scrittura</translation>
     </message>
 </context>
 <context>

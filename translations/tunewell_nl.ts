@@ -141,6 +141,10 @@
         <source>Failed</source>
         <translation>Mislukt</translation>
     </message>
+    <message>
+        <source>Waiting: the file is still being written</source>
+        <translation>Wachten: het bestand wordt nog geschreven</translation>
+    </message>
 </context>
 <context>
     <name>RemovalText</name>
@@ -529,6 +533,10 @@
     <message>
         <source>Not a regular file</source>
         <translation>Geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>The file is still being written</source>
+        <translation>Het bestand wordt nog geschreven</translation>
     </message>
 </context>
 <context>
