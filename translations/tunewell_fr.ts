@@ -143,7 +143,7 @@
     </message>
     <message>
         <source>Waiting: the file is still being written</source>
-        <translation>En attente : le fichier est encore en cours d’écriture</translation>
+        <translation>En attente : le fichier est encore en cours d'écriture</translation>
     </message>
 </context>
 <context>
@@ -536,7 +536,7 @@
     </message>
     <message>
         <source>The file is still being written</source>
-        <translation>Le fichier est encore en cours d’écriture</translation>
+        <translation>Le fichier est encore en cours d'écriture</translation>
     </message>
 </context>
 <context>
