@@ -25,7 +25,8 @@ constexpr int MostVariants = 9999;
 
 // Whether lyrics dropped without their song belong to the song on the player under their
 // own stem: a file beside them in their folder, of their stem, is that song's source (by
-// its identity record) or its very bytes (an Ogg copy).
+// its identity record, as the run had the probe work it out: never here) or its very bytes
+// (an Ogg copy).
 bool lyricsOfPlayerSong(const QString& lyrics, const QString& root, const PlayerSongs& songs, const QString& name)
 {
     const QString stem = NameStem(name);
@@ -40,7 +41,7 @@ bool lyricsOfPlayerSong(const QString& lyrics, const QString& root, const Player
         if (NameStem(sibling) != ownStem || EntryLanding::isLyrics(path))
             continue;
         if (IsCopiedUnchanged(path) ? SameFileContents(NativePath(path), NativePath(root + song->name))
-                                    : !song->song->record.isEmpty() && media::SourceRecord(NativePath(path)) == song->song->record)
+                                    : !song->song->record.isEmpty() && media::KnownSourceRecord(NativePath(path)) == song->song->record)
             return true;
     }
     return false;

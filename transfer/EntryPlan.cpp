@@ -77,6 +77,28 @@ void TransferRun::indexRead(const std::shared_ptr<PlayerSongs>& songs)
     schedule();
 }
 
+// Whether the probe has read the sources beside lyrics dropped alone, of their stem, when
+// the player holds a song under that stem: whether the lyrics are that song's is told by
+// those sources' identity records, worked out on the probe's threads, never here.
+bool TransferRun::sourcesBesideRead(const QString& lyrics, const PlayerSongs& songs)
+{
+    const QString stem = NameStem(PlayerSafeName(FileNamePart(lyrics)));
+    const PlayerSongs::File* song = songs.find(PlayerSongs::key(stem + QStringLiteral(".ogg")));
+    if (!song || !song->song)
+        return true;
+    const QString folder = EntryLanding::folderPart(lyrics);
+    const QString ownStem = NameStem(FileNamePart(lyrics));
+    bool read = true;
+    for (const QString& sibling : QDir(folder).entryList(QDir::Files)) {
+        const QString path = folder + QLatin1Char('/') + sibling;
+        if (NameStem(sibling) != ownStem || IsCopiedUnchanged(path))
+            continue;
+        probe().request(path);
+        read = probe().song(path).has_value() && read;
+    }
+    return read;
+}
+
 // Decides where entry 'index' goes, before anything of it is written: nowhere when the
 // player or the pass already holds its song, else the name it would get or the first of
 // its numbered variants that is free; and whether it fits on the player. False while what
@@ -125,6 +147,8 @@ bool TransferRun::decide(int index)
     PlayerSongs* songs = playerSongs(root);
     if (!songs)
         return false;  // the player's index is still being read
+    if (lyrics && partner < 0 && !sourcesBesideRead(source, *songs))
+        return false;  // the probe answers and brings the pass back here
     // What the other entries not ended yet will write on this player.
     std::vector<Reservation> reserved;
     reserved.reserve(m_reserving.size());

@@ -192,6 +192,7 @@ private:
     // Whether a source goes as it is (IsCopiedAsItIs), read once per pass.
     bool copiedAsItIs(const QString& source);
     int lyricsPartner(int index);
+    bool sourcesBesideRead(const QString& lyrics, const PlayerSongs& songs);
     PlayerSongs* playerSongs(const QString& root);
     void indexRead(const std::shared_ptr<PlayerSongs>& songs);
     void take(const FolderIntake& found);
