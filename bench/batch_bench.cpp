@@ -19,6 +19,8 @@
 #include "BenchSignal.h"
 #include "FsyncMeter.h"
 #include "core/MessageBox.h"
+#include "media/SourceRecord.h"
+#include "platform/NativePath.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "transfer/PlayerFileName.h"
@@ -113,14 +115,22 @@ int RunningTranscodes(const QByteArray& player)
 int RunBatchChild(int argc, char** argv)
 {
     // "--no-flush" first: the program's fsync calls do nothing (the flush-cost comparison).
-    if (argc > 2 && std::strcmp(argv[2], "--no-flush") == 0) {
-        SkipFsync();
-        for (int i = 2; i + 1 < argc; ++i)
-            argv[i] = argv[i + 1];
-        --argc;
+    // "--known-records": the sources' identity records are worked out before the drop, so
+    // the batch hashes nothing (the hash-cost comparison).
+    bool knownRecords = false;
+    for (const char* option : {"--no-flush", "--known-records"}) {
+        if (argc > 2 && std::strcmp(argv[2], option) == 0) {
+            if (std::strcmp(option, "--no-flush") == 0)
+                SkipFsync();
+            else
+                knownRecords = true;
+            for (int i = 2; i + 1 < argc; ++i)
+                argv[i] = argv[i + 1];
+            --argc;
+        }
     }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s --batch-child [--no-flush] JOBS PLAYER FILE...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --batch-child [--no-flush] [--known-records] JOBS PLAYER FILE...\n", argv[0]);
         return 2;
     }
     const QByteArray jobs = argv[2];
@@ -147,6 +157,9 @@ int RunBatchChild(int argc, char** argv)
         return 1;
     }
     const QByteArray playerBytes = QFile::encodeName(player);
+    if (knownRecords)
+        for (const QString& file : files)
+            media::SourceRecord(NativePath(file));
     const long baselineKiB = PeakRssKiB();
     qputenv("TUNEWELL_JOBS", jobs);  // read by the queue at the start of each run
 
@@ -297,13 +310,16 @@ public:
     QString SourceFile(const QString& name) const { return m_sources + QLatin1Char('/') + name; }
 
     // One of our batches in a child process; then the player is checked and cleared.
-    Batch Ours(int jobs, const QStringList& names, const std::string& what, bool flush = true)
+    Batch Ours(int jobs, const QStringList& names, const std::string& what, bool flush = true, bool hash = true)
     {
         Batch b;
-        b.name = "tunewell, TUNEWELL_JOBS=" + std::to_string(jobs) + ", " + what + (flush ? "" : ", no fsync");
+        b.name = "tunewell, TUNEWELL_JOBS=" + std::to_string(jobs) + ", " + what + (flush ? "" : ", no fsync")
+            + (hash ? "" : ", records known");
         std::vector<std::string> args{m_self, "--batch-child"};
         if (!flush)
             args.push_back("--no-flush");
+        if (!hash)
+            args.push_back("--known-records");
         args.insert(args.end(), {std::to_string(jobs), m_player.toStdString()});
         for (const QString& name : names)
             args.push_back(SourceFile(name).toStdString());
@@ -572,6 +588,51 @@ int RunFlushCostBench(const char* self, const BatchBenchTools& tools)
                 "worst %.2f %%\n",
                 100.0 * median(flushShare), 100.0 * *std::max_element(flushShare.begin(), flushShare.end()));
     std::printf("Whole flush-cost benchmark: %.0f s, load average at the end %s%s\n", SecondsSince(begin),
+                LoadText(LoadAverage()).c_str(), clean ? "" : "; SOME BATCHES HAD PROBLEMS");
+    return clean ? 0 : 1;
+}
+
+int RunHashCostBench(const char* self, const BatchBenchTools& tools)
+{
+    const auto begin = Clock::now();
+    if (!ToolOnPath("gst-launch-1.0") || !ToolOnPath("ogginfo")) {
+        std::printf("gst-launch-1.0 or ogginfo is missing (scripts/install-deps.sh installs them)\n");
+        return 1;
+    }
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 1;
+    constexpr int Files = 4, Rounds = 3;
+    constexpr double Seconds = 300;
+    BatchRunner runner(self, tools, work.path(), Files, Seconds);
+    std::printf("Hash cost: %d five-minute WAVs (about 53 MB each) through the real queue, TUNEWELL_JOBS=1;\n"
+                "batches that work out each source's identity record as the program does, and batches whose "
+                "records were\nworked out before the drop (nothing hashed), alternating, %d of each; load "
+                "average %s.\n",
+                Files, Rounds, LoadText(LoadAverage()).c_str());
+    std::fflush(stdout);
+    if (!runner.Prepare()) {
+        std::printf("could not generate the batch in %s\n", qPrintable(work.path()));
+        return 1;
+    }
+    std::vector<double> with, without;
+    bool clean = true;
+    for (int round = 0; round < Rounds; ++round) {
+        for (const bool hash : {true, false}) {
+            const Batch b = runner.Ours(1, runner.Wavs(), "4 WAVs", true, hash);
+            PrintBatch(b);
+            std::fflush(stdout);
+            clean = clean && b.ran && b.problems.isEmpty();
+            (hash ? with : without).push_back(b.seconds);
+        }
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    std::printf("\nMedian wall time hashing %.3f s, records known %.3f s: ratio %.3f (target <= 1.02)\n",
+                median(with), median(without), Ratio(median(with), median(without)));
+    std::printf("Whole hash-cost benchmark: %.0f s, load average at the end %s%s\n", SecondsSince(begin),
                 LoadText(LoadAverage()).c_str(), clean ? "" : "; SOME BATCHES HAD PROBLEMS");
     return clean ? 0 : 1;
 }

@@ -26,7 +26,11 @@ int RunBatchBench(const char* self, const BatchBenchTools& tools);
 // (file, then folder) and without them, and the time spent inside fsync. Prints figures.
 int RunFlushCostBench(const char* self, const BatchBenchTools& tools);
 
-// The child: `--batch-child [--no-flush] JOBS PLAYER FILE...`. Pins the player folder to E:, makes the
+// The cost of the identity records: a batch of large WAVs at one job, alternately as the
+// program runs it and with every record worked out before the drop. Prints figures.
+int RunHashCostBench(const char* self, const BatchBenchTools& tools);
+
+// The child: `--batch-child [--no-flush] [--known-records] JOBS PLAYER FILE...`. Pins the player folder to E:, makes the
 // application and the window, drops the files through WMDropFiles with TUNEWELL_JOBS=JOBS
 // and waits until the queue is idle, a 10 ms timer ticking on the window's thread all the
 // while. Prints one "batch-result" line for RunBatchBench. Must be called before any Qt

@@ -7,6 +7,7 @@
 //   tunewell_transcode_bench [--runs N] [--graph] [--progress] [FILE... --out DIR]
 //   tunewell_transcode_bench --batch     (a batch through the queue: see batch_bench.cpp)
 //   tunewell_transcode_bench --flush-cost  (the same batch with and without its flushes)
+//   tunewell_transcode_bench --hash-cost   (large WAVs with and without working out their records)
 //
 // --progress measures only what showing progress costs: the 3-minute MP3 converted with
 // the run's 250 ms progress tick and position/duration queries and without them.
@@ -652,6 +653,7 @@ int main(int argc, char** argv)
     bool progressOnly = false;
     bool batch = false;
     bool flushCost = false;
+    bool hashCost = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--out") && i + 1 < argc)
@@ -666,6 +668,8 @@ int main(int argc, char** argv)
             batch = true;
         else if (a == QLatin1String("--flush-cost"))
             flushCost = true;
+        else if (a == QLatin1String("--hash-cost"))
+            hashCost = true;
         else if (a == QLatin1String("--child") && i + 2 < argc) {
             childIn = QString::fromLocal8Bit(argv[++i]);
             childOut = QString::fromLocal8Bit(argv[++i]);
@@ -692,12 +696,14 @@ int main(int argc, char** argv)
         return RunBatchBench(argv[0], {RunChild, GstLaunch});
     if (flushCost)
         return RunFlushCostBench(argv[0], {RunChild, GstLaunch});
+    if (hashCost)
+        return RunHashCostBench(argv[0], {RunChild, GstLaunch});
     if (progressOnly)
         return ProgressOnly(runs);
     if (files.isEmpty())
         return Compare(argv[0], runs);
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [--progress] [FILE... --out DIR] | --batch | --flush-cost\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--graph] [--progress] [FILE... --out DIR] | --batch | --flush-cost | --hash-cost\n", argv[0]);
         return 2;
     }
     QDir().mkpath(outDir);

@@ -174,6 +174,9 @@ class IEncodeSettings : public virtual IUnknown {
 public:
     // The quality slider's raw position, -10..100 (shown to the user divided by ten).
     virtual HRESULT SetQuality(std::int32_t quality) = 0;
+    // The identity record of the source (media::SourceRecord) the output is to carry as
+    // a comment; empty for none.
+    virtual HRESULT SetSourceRecord(const QString& record) = 0;
 };
 
 // CoCreateInstance: makes graphs and filters by class id.

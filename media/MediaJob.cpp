@@ -4,6 +4,7 @@
 #include "core/MessageBox.h"
 #include "media/DSUtils.h"
 #include "media/DecodableTypes.h"
+#include "media/SourceRecord.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
@@ -193,6 +194,7 @@ bool MediaJob::buildEncoderChain()
     if (m_settings) {
         DebugLog(QStringLiteral("Set Encode Settings"));
         m_settings->SetQuality(m_options.qualityPosition);
+        m_settings->SetSourceRecord(m_record);
     }
     m_sink = mediaQuery<IFileSinkFilter>(m_mux);
     if (m_sink) {
@@ -233,6 +235,22 @@ void MediaJob::begin()
 {
     const DebugLogPrefix prefix(m_prefix);
     try {
+        // A source something still writes to (a download, a recording) would be converted cut
+        // short: what it is now is compared with what it is once the stream has ended.
+        if (!m_play && m_sourceWatch.watch(NativePath(m_source))) {
+            // The output carries the record of the very bytes it is made from, worked out
+            // beforehand on a worker. A source changed since (other bytes, or other bytes
+            // than its plan was made for) is planned again by the job's owner.
+            m_record = KnownSourceRecord(NativePath(m_source), m_sourceWatch.size(), m_sourceWatch.modifiedNs());
+            if (m_planAgain && m_record != m_plannedRecord) {
+                DebugLog(QStringLiteral("Changed since it was planned: ") + DisplayPath(m_source));
+                m_finished = true;
+                m_done = nullptr;
+                if (auto planAgain = std::move(m_planAgain))
+                    planAgain();  // may destroy the job: nothing follows
+                return;
+            }
+        }
         DebugLog(QStringLiteral("Open COM interface for DirectShow"));
         {
             std::shared_ptr<IGraphBuilder> created;
@@ -252,10 +270,6 @@ void MediaJob::begin()
             m_control->Stop();
         AddFilterByClsid(m_runtime, *m_graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), m_renderer);
 
-        // A source something still writes to (a download, a recording) would be converted cut
-        // short: what it is now is compared with what it is once the stream has ended.
-        if (!m_play)
-            m_sourceWatch.watch(NativePath(m_source));
         DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + DisplayPath(m_source));
         m_graph->RenderFileAsync(m_source, [this, alive = std::weak_ptr<int>(m_alive)](HRESULT result) {
             if (!alive.expired())

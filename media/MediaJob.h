@@ -48,6 +48,16 @@ public:
     // without one, the folder of the temporary path is opened when the output is made.
     // Call before start().
     void setPlayerRoot(std::shared_ptr<const PlayerRoot> root) { m_root = std::move(root); }
+    // The source's identity record as its plan found it, which the output is to carry, and
+    // what to call instead of 'done' when the source is no longer what was planned (its
+    // size or modification time other than when the record was worked out): the job then
+    // ends before anything is read or written, and its owner plans the entry again (the
+    // record is worked out again on a worker, never on the window's thread).
+    void setPlan(QString record, std::function<void()> planAgain)
+    {
+        m_plannedRecord = std::move(record);
+        m_planAgain = std::move(planAgain);
+    }
     // Ends the job as a user abort, also while it is still being prepared: its stream
     // then never starts. A play stops playing and is done as if its box had been closed.
     void stop();
@@ -118,6 +128,9 @@ private:
     SourceWatch m_sourceWatch;  // the source, held from before its decode check to the end
     TransferFailure m_failure = TransferFailure::Other;
     Done m_done;
+    QString m_plannedRecord;
+    std::function<void()> m_planAgain;
+    QString m_record;  // the record the output carries: the source's as it is watched
     std::function<void()> m_onProgress;
     const MediaJobOptions m_options;
     bool m_decoderBox = true;

@@ -9,7 +9,14 @@
 
 namespace media {
 
-// The record of the file at 'nativePath'; null when it cannot be read.
+// The record of the file at 'nativePath'; null when it cannot be read. Reads the whole
+// file unless its record is known: never call it on the window's thread.
 QString SourceRecord(const QByteArray& nativePath);
+// The record already worked out for the file at 'nativePath' while it had 'size' bytes and
+// the modification time 'modifiedNs' (nanoseconds since the epoch); null when none was.
+// Reads nothing.
+QString KnownSourceRecord(const QByteArray& nativePath, qint64 size, qint64 modifiedNs);
+// The same for the file as it is now (its status read; nothing of it).
+QString KnownSourceRecord(const QByteArray& nativePath);
 
 }  // namespace media

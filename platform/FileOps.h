@@ -146,6 +146,9 @@ public:
     bool watch(const QByteArray& path);
     bool watching() const { return m_fd >= 0; }
     bool changed() const;
+    // What the file was at watch(): its size and modification time (ns since the epoch).
+    std::int64_t size() const { return m_size; }
+    std::int64_t modifiedNs() const { return m_sec * 1'000'000'000 + m_nsec; }
 
 private:
     int m_fd = -1;

@@ -23,6 +23,7 @@ const char* TransferFailureSource(TransferFailure failure)
     case TransferFailure::SourceChangedWhileConverted: return QT_TRANSLATE_NOOP("TransferFailure", "The file changed while it was converted");
     case TransferFailure::FolderMoved: return QT_TRANSLATE_NOOP("TransferFailure", "The player's folder was moved meanwhile");
     case TransferFailure::NotRegularFile: return QT_TRANSLATE_NOOP("TransferFailure", "Not a regular file");
+    case TransferFailure::StillBeingWritten: return QT_TRANSLATE_NOOP("TransferFailure", "The file is still being written");
     case TransferFailure::Other: break;
     }
     return QT_TRANSLATE_NOOP("TransferFailure", "Could not be converted");

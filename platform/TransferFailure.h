@@ -23,6 +23,7 @@ enum class TransferFailure {
     SourceChangedWhileConverted,  // "The file changed while it was converted"
     FolderMoved,      // "The player's folder was moved meanwhile"
     NotRegularFile,   // "Not a regular file" (a pipe, a device, a socket: never opened)
+    StillBeingWritten,  // "The file is still being written" (another program kept writing it)
     Other,            // "Could not be converted"
 };
 

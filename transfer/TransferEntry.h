@@ -9,6 +9,7 @@
 #include "transfer/EntryLanding.h"
 #include "transfer/TransferRun.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +29,9 @@ struct TransferRun::Entry : Landing {
     bool inCopyLine = false;                // handed to the copy worker, not yet ended
     bool startTold = false;                 // its start is logged and shown
     std::optional<bool> asItIs;             // copied as it is (known once asked)
+    bool writerFree = false;                // nothing else wrote its source when last checked
+    QElapsedTimer writerChecked;            // when that was
+    QElapsedTimer waitingForWriter;         // since it first found its source still written
     std::unique_ptr<media::MediaJob> job;   // a transcode under way
     std::unique_ptr<CopyJob> copy;          // a copy under way
     std::shared_ptr<const PlayerRoot> root; // the player's root it writes through, while it runs

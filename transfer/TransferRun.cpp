@@ -11,6 +11,7 @@
 #include "platform/FileOps.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
+#include "platform/WriterCheck.h"
 #include "player/FileHelpers.h"
 #include "player/UiText.h"
 #include "transfer/CopyJob.h"
@@ -99,8 +100,12 @@ TransferRun::TransferRun(PlayerView& view, QObject* parent)
     connect(this, &TransferRun::entryQueued, m_rows, &QueueRows::queued);
     connect(this, &TransferRun::entryProgress, m_rows, &QueueRows::progress);
     connect(this, &TransferRun::entryEnded, m_rows, &QueueRows::ended);
+    connect(this, &TransferRun::entryWaiting, m_rows, &QueueRows::waiting);
     m_tick.setInterval(250);
     connect(&m_tick, &QTimer::timeout, this, [this] { tick(); });
+    m_writerRecheck.setSingleShot(true);
+    m_writerRecheck.setInterval(500);
+    connect(&m_writerRecheck, &QTimer::timeout, this, [this] { schedule(); });
 }
 
 TransferRun::~TransferRun()
@@ -580,6 +585,7 @@ void TransferRun::startEntry(int index)
     // A box would hold up every other entry until someone answers it: in a run of several
     // files a file no decoder takes is told in its row and in the summary instead.
     e.job->setDecoderBox(m_queue.size() == 1);
+    e.job->setPlan(e.song ? e.song->record : QString(), [this, index] { planAgain(index); });
     e.job->setProgressListener([this, job = e.job.get()] {
         m_view.statusLines().setFirst(job->statusLine());
         refreshProgress();
@@ -588,6 +594,28 @@ void TransferRun::startEntry(int index)
         finishEntry(index, ok ? TransferFailure::None : failure, true);
     });
     ShowQueueProgress();
+}
+
+// The source of entry 'index' changed between its plan and the start of its transcode: the
+// job is let go before it read anything, and the entry is decided again, once the probe
+// has read anew what its source holds (its identity record is worked out there, on a
+// worker, never on the window's thread).
+void TransferRun::planAgain(int index)
+{
+    Entry& e = entryAt(index);
+    m_running.erase(index);
+    m_reserving.erase(index);
+    if (e.job) {
+        --m_transcoding;
+        m_endedJobs.push_back(std::move(e.job));  // goes at the next step
+    }
+    m_timeLeft.endEntry(index);
+    static_cast<Landing&>(e) = Landing{};
+    e.state = EntryState::Waiting;
+    e.startTold = false;
+    e.writerFree = false;  // it changed: whether something still writes it is asked again
+    m_planAgain.insert(index);
+    schedule();
 }
 
 // Entry 'index' is the one being written now: its log line, the status lines and its row.
@@ -626,6 +654,84 @@ bool TransferRun::entryCopiedAsItIs(int index)
     return *e.asItIs;
 }
 
+// How long a source may go on being written before its entry gives up, and how long a
+// check that found nothing writing it holds.
+constexpr qint64 LongestWriterWaitMs = 30'000;
+constexpr qint64 WriterCheckHoldsMs = 1'000;
+
+TransferRun::Writer TransferRun::writerState(int index)
+{
+    Entry& e = entryAt(index);
+    if (e.writerFree && e.writerChecked.isValid() && e.writerChecked.elapsed() < WriterCheckHoldsMs)
+        return Writer::Free;
+    if (!e.writerFree && e.waitingForWriter.isValid() && e.waitingForWriter.elapsed() >= LongestWriterWaitMs) {
+        DebugLog(QStringLiteral("Still being written after %1 s: ").arg(LongestWriterWaitMs / 1000)
+                 + DisplayPath(m_queue.at(index)));
+        return Writer::GiveUp;
+    }
+    if (!m_checkingWriters && !m_writerRecheck.isActive())
+        checkWriters(index);
+    return Writer::Wait;
+}
+
+// Asks the worker whether other programs still write the sources of entry 'first' and of
+// a few after it, so a pass of many small files makes one trip there for a handful.
+void TransferRun::checkWriters(int first)
+{
+    constexpr int Ahead = 32;
+    std::vector<int> entries;
+    std::vector<QByteArray> paths;
+    for (int i = first; i < m_queue.size() && i < first + Ahead; ++i) {
+        const Entry& e = entryAt(i);
+        if (i > first && e.writerFree && e.writerChecked.isValid() && e.writerChecked.elapsed() < WriterCheckHoldsMs)
+            continue;
+        entries.push_back(i);
+        paths.push_back(NativePath(m_queue.at(i)));
+    }
+    if (!m_writerWorker)
+        m_writerWorker = std::make_shared<SerialWorker>();
+    auto written = std::make_shared<std::vector<char>>();
+    m_checkingWriters = std::make_unique<WorkerCall>(m_writerWorker);
+    m_checkingWriters->start(
+        [paths = std::move(paths), written] {
+            written->reserve(paths.size());
+            for (const QByteArray& path : paths)
+                written->push_back(StillBeingWritten(path) ? 1 : 0);
+        },
+        [this, pass = m_pass, entries = std::move(entries), written] { writersChecked(pass, entries, *written); });
+}
+
+void TransferRun::writersChecked(unsigned pass, const std::vector<int>& entries, const std::vector<char>& written)
+{
+    m_endedCheck = std::move(m_checkingWriters);  // goes at the next step, once its call has returned
+    if (pass != m_pass || !QueueBusy()) {
+        schedule();
+        return;
+    }
+    for (std::size_t k = 0; k < entries.size() && k < written.size(); ++k) {
+        const int index = entries[k];
+        Entry& e = entryAt(index);
+        if (e.state != EntryState::Waiting)
+            continue;
+        e.writerChecked.start();
+        e.writerFree = written[k] == 0;
+        if (k > 0)
+            continue;  // a later entry is looked at again when its turn comes
+        if (e.writerFree) {
+            if (e.waitingForWriter.isValid())
+                DebugLog(QStringLiteral("No longer being written: ") + DisplayPath(m_queue.at(index)));
+            continue;
+        }
+        if (!e.waitingForWriter.isValid()) {
+            e.waitingForWriter.start();
+            DebugLog(QStringLiteral("Waiting, still being written: ") + DisplayPath(m_queue.at(index)));
+            emit entryWaiting(index);
+            m_rows->flush();
+        }
+        m_writerRecheck.start();
+    }
+    schedule();
+}
 
 void TransferRun::schedule()
 {
@@ -647,6 +753,7 @@ void TransferRun::step()
     m_endedJobs.clear();
     m_endedCopies.clear();
     m_endedFlush.reset();
+    m_endedCheck.reset();
     // Lyrics that waited for their song, once it has ended; in queue order.
     for (auto it = m_awaitingSong.begin(); it != m_awaitingSong.end() && QueueBusy();) {
         if (awaitsItsSong(*it)) {
@@ -656,32 +763,35 @@ void TransferRun::step()
         if (!songDidNotArrive(*it) && m_stopRequested) {
             markRunning(*it);
             finishEntry(*it, TransferFailure::Stopped, false);
-        } else if (!launch(*it, false)) {
+        } else if (!launch(*it, Turn::Waited)) {
             break;
         }
         it = m_awaitingSong.erase(it);
     }
-    while (QueueBusy() && m_next < m_queue.size()) {
-        const int index = m_next;
+    // Entries whose source changed after their plan are decided again first.
+    while (QueueBusy() && (!m_planAgain.empty() || m_next < m_queue.size())) {
+        const Turn turn = m_planAgain.empty() ? Turn::Queue : Turn::PlanAgain;
+        const int index = turn == Turn::PlanAgain ? *m_planAgain.begin() : m_next;
         if (m_stopRequested) {
-            ++m_next;
+            takeTurn(turn);
             markRunning(index);
             finishEntry(index, TransferFailure::Stopped, false);
             continue;
         }
         // Lyrics follow their song's outcome: while it has not ended they wait aside, and
         // the entries after them go on.
-        if (awaitsItsSong(index)) {
+        if (turn == Turn::Queue && awaitsItsSong(index)) {
             m_awaitingSong.insert(index);
             ++m_next;
             continue;
         }
-        if (!launch(index, true))
+        if (!launch(index, turn))
             break;
     }
     // Copies whose files are written are flushed as a group once no copy follows at once.
     flushCopiedFolders();
-    if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_awaitingSong.empty() && m_scans.empty())
+    if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_planAgain.empty() && m_awaitingSong.empty()
+        && m_scans.empty())
         endPass();
 }
 
@@ -698,14 +808,24 @@ std::shared_ptr<const PlayerRoot> TransferRun::rootFor(char letter)
     return root;
 }
 
+// Moves past an entry taken from 'turn': the queue's next one, or the first of those to be
+// planned again. Lyrics that waited for their song are taken off their list by the caller.
+void TransferRun::takeTurn(Turn turn)
+{
+    if (turn == Turn::Queue)
+        ++m_next;
+    else if (turn == Turn::PlanAgain && !m_planAgain.empty())
+        m_planAgain.erase(m_planAgain.begin());
+}
+
 // Decides entry 'index' and starts it as its plan says, or ends it at once; false when it
 // has to wait (for its turn on the copy worker or for a job slot, for what its source
-// holds). 'fromQueue': it is the first entry not started (m_next), which moves on with it.
-bool TransferRun::launch(int index, bool fromQueue)
+// holds). 'turn': where it was taken from, which moves on once it starts or ends.
+bool TransferRun::launch(int index, Turn turn)
 {
     // Lyrics whose song ended without reaching the player are not copied.
     if (songDidNotArrive(index)) {
-        m_next += fromQueue ? 1 : 0;
+        takeTurn(turn);
         Entry& e = markRunning(index);
         e.letter = entryAt(lyricsPartner(index)).letter;
         finishEntry(index, TransferFailure::SongNotOnPlayer, true);
@@ -718,6 +838,18 @@ bool TransferRun::launch(int index, bool fromQueue)
     if (copy ? !copyLineHasRoom() || (m_jobLimit == 1 && m_transcoding > 0)
              : m_jobLimit == 1 ? m_transcoding > 0 || copiesUnderWay() : m_transcoding >= m_jobLimit)
         return false;
+    // A source another program still writes (a download) is not taken as it is now.
+    const Writer writer = writerState(index);
+    if (writer == Writer::Wait)
+        return false;
+    if (writer == Writer::GiveUp) {
+        takeTurn(turn);
+        Entry& e = markRunning(index);
+        e.letter = m_view.session().letter();
+        m_index = index;
+        finishEntry(index, TransferFailure::StillBeingWritten, true);
+        return true;
+    }
     if (!decide(index))
         return false;  // what its source holds is still being read
     const Plan plan = entryAt(index).plan;
@@ -725,7 +857,7 @@ bool TransferRun::launch(int index, bool fromQueue)
         return false;  // told once the copies before it have ended, as one at a time would be
     if (plan == Plan::Skip || plan == Plan::Full || plan == Plan::Refused) {
         // Nothing is decoded, encoded or written for it.
-        m_next += fromQueue ? 1 : 0;
+        takeTurn(turn);
         Entry& e = markRunning(index);
         e.letter = e.planLetter;
         e.skipped = plan == Plan::Skip;
@@ -746,7 +878,7 @@ bool TransferRun::launch(int index, bool fromQueue)
                     true);
         return true;
     }
-    m_next += fromQueue ? 1 : 0;
+    takeTurn(turn);
     try {
         startEntry(index);
     } catch (...) {
@@ -802,9 +934,11 @@ void TransferRun::ProcessTransferQueue()
     if (QueueBusy())
         return;
     m_state = State::Running;
+    ++m_pass;
     m_entries.clear();
     m_running.clear();
     m_reserving.clear();
+    m_planAgain.clear();
     m_transcoding = 0;
     m_copyLine.clear();
     m_copyLineBytes = 0;
@@ -834,6 +968,7 @@ void TransferRun::ProcessTransferQueue()
 void TransferRun::endPass()
 {
     m_tick.stop();
+    m_writerRecheck.stop();
     TransferOutcome outcome;
     qsizetype written = 0, skipped = 0, stopped = 0;
     for (int i = 0; i < int(m_entries.size()) && i < m_queue.size(); ++i) {

@@ -32,6 +32,7 @@
 #include <vector>
 
 class CopyJob;
+class SerialWorker;
 class WorkerCall;
 class DurationProbe;
 class FolderScan;
@@ -146,6 +147,8 @@ signals:
     void entryQueued(int index, const QString& source);
     void entryProgress(int index, const QString& figure);
     void entryEnded(int index, QueueRows::Outcome outcome, const QString& reason);
+    // Entry 'index' waits, since another program still writes its source.
+    void entryWaiting(int index);
     // Files dropped or handed over were not taken, as no player is attached; 'text' says so.
     void notTaken(const QString& text);
 
@@ -167,6 +170,7 @@ private:
     void step();
     void endPass();
     void startEntry(int index);
+    void planAgain(int index);
     // 'showProgress' false leaves the other rows for the caller to bring up to date.
     void finishEntry(int index, TransferFailure failure, bool started, bool showProgress = true);
     void copyEnded(int index, TransferFailure failure);
@@ -181,6 +185,13 @@ private:
     std::optional<double> queuedDuration(const QString& path);
     DurationProbe& probe();
     bool decide(int index);
+    // Whether entry 'index' may be taken: Free once nothing else was found writing its
+    // source a moment ago, Wait while that is being found out or a writer keeps it,
+    // GiveUp once it has waited too long.
+    enum class Writer { Free, Wait, GiveUp };
+    Writer writerState(int index);
+    void checkWriters(int first);
+    void writersChecked(unsigned pass, const std::vector<int>& entries, const std::vector<char>& written);
     // Whether a source goes as it is (IsCopiedAsItIs), read once per pass.
     bool copiedAsItIs(const QString& source);
     int lyricsPartner(int index);
@@ -188,9 +199,12 @@ private:
     bool songDidNotArrive(int index);
     QStringList songsBeside(const QString& lyrics);
     bool findLyricsSong(const QString& lyrics, const PlayerSongs& songs, LandingSource& from);
+    // Where an entry about to start was taken from.
+    enum class Turn { Queue, PlanAgain, Waited };
+    void takeTurn(Turn turn);
     // Decides entry 'index' and starts it, or ends it at once (a skip, a full player);
-    // false when it has to wait. 'fromQueue': it is the first entry not started.
-    bool launch(int index, bool fromQueue);
+    // false when it has to wait. 'turn': where it was taken from.
+    bool launch(int index, Turn turn);
     PlayerSongs* playerSongs(const QString& root);
     void indexRead(const std::shared_ptr<PlayerSongs>& songs);
     void take(const FolderIntake& found);
@@ -233,6 +247,7 @@ private:
     // so no step has to look through the whole pass.
     std::set<int> m_running;
     std::set<int> m_reserving;
+    std::set<int> m_planAgain;  // to be decided again: their sources changed after their plans
     int m_transcoding = 0;  // transcodes under way
     // The copies on the worker, in the order it takes them (not those that wait for their
     // group's flush).
@@ -248,6 +263,13 @@ private:
     std::unique_ptr<WorkerCall> m_flushing;  // the group of copies being flushed and named
     std::vector<int> m_flushGroup;           // its entries
     std::unique_ptr<WorkerCall> m_endedFlush;
+    // Whether other programs still write the sources next in turn, found out on a thread
+    // of its own (an open may wait on a slow device); one check at a time.
+    std::shared_ptr<SerialWorker> m_writerWorker;
+    std::unique_ptr<WorkerCall> m_checkingWriters;
+    std::unique_ptr<WorkerCall> m_endedCheck;
+    QTimer m_writerRecheck;  // the next look at a source still being written
+    unsigned m_pass = 0;     // counts the passes, so a check's answer finds its own
 
     // The players' roots this pass writes through, opened at their first entry and let go
     // at its end (a root held open keeps its volume from being unmounted).

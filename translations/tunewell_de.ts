@@ -167,6 +167,10 @@
         <source>Failed</source>
         <translation>Fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>Waiting: the file is still being written</source>
+        <translation>Warten: Die Datei wird noch geschrieben</translation>
+    </message>
 </context>
 <context>
     <name>RemovalText</name>
@@ -563,6 +567,10 @@
     <message>
         <source>Not copied: its song did not reach the player</source>
         <translation>Nicht kopiert: sein Lied hat den Player nicht erreicht</translation>
+    </message>
+    <message>
+        <source>The file is still being written</source>
+        <translation>Die Datei wird noch geschrieben</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,10 @@
         <source>Failed</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>Waiting: the file is still being written</source>
+        <translation>En espera: el archivo todavía se está escribiendo</translation>
+    </message>
 </context>
 <context>
     <name>RemovalText</name>
@@ -563,6 +567,10 @@
     <message>
         <source>Not copied: its song did not reach the player</source>
         <translation>No copiado: su canción no llegó al reproductor</translation>
+    </message>
+    <message>
+        <source>The file is still being written</source>
+        <translation>El archivo todavía se está escribiendo</translation>
     </message>
 </context>
 <context>

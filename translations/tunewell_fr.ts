@@ -167,6 +167,10 @@
         <source>Failed</source>
         <translation>Échec</translation>
     </message>
+    <message>
+        <source>Waiting: the file is still being written</source>
+        <translation>En attente : le fichier est encore en cours d'écriture</translation>
+    </message>
 </context>
 <context>
     <name>RemovalText</name>
@@ -563,6 +567,10 @@
     <message>
         <source>Not copied: its song did not reach the player</source>
         <translation>Non copié : sa chanson n&apos;est pas arrivée sur le baladeur</translation>
+    </message>
+    <message>
+        <source>The file is still being written</source>
+        <translation>Le fichier est encore en cours d'écriture</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,10 @@
         <source>Failed</source>
         <translation>Non riuscito</translation>
     </message>
+    <message>
+        <source>Waiting: the file is still being written</source>
+        <translation>In attesa: il file è ancora in scrittura</translation>
+    </message>
 </context>
 <context>
     <name>RemovalText</name>
@@ -563,6 +567,10 @@
     <message>
         <source>Not copied: its song did not reach the player</source>
         <translation>Non copiato: il suo brano non è arrivato al lettore</translation>
+    </message>
+    <message>
+        <source>The file is still being written</source>
+        <translation>Il file è ancora in scrittura</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,10 @@
         <source>Failed</source>
         <translation>Mislukt</translation>
     </message>
+    <message>
+        <source>Waiting: the file is still being written</source>
+        <translation>Wachten: het bestand wordt nog geschreven</translation>
+    </message>
 </context>
 <context>
     <name>RemovalText</name>
@@ -563,6 +567,10 @@
     <message>
         <source>Not copied: its song did not reach the player</source>
         <translation>Niet gekopieerd: het bijbehorende nummer is niet op de speler gekomen</translation>
+    </message>
+    <message>
+        <source>The file is still being written</source>
+        <translation>Het bestand wordt nog geschreven</translation>
     </message>
 </context>
 <context>

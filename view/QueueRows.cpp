@@ -53,6 +53,11 @@ void QueueRows::queued(int index, const QString& source)
 
 void QueueRows::progress(int index, const QString& figure) { show(index, figure, rowText(QT_TRANSLATE_NOOP("QueueRows", "Transcoding..."))); }
 
+void QueueRows::waiting(int index)
+{
+    show(index, QStringLiteral("?"), rowText(QT_TRANSLATE_NOOP("QueueRows", "Waiting: the file is still being written")));
+}
+
 void QueueRows::ended(int index, Outcome outcome, const QString& reason)
 {
     switch (outcome) {

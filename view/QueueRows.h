@@ -28,6 +28,8 @@ public:
     void queued(int index, const QString& source);
     // Entry 'index' is under way; 'figure' says how far (empty before it has a figure).
     void progress(int index, const QString& figure);
+    // Entry 'index' waits for another program to finish writing its source.
+    void waiting(int index);
     // Entry 'index' has ended; 'reason' is shown for a skip or a failure.
     void ended(int index, Outcome outcome, const QString& reason);
     // Repaints the list once what changed is written.

@@ -105,6 +105,12 @@ HRESULT EncoderFilter::SetQuality(std::int32_t value)
     return S_OK;
 }
 
+HRESULT EncoderFilter::SetSourceRecord(const QString& record)
+{
+    sourceRecord = record;
+    return S_OK;
+}
+
 HRESULT MuxFilter::SetFileName(const QString& path)
 {
     if (path.isEmpty())

@@ -77,7 +77,9 @@ public:
     EncoderFilter() : ModelFilter(FilterKind::Encoder) {}
     // -10..100 becomes vorbisenc quality -0.1..1.0; other values are refused.
     HRESULT SetQuality(std::int32_t quality) override;
+    HRESULT SetSourceRecord(const QString& record) override;
     double quality = 0.3;  // vorbisenc's own default
+    QString sourceRecord;
 };
 
 class MuxFilter : public ModelFilter, public IFileSinkFilter {

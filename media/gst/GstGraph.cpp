@@ -4,7 +4,6 @@
 #include "core/MessageBox.h"
 #include "media/PlayableFormat.h"
 #include "media/SongInfo.h"
-#include "media/SourceRecord.h"
 #include "media/gst/GstElements.h"
 #include "media/gst/GstPreroll.h"
 #include "media/gst/GstTags.h"
@@ -430,7 +429,7 @@ bool GstGraph::BuildPipeline(QString& why)
         const auto settings = std::static_pointer_cast<EncoderFilter>(tail);
         g_object_set(encoder, "quality", gfloat(settings->quality), nullptr);
         // The output records what it was made from, so the same source is known again.
-        if (const QString record = SourceRecord(source->location); !record.isEmpty()) {
+        if (const QString& record = settings->sourceRecord; !record.isEmpty()) {
             const QByteArray comment = QByteArray(SourceRecordTag) + '=' + record.toLatin1();
             // Added to the comments the source's tags bring, never in their place.
             gst_tag_setter_set_tag_merge_mode(GST_TAG_SETTER(encoder), GST_TAG_MERGE_APPEND);

@@ -129,6 +129,8 @@ Outcome Transcode(const QString& source, const QString& output, int quality = 10
     auto mux = Filter(CLSID_OggMux);
     graph->AddFilter(mux, QStringLiteral("Ogg Mux Filter"));
     mediaQuery<IEncodeSettings>(encoder)->SetQuality(quality);
+    // The record a transfer's plan worked out beforehand, on a worker.
+    mediaQuery<IEncodeSettings>(encoder)->SetSourceRecord(media::SourceRecord(NativePath(source)));
     mediaQuery<IFileSinkFilter>(mux)->SetFileName(output);
     o.connect = graph->ConnectDirect(FirstPin(encoder, PINDIR_OUTPUT), FirstPin(mux, PINDIR_INPUT));
     control->Run();

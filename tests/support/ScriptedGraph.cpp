@@ -130,6 +130,12 @@ HRESULT EncoderFilter::SetQuality(std::int32_t quality)
     return S_OK;
 }
 
+HRESULT EncoderFilter::SetSourceRecord(const QString& record)
+{
+    records.append(record);
+    return S_OK;
+}
+
 MuxFilter::MuxFilter()
     : Filter(QString(), {{QStringLiteral("in"), PINDIR_INPUT}})
 {

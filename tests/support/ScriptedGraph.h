@@ -62,7 +62,9 @@ class EncoderFilter : public Filter, public media::IEncodeSettings {
 public:
     EncoderFilter();
     HRESULT SetQuality(std::int32_t quality) override;
+    HRESULT SetSourceRecord(const QString& record) override;
     std::vector<std::int32_t> qualities;
+    QStringList records;
 };
 
 // The Ogg multiplexer: pin "in", and the file sink interface.

@@ -1016,3 +1016,47 @@ TEST_F(TransferTest, RowsComeBackWhenTheListIsEmptiedDuringAPass)
     EXPECT_EQ(rows, QList<QStringList>({{a, "Transcoding..."}, {b, "Queued..."}}));
     EXPECT_EQ(onPlayer("b.ogg").size(), 1024);
 }
+
+// A source another program still writes waits, its row saying so, while the entries after
+// it wait their turn; once its writer closes it, it goes with what it holds then. Escape
+// ends such a wait: nothing of it reaches the player.
+TEST_F(TransferTest, ASourceStillBeingWrittenWaitsForItsWriterAndEscapeEndsTheWait)
+{
+    const QString dl = source("dl.mp3", QByteArray(300 * 1024, 'a')), b = source("b.mp3");
+    const auto rowOf = [this](int index) { return rowsOf(form.fileList()).value(index); };
+    const QString waiting = "Waiting: the file is still being written";
+    LogCapture log;
+    {
+        QFile writer(dl);
+        ASSERT_TRUE(writer.open(QIODevice::Append));
+        form.Run().WMDropFiles({dl, b});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(0).value(2) == waiting; }, 10000)) << rowOf(0).join(" | ").toStdString();
+        QTest::qWait(1500);  // rechecked meanwhile, still written
+        EXPECT_EQ(rowOf(0).value(2), waiting);
+        EXPECT_TRUE(rendered.isEmpty()) << "nothing is taken while its source is written";
+        EXPECT_EQ(rowOf(1).value(2), "Queued...");
+        ASSERT_EQ(writer.write(QByteArray(700 * 1024, 'b')), 700 * 1024);
+    }
+    settle();
+    EXPECT_EQ(rendered, QStringList({dl, b}));
+    EXPECT_EQ(outcome(0), TransferFailure::None);
+    EXPECT_EQ(outcome(1), TransferFailure::None);
+    EXPECT_TRUE(log.lines().contains("Waiting, still being written: " + dl));
+    EXPECT_TRUE(log.lines().contains("No longer being written: " + dl));
+    EXPECT_EQ(QFileInfo(dl).size(), 1000 * 1024);
+
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QString held = source("held.mp3");
+    QFile writer(held);
+    ASSERT_TRUE(writer.open(QIODevice::Append));
+    form.Run().WMDropFiles({held});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(0).value(2) == waiting; }, 10000));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(outcome(0), TransferFailure::Stopped);
+    EXPECT_EQ(rendered.size(), 2) << "the held file was never checked";
+    EXPECT_EQ(onPlayer("held.ogg"), "<missing>");
+    EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden), QStringList({"b.ogg", "dl.ogg"}));
+}
