@@ -18,6 +18,7 @@
 #include "transfer/FolderScan.h"
 #include "transfer/PlayerFileName.h"
 #include "transfer/PlayerSongs.h"
+#include "transfer/PlaylistReader.h"
 #include "transfer/TransferJobs.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
@@ -256,7 +257,8 @@ void TransferRun::WMDropFiles(const QStringList& paths)
     // still under way, which they must not overtake.
     const bool folders = std::any_of(usable.begin(), usable.end(), [](const QString& path) {
         struct stat st {};
-        return ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        // A playlist is read there too: it may name many files, on a slow disk.
+        return IsPlaylistName(path) || (::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode));
     });
     if (!folders && m_scans.empty()) {
         FolderIntake plain;  // no folder among them: the paths are the files
@@ -326,6 +328,7 @@ void TransferRun::take(const FolderIntake& intake)
         m_afterStop.append(intake.files);
     else
         append(intake.files);
+    takePlaylists(intake, wait);
     // What the sources hold is read ahead, so an entry's turn seldom waits for it.
     for (const QString& file : intake.files)
         if (!copiedAsItIs(file) && !IsSpecialFile(NativePath(file)))
@@ -687,7 +690,7 @@ void TransferRun::step()
     }
     // Copies whose files are written are flushed as a group once no copy follows at once.
     flushCopiedFolders();
-    if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_scans.empty())
+    if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_scans.empty() && !playlistsPending())
         endPass();
 }
 
@@ -790,6 +793,7 @@ void TransferRun::endPass()
     m_endedJobs.clear();
     m_endedCopies.clear();
     m_queue = std::exchange(m_afterStop, {});
+    m_playlists = std::exchange(m_playlistsWaiting, {});
     m_state = State::Idle;
     m_stopRequested = false;
     // Lists the player again; this also puts back the idle status lines and repaints.
