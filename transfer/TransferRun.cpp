@@ -170,6 +170,7 @@ void TransferRun::startWaitingEntries()
     // Files that waited for a player that has gone meanwhile (a safe removal) are not taken.
     if (m_view.session().letter() == PlayerSession::None) {
         TellNotTaken(std::exchange(m_queue, {}));
+        m_playlists.clear();  // their songs were not taken either
         return;
     }
     ProcessTransferQueue();
