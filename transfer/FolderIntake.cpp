@@ -140,7 +140,7 @@ void walk(const QString& root, FolderId rootId, const QSet<QString>& audio, Fold
                 playlists.append(path);  // read once the walk has ended
             } else if (usable(entry.name, audio)) {
                 out.files.append(path);
-                out.taken.insert(path);
+                out.taken.insert(qHash(path));
                 ++out.filesFound;
             } else {
                 out.skipped.append(path);
@@ -160,9 +160,8 @@ void expandPlaylist(const QString& path, const QSet<QString>& audio, FolderIntak
 {
     DroppedPlaylist playlist = ReadDroppedPlaylist(path, audio);
     for (const QString& song : playlist.songs) {
-        if (out.taken.contains(song))
+        if (!out.taken.insert(qHash(song)).second)
             continue;
-        out.taken.insert(song);
         out.files.append(song);
         ++out.filesFound;
     }
@@ -212,7 +211,7 @@ FolderIntake ExpandDroppedFolders(const QStringList& paths, const QSet<QString>&
         }
         if (!folder) {
             out.files.append(path);
-            out.taken.insert(path);
+            out.taken.insert(qHash(path));
             ++out.filesFound;
             continue;
         }

@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
+#include <unordered_set>
 
 struct FolderIntake {
     QStringList files;         // what goes to the queue, in order
@@ -27,7 +29,9 @@ struct FolderIntake {
     // Dropped playlists, and those inside dropped folders: each read once, its songs
     // among 'files' unless the same drop took them already.
     QList<DroppedPlaylist> playlists;
-    QSet<QString> taken;  // every file taken so far (not handed on: a walk's own record)
+    // The hashes of every file taken so far (not handed on: the walk's own record). Hashes,
+    // not paths, so a walk of a huge folder still holds next to nothing.
+    std::unordered_set<std::size_t> taken;
 };
 
 // For a walk that runs on a worker thread: 'handOn' gets what was found so far, after every
