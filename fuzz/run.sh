@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each for its share of the time on a copy of its
-# seed corpus: the language-file reader (corpus/) and the hand-over frame decoder with
-# what is done with its paths (handover_corpus/).
+# seed corpus: the language-file reader (corpus/), the hand-over frame decoder with
+# what is done with its paths (handover_corpus/) and the playlist reader
+# (playlist_corpus/).
 # Usage: fuzz/run.sh [seconds for all, default 60] [build folder, default temp].
 # Exits non-zero on a build failure or on any finding (crash, sanitizer report, leak,
 # timeout); the reproducer is kept in the build folder.
@@ -12,7 +13,7 @@ out="${2:-}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
 cxx="${CXX_FUZZ:-$(command -v clang++-14 || command -v clang++)}"
-fuzzers=2
+fuzzers=3
 share=$(( seconds / fuzzers ))
 [[ $share -ge 1 ]] || share=1
 
@@ -39,8 +40,20 @@ read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core)"
     "$root/app/HandOverFrame.cpp" \
     "$root/platform/NativePath.cpp" \
     "$root/transfer/FolderIntake.cpp" \
+    "$root/transfer/PlaylistIntake.cpp" \
+    "$root/transfer/PlaylistReader.cpp" \
+    "$root/platform/BoundedRead.cpp" \
+    "$root/player/FileHelpers.cpp" \
+    "$root/core/CountedText.cpp" \
     "${qt[@]}" \
     -o "$out/handover_fuzzer"
+
+"$cxx" "${flags[@]}" -fPIC \
+    "$here/playlist_fuzzer.cpp" \
+    "$root/transfer/PlaylistReader.cpp" \
+    "$root/platform/NativePath.cpp" \
+    "${qt[@]}" \
+    -o "$out/playlist_fuzzer"
 
 # run <name> <corpus folder> <max input length>
 run() {
@@ -59,5 +72,6 @@ run() {
 }
 run language_fuzzer corpus 8192
 run handover_fuzzer handover_corpus 8192
+run playlist_fuzzer playlist_corpus 65536
 [[ -n "$temp" ]] && rm -rf "$temp"
 echo "fuzzers: no findings"

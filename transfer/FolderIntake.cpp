@@ -1,6 +1,7 @@
 #include "transfer/FolderIntake.h"
 
 #include "platform/NativePath.h"
+#include "transfer/PlaylistReader.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -92,7 +93,7 @@ bool entriesOf(const QString& folder, QList<Entry>& entries, FolderIntake& out)
 // the thread's stack. Every folder is gone into once at most: one that is on the way
 // down already is a cycle, one seen earlier is the same music reached a second way.
 void walk(const QString& root, FolderId rootId, const QSet<QString>& audio, FolderIntake& out,
-          const FolderWalkHooks& hooks)
+          const FolderWalkHooks& hooks, QStringList& playlists)
 {
     const auto cancelled = [&] { return hooks.cancel && hooks.cancel->load(); };
     int sinceHandOn = 0;
@@ -135,8 +136,11 @@ void walk(const QString& root, FolderId rootId, const QSet<QString>& audio, Fold
         const Entry entry = top.entries.at(top.next++);
         const QString path = joined(top.path, entry.name);
         if (!entry.folder) {
-            if (usable(entry.name, audio)) {
+            if (IsPlaylistName(entry.name)) {
+                playlists.append(path);  // read once the walk has ended
+            } else if (usable(entry.name, audio)) {
                 out.files.append(path);
+                out.taken.insert(qHash(path));
                 ++out.filesFound;
             } else {
                 out.skipped.append(path);
@@ -149,6 +153,19 @@ void walk(const QString& root, FolderId rootId, const QSet<QString>& audio, Fold
             enter(path, entry.id);  // 'top' may dangle from here on
         }
     }
+}
+
+// Reads a playlist; its songs join the files, but for those the drop has taken already.
+void expandPlaylist(const QString& path, const QSet<QString>& audio, FolderIntake& out)
+{
+    DroppedPlaylist playlist = ReadDroppedPlaylist(path, audio);
+    for (const QString& song : playlist.songs) {
+        if (!out.taken.insert(qHash(song)).second)
+            continue;
+        out.files.append(song);
+        ++out.filesFound;
+    }
+    out.playlists.append(std::move(playlist));
 }
 
 }  // namespace
@@ -187,13 +204,23 @@ FolderIntake ExpandDroppedFolders(const QStringList& paths, const QSet<QString>&
             continue;
         }
         struct stat st {};
-        if (::stat(NativePath(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        const bool folder = ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (!folder && IsPlaylistName(path)) {
+            expandPlaylist(path, audioExtensions, out);
+            continue;
+        }
+        if (!folder) {
             out.files.append(path);
+            out.taken.insert(qHash(path));
             ++out.filesFound;
             continue;
         }
         const qsizetype before = out.filesFound;
-        walk(path, {st.st_dev, st.st_ino}, audioExtensions, out, hooks);
+        QStringList playlists;
+        walk(path, {st.st_dev, st.st_ino}, audioExtensions, out, hooks, playlists);
+        for (const QString& playlist : playlists)
+            if (!(hooks.cancel && hooks.cancel->load()))
+                expandPlaylist(playlist, audioExtensions, out);
         if (out.filesFound == before && !(hooks.cancel && hooks.cancel->load()))
             out.emptyFolders.append(path);
     }

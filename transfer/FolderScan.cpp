@@ -24,7 +24,7 @@ void FolderScan::start()
         hooks.cancel = &m_cancel;
         hooks.handOn = [this, context](FolderIntake& out, bool folderEnded) {
             // Skipped files wait for their folder's end, so each folder is told of once.
-            if (out.files.isEmpty() && out.leftOut.isEmpty() && out.emptyFolders.isEmpty()
+            if (out.files.isEmpty() && out.leftOut.isEmpty() && out.emptyFolders.isEmpty() && out.playlists.isEmpty()
                 && (!folderEnded || out.skipped.isEmpty()))
                 return;
             FolderIntake piece;
@@ -33,6 +33,7 @@ void FolderScan::start()
                 std::swap(piece.skipped, out.skipped);
             std::swap(piece.leftOut, out.leftOut);
             std::swap(piece.emptyFolders, out.emptyFolders);
+            std::swap(piece.playlists, out.playlists);
             // A walk cancelled meanwhile delivers nothing more, also what it had found.
             QMetaObject::invokeMethod(context, [this, piece] {
                 if (!m_cancel)

@@ -19,6 +19,7 @@
 #include "transfer/FolderScan.h"
 #include "transfer/PlayerFileName.h"
 #include "transfer/PlayerSongs.h"
+#include "transfer/PlaylistReader.h"
 #include "transfer/TransferJobs.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
@@ -174,6 +175,7 @@ void TransferRun::startWaitingEntries()
     // Files that waited for a player that has gone meanwhile (a safe removal) are not taken.
     if (m_view.session().letter() == PlayerSession::None) {
         TellNotTaken(std::exchange(m_queue, {}));
+        m_playlists.clear();  // their songs were not taken either
         return;
     }
     ProcessTransferQueue();
@@ -261,7 +263,8 @@ void TransferRun::WMDropFiles(const QStringList& paths)
     // still under way, which they must not overtake.
     const bool folders = std::any_of(usable.begin(), usable.end(), [](const QString& path) {
         struct stat st {};
-        return ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        // A playlist is read there too: it may name many files, on a slow disk.
+        return IsPlaylistName(path) || (::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode));
     });
     if (!folders && m_scans.empty()) {
         FolderIntake plain;  // no folder among them: the paths are the files
@@ -331,6 +334,7 @@ void TransferRun::take(const FolderIntake& intake)
         m_afterStop.append(intake.files);
     else
         append(intake.files);
+    takePlaylists(intake, wait);
     // What the sources hold is read ahead, so an entry's turn seldom waits for it.
     for (const QString& file : intake.files)
         if (!copiedAsItIs(file) && !IsSpecialFile(NativePath(file)))
@@ -791,7 +795,7 @@ void TransferRun::step()
     // Copies whose files are written are flushed as a group once no copy follows at once.
     flushCopiedFolders();
     if (QueueBusy() && !anythingRunning() && m_next >= m_queue.size() && m_planAgain.empty() && m_awaitingSong.empty()
-        && m_scans.empty())
+        && m_scans.empty() && !playlistsPending())
         endPass();
 }
 
@@ -994,6 +998,7 @@ void TransferRun::endPass()
     m_endedCopies.clear();
     m_roots.clear();
     m_queue = std::exchange(m_afterStop, {});
+    m_playlists = std::exchange(m_playlistsWaiting, {});
     m_state = State::Idle;
     m_stopRequested = false;
     // Lists the player again; this also puts back the idle status lines and repaints.

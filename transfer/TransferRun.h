@@ -11,6 +11,7 @@
 // records its outcome and schedules the next step. Once nothing runs or waits, the pass
 // ends with finished(), which carries what the pass did, and the run is Idle again.
 #include "platform/TransferFailure.h"
+#include "transfer/PlayerPlaylist.h"
 #include "transfer/RunTimeLeft.h"
 #include "view/QueueRows.h"
 
@@ -214,6 +215,12 @@ private:
     // The root of 'letter' held open for this pass (see PlayerSession::openRoot); null when
     // the player there is not the one attached.
     std::shared_ptr<const PlayerRoot> rootFor(char letter);
+    // Dropped playlists (PassPlaylists.cpp): told and kept for the end of the pass their
+    // songs join, then written to the player before the pass ends.
+    void takePlaylists(const FolderIntake& intake, bool wait);
+    bool playlistsPending();
+    QList<PlaylistSong> playlistOnPlayer(const PassPlaylist& playlist, const QString& root,
+                                         const QHash<QString, int>& firstEntry) const;
 
     PlayerView& m_view;
     std::unique_ptr<TransferJobFactory> m_jobs;
@@ -282,4 +289,7 @@ private:
     QSet<QString> m_playersListed;  // the roots listed in this pass
     std::thread m_indexing;         // reads one player's index; joined when it has ended
     RunTimeLeft m_timeLeft;
+    std::vector<PassPlaylist> m_playlists;         // written once this pass's songs have ended
+    std::vector<PassPlaylist> m_playlistsWaiting;  // for the next pass (as m_afterStop)
+    std::unique_ptr<WorkerCall> m_playlistWrite;   // the playlists being written
 };

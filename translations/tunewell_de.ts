@@ -138,6 +138,52 @@
     </message>
 </context>
 <context>
+    <name>Playlists</name>
+    <message>
+        <source>The playlist %1 could not be read.</source>
+        <translation>Die Wiedergabeliste %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not found: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Nicht gefunden: %n in %1 genannte Datei.</numerusform>
+            <numerusform>Nicht gefunden: %n in %1 genannte Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, not music: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Ausgelassen, keine Musik: %n in %1 genannte Datei.</numerusform>
+            <numerusform>Ausgelassen, keine Musik: %n in %1 genannte Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, not files: %n web address line(s) in %1.</source>
+        <translation>
+            <numerusform>Ausgelassen, keine Dateien: %n Zeile mit Webadresse in %1.</numerusform>
+            <numerusform>Ausgelassen, keine Dateien: %n Zeilen mit Webadressen in %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, unreadable: %n line(s) of %1.</source>
+        <translation>
+            <numerusform>Ausgelassen, unlesbar: %n Zeile von %1.</numerusform>
+            <numerusform>Ausgelassen, unlesbar: %n Zeilen von %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, beyond the first %2: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Ausgelassen, nach den ersten %2: %n in %1 genannte Datei.</numerusform>
+            <numerusform>Ausgelassen, nach den ersten %2: %n in %1 genannte Dateien.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be written to the player: %2</source>
+        <translation>Die Wiedergabeliste %1 konnte nicht auf den Player geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>QueueRows</name>
     <message>
         <source>Queue</source>

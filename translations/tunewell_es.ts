@@ -138,6 +138,52 @@
     </message>
 </context>
 <context>
+    <name>Playlists</name>
+    <message>
+        <source>The playlist %1 could not be read.</source>
+        <translation>No se pudo leer la lista de reproducción %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not found: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>No encontrado: %n archivo nombrado en %1.</numerusform>
+            <numerusform>No encontrados: %n archivos nombrados en %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, not music: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Omitido, no es música: %n archivo nombrado en %1.</numerusform>
+            <numerusform>Omitidos, no son música: %n archivos nombrados en %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, not files: %n web address line(s) in %1.</source>
+        <translation>
+            <numerusform>Omitida, no es un archivo: %n línea con dirección web en %1.</numerusform>
+            <numerusform>Omitidas, no son archivos: %n líneas con direcciones web en %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, unreadable: %n line(s) of %1.</source>
+        <translation>
+            <numerusform>Omitida, ilegible: %n línea de %1.</numerusform>
+            <numerusform>Omitidas, ilegibles: %n líneas de %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, beyond the first %2: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Omitido, más allá de los primeros %2: %n archivo nombrado en %1.</numerusform>
+            <numerusform>Omitidos, más allá de los primeros %2: %n archivos nombrados en %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be written to the player: %2</source>
+        <translation>No se pudo escribir la lista de reproducción %1 en el reproductor: %2</translation>
+    </message>
+</context>
+<context>
     <name>QueueRows</name>
     <message>
         <source>Queue</source>

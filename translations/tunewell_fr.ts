@@ -138,6 +138,52 @@
     </message>
 </context>
 <context>
+    <name>Playlists</name>
+    <message>
+        <source>The playlist %1 could not be read.</source>
+        <translation>La liste de lecture %1 n&apos;a pas pu être lue.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not found: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Introuvable : %n fichier cité dans %1.</numerusform>
+            <numerusform>Introuvables : %n fichiers cités dans %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, not music: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Ignoré, pas de la musique : %n fichier cité dans %1.</numerusform>
+            <numerusform>Ignorés, pas de la musique : %n fichiers cités dans %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, not files: %n web address line(s) in %1.</source>
+        <translation>
+            <numerusform>Ignorée, pas un fichier : %n ligne d&apos;adresse web dans %1.</numerusform>
+            <numerusform>Ignorées, pas des fichiers : %n lignes d&apos;adresse web dans %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, unreadable: %n line(s) of %1.</source>
+        <translation>
+            <numerusform>Ignorée, illisible : %n ligne de %1.</numerusform>
+            <numerusform>Ignorées, illisibles : %n lignes de %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, beyond the first %2: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Ignoré, au-delà des %2 premiers : %n fichier cité dans %1.</numerusform>
+            <numerusform>Ignorés, au-delà des %2 premiers : %n fichiers cités dans %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be written to the player: %2</source>
+        <translation>La liste de lecture %1 n&apos;a pas pu être écrite sur le baladeur : %2</translation>
+    </message>
+</context>
+<context>
     <name>QueueRows</name>
     <message>
         <source>Queue</source>

@@ -138,6 +138,52 @@
     </message>
 </context>
 <context>
+    <name>Playlists</name>
+    <message>
+        <source>The playlist %1 could not be read.</source>
+        <translation>Impossibile leggere la playlist %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not found: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Non trovato: %n file indicato in %1.</numerusform>
+            <numerusform>Non trovati: %n file indicati in %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, not music: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Escluso, non è musica: %n file indicato in %1.</numerusform>
+            <numerusform>Esclusi, non sono musica: %n file indicati in %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, not files: %n web address line(s) in %1.</source>
+        <translation>
+            <numerusform>Esclusa, non è un file: %n riga con indirizzo web in %1.</numerusform>
+            <numerusform>Escluse, non sono file: %n righe con indirizzi web in %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, unreadable: %n line(s) of %1.</source>
+        <translation>
+            <numerusform>Esclusa, illeggibile: %n riga di %1.</numerusform>
+            <numerusform>Escluse, illeggibili: %n righe di %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, beyond the first %2: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Escluso, oltre i primi %2: %n file indicato in %1.</numerusform>
+            <numerusform>Esclusi, oltre i primi %2: %n file indicati in %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be written to the player: %2</source>
+        <translation>Impossibile scrivere la playlist %1 sul lettore: %2</translation>
+    </message>
+</context>
+<context>
     <name>QueueRows</name>
     <message>
         <source>Queue</source>

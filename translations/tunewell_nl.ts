@@ -138,6 +138,52 @@
     </message>
 </context>
 <context>
+    <name>Playlists</name>
+    <message>
+        <source>The playlist %1 could not be read.</source>
+        <translation>De afspeellijst %1 kon niet worden gelezen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not found: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Niet gevonden: %n bestand genoemd in %1.</numerusform>
+            <numerusform>Niet gevonden: %n bestanden genoemd in %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, not music: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Overgeslagen, geen muziek: %n bestand genoemd in %1.</numerusform>
+            <numerusform>Overgeslagen, geen muziek: %n bestanden genoemd in %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, not files: %n web address line(s) in %1.</source>
+        <translation>
+            <numerusform>Overgeslagen, geen bestanden: %n regel met een webadres in %1.</numerusform>
+            <numerusform>Overgeslagen, geen bestanden: %n regels met webadressen in %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, unreadable: %n line(s) of %1.</source>
+        <translation>
+            <numerusform>Overgeslagen, onleesbaar: %n regel van %1.</numerusform>
+            <numerusform>Overgeslagen, onleesbaar: %n regels van %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out, beyond the first %2: %n file(s) named in %1.</source>
+        <translation>
+            <numerusform>Overgeslagen, na de eerste %2: %n bestand genoemd in %1.</numerusform>
+            <numerusform>Overgeslagen, na de eerste %2: %n bestanden genoemd in %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The playlist %1 could not be written to the player: %2</source>
+        <translation>De afspeellijst %1 kon niet naar de speler worden geschreven: %2</translation>
+    </message>
+</context>
+<context>
     <name>QueueRows</name>
     <message>
         <source>Queue</source>

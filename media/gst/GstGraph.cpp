@@ -442,7 +442,7 @@ bool GstGraph::BuildPipeline(QString& why)
         PadPtr decoded(gst_element_get_static_pad(m_decodedEnd, "sink"));
         gst_pad_add_probe(decoded.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, FixPlayableFormat, playable, nullptr);
         PadPtr encodeSideSink(gst_element_get_static_pad(playable, "sink"));
-        InstallTagFilter(encodeSideSink.get());
+        InstallTagFilter(encodeSideSink.get(), source->location);
         m_countedTranscode = true;
         ++*m_transcodesRunning;
         m_renderer = nullptr;

@@ -1,20 +1,25 @@
 #include "media/gst/GstTags.h"
 
 #include "media/CoverArt.h"
+#include "media/FolderCover.h"
 #include "media/SongInfo.h"
 
 #include <gst/tag/tag.h>
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 
 namespace media::gst {
 
 namespace {
 
 // One per filtered pad: a cover is worked out once, however many tag events carry it.
+// The folder's cover is looked for only when the first buffer arrives without one.
 struct CoverState {
-    std::atomic<bool> done{false};
+    std::atomic<bool> done{false};      // the source's picture was met (or the folder's taken)
+    QByteArray source;                  // the source's path, for its folder's cover
+    std::atomic<bool> injecting{false};  // the folder's cover is being sent: let it pass
 };
 
 // Tags that are true of the source's encoding only; the Ogg file gets its own. The
@@ -175,7 +180,9 @@ GstPadProbeReturn FilterTags(GstPad* pad, GstPadProbeInfo* info, gpointer data)
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (!event || GST_EVENT_TYPE(event) != GST_EVENT_TAG)
         return GST_PAD_PROBE_OK;
-    auto* state = static_cast<CoverState*>(data);
+    auto* state = static_cast<std::shared_ptr<CoverState>*>(data)->get();
+    if (state->injecting)
+        return GST_PAD_PROBE_OK;  // the folder's cover, made small already
     GstTagList* tags = nullptr;
     gst_event_parse_tag(event, &tags);
     TagListPtr kept(gst_tag_list_new_empty());
@@ -197,12 +204,38 @@ GstPadProbeReturn FilterTags(GstPad* pad, GstPadProbeInfo* info, gpointer data)
     return GST_PAD_PROBE_OK;
 }
 
+// The first buffer: tags that come before it reach the encoder's headers. A source that
+// has brought no picture by now takes its folder's cover, sent ahead of the buffer as a
+// tag event of its own. Runs once.
+GstPadProbeReturn FirstBuffer(GstPad* pad, GstPadProbeInfo*, gpointer data)
+{
+    CoverState* state = static_cast<std::shared_ptr<CoverState>*>(data)->get();
+    if (state->done.exchange(true) || state->source.isEmpty())
+        return GST_PAD_PROBE_REMOVE;
+    const QByteArray jpeg = PlayerCover(FolderCoverPicture(state->source));
+    if (jpeg.isEmpty())
+        return GST_PAD_PROBE_REMOVE;  // none, or no picture that can be read: no cover
+    TagListPtr tags(gst_tag_list_new_empty());
+    const SamplePtr cover = CoverSample(jpeg, GST_TAG_IMAGE_TYPE_FRONT_COVER);
+    gst_tag_list_add(tags.get(), GST_TAG_MERGE_APPEND, GST_TAG_IMAGE, cover.get(), nullptr);
+    state->injecting = true;
+    gst_pad_send_event(pad, gst_event_new_tag(tags.release()));
+    state->injecting = false;
+    return GST_PAD_PROBE_REMOVE;
+}
+
+void DropState(gpointer data) { delete static_cast<std::shared_ptr<CoverState>*>(data); }
+
 }  // namespace
 
-void InstallTagFilter(GstPad* pad)
+void InstallTagFilter(GstPad* pad, const QByteArray& source)
 {
-    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, FilterTags, new CoverState,
-                      [](gpointer data) { delete static_cast<CoverState*>(data); });
+    auto state = std::make_shared<CoverState>();
+    state->source = source;
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, FilterTags, new std::shared_ptr<CoverState>(state),
+                      DropState);
+    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), FirstBuffer,
+                      new std::shared_ptr<CoverState>(state), DropState);
 }
 
 }  // namespace media::gst

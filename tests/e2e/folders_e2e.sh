@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Whole folders with the real program: an album folder handed over gives its music on the
-# player and nothing else; during the third, long file of another album the row shows the
+# Whole folders with the real program: an album folder handed over gives its music and its
+# playlist on the player and nothing else; during the third, long file of another album the row shows the
 # share encoded and the status panel the time left (screenshot transfer-progress.png), and
 # Escape then stops the run, leaving the first two files and no temporary file; a file 100
 # folders deep, beside a link back up the tree, arrives once.
@@ -44,14 +44,15 @@ TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$album" >/dev/null 2>&1 || e2e_fai
 wait_log "$tw_log" '^Rename to new file name .*/12 Track\.ogg$' 60 || e2e_fail "the album was not transferred"
 sleep 1
 got=$(cd "$player" && ls | grep -v '^convert.dat$' | sort -V | tr '\n' '|')
-want=$(for n in $(seq 1 12); do printf '%s Track.ogg|' "$n"; done)
-[ "$got" = "$want" ] || e2e_fail "the player holds '$got', not the album's twelve files"
+want=$(for n in $(seq 1 12); do printf '%s Track.ogg|' "$n"; done; printf 'list.m3u8|')
+[ "$got" = "$want" ] || e2e_fail "the player holds '$got', not the album's twelve files and its playlist"
 order=$(grep -E '^/.* -> ' "$tw_log" | sed 's/ -> .*//; s|.*/||' | tr '\n' '|')
 [ "$order" = "$(for n in $(seq 1 12); do printf '%s Track.wav|' "$n"; done)" ] || e2e_fail "not in path order: $order"
 for n in 1 12; do ogginfo "$player/$n Track.ogg" >/dev/null 2>&1 || e2e_fail "$n Track.ogg is not valid"; done
-grep -qF "Skipped, not music: 2 file(s) in $album" "$tw_log" || e2e_fail "the cover and the playlist were not logged as skipped, once for their folder"
+grep -qF "Skipped, not music: 1 file(s) in $album" "$tw_log" || e2e_fail "the cover was not logged as skipped, once for its folder"
+[ "$(grep -v '^#' "$player/list.m3u8")" = "$(printf '1 Track.ogg\n2 Track.ogg')" ] || e2e_fail "the album's playlist reads: $(cat "$player/list.m3u8")"
 grep -q "thumbnails" "$tw_log" && e2e_fail "a hidden folder was searched"
-rm -f "$player"/*.ogg
+rm -f "$player"/*.ogg "$player/list.m3u8"
 
 # Stop during the third file of the slow album.
 TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$slow" >/dev/null 2>&1 || e2e_fail "handing the slow album over failed"
@@ -90,4 +91,4 @@ until cmp -s "$inner/deep.lrc" "$player/deep.lrc"; do
   sleep 0.2
 done
 [ "$(grep -c "^$inner/deep.lrc -> " "$tw_log")" -eq 1 ] || e2e_fail "the deep file was not taken exactly once"
-echo "PASS: the album arrived in order without its cover and playlist; percent and time left showed; Escape stopped the run; a file 100 folders deep arrived"
+echo "PASS: the album arrived in order with its playlist, without its cover file; percent and time left showed; Escape stopped the run; a file 100 folders deep arrived"

@@ -393,6 +393,41 @@ TEST_F(GstGraphTest, Id3TagsAndTheFirstPictureReachTheOggFile)
     EXPECT_EQ(QImage::fromData(pictures[0].data).size(), QSize(1, 1));
 }
 
+// A source without a picture takes its folder's cover, made small like an embedded one;
+// a source's own picture wins over the folder's.
+TEST_F(GstGraphTest, AFolderCoverGoesOnlyToSourcesWithoutAPictureOfTheirOwn)
+{
+    const QString album = Path(QStringLiteral("Album"));
+    ASSERT_TRUE(QDir().mkpath(album));
+    QImage folderCover(800, 600, QImage::Format_RGB32);
+    folderCover.fill(Qt::darkGreen);
+    ASSERT_TRUE(folderCover.save(album + QStringLiteral("/Folder.PNG")));
+    ASSERT_TRUE(fixtures::MakeTone(album + QStringLiteral("/plain.wav"), {Format::Wav, 0.5}));
+    ToneSpec own{Format::Flac, 0.5, 44100, 2};
+    own.freq = 660;
+    own.pictures = {{fixtures::TinyPng(), "image/png", 1}};
+    ASSERT_TRUE(fixtures::MakeTone(album + QStringLiteral("/own.flac"), own));
+
+    const QString plainOut = Path(QStringLiteral("plain.ogg"));
+    ASSERT_EQ(Transcode(album + QStringLiteral("/plain.wav"), plainOut).eventCode, EC_COMPLETE);
+    EXPECT_TRUE(OggInfoAccepts(plainOut));
+    QStringList stored = fixtures::VorbisComments(plainOut);
+    auto pictures = Pictures(stored);
+    ASSERT_EQ(pictures.size(), 1u) << Readable(stored);
+    EXPECT_EQ(pictures[0].type, 3u) << "a front cover";
+    EXPECT_EQ(pictures[0].mime, QByteArray("image/jpeg"));
+    const QImage arrived = QImage::fromData(pictures[0].data);
+    EXPECT_EQ(arrived.size(), QSize(300, 225)) << "made small, proportions kept";
+    EXPECT_EQ(QColor(arrived.pixel(150, 110)).green() > 80, true) << "the folder's picture";
+
+    const QString ownOut = Path(QStringLiteral("own.ogg"));
+    ASSERT_EQ(Transcode(album + QStringLiteral("/own.flac"), ownOut).eventCode, EC_COMPLETE);
+    stored = fixtures::VorbisComments(ownOut);
+    pictures = Pictures(stored);
+    ASSERT_EQ(pictures.size(), 1u) << Readable(stored);
+    EXPECT_EQ(QImage::fromData(pictures[0].data).size(), QSize(1, 1)) << "the source's own picture";
+}
+
 // A WAV's keywords have no Vorbis name in GStreamer: they arrive under a name of their
 // own. What only describes the source's stream (an MP3's CRC flag, its channel mode,
 // codec, bitrate) does not.
