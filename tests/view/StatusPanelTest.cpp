@@ -14,6 +14,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -361,6 +362,8 @@ TEST_F(StatusPanelTest, ChartToolTipNamesTheDevice)
     QHelpEvent over(QEvent::ToolTip, QPoint(115, 320), form.mapToGlobal(QPoint(115, 320)));
     EXPECT_TRUE(QApplication::sendEvent(&form, &over));
     EXPECT_TRUE(over.isAccepted());
-    EXPECT_EQ(QToolTip::text(), DriveToolTip('E'));
+    QTextDocument shown;  // a tooltip is read as markup: the volume is in it as plain text
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText(), DriveToolTip('E'));
     QToolTip::hideText();
 }
