@@ -55,7 +55,7 @@ run_case() {  # $1: volume or pinned
     [ $SECONDS -lt $deadline ] || e2e_fail "$mode: the copies did not get going ($landed landed)"
     sleep 0.05
   done
-  grep -q '^Rename to new file name .*/long\.ogg' "$tw_log" && e2e_fail "$mode: the transcode ended before the unmount"
+  grep -Eq '^(\[[0-9]+\] )?Rename to new file name .*/long\.ogg' "$tw_log" && e2e_fail "$mode: the transcode ended before the unmount"
   umount -l "$mnt" || e2e_fail "$mode: the lazy unmount failed"
   wait_log "$tw_log" '(files? on the player|Nothing was transferred)' 120 || e2e_fail "$mode: the run did not end"
   wait_log "$tw_log" '^Current disk is no longer present\.$' 10 || e2e_fail "$mode: the player was not taken as lost"
