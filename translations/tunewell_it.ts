@@ -282,6 +282,10 @@
         <source>%1 MB %2</source>
         <translation>%1 MB %2</translation>
     </message>
+    <message>
+        <source>%1 KB %2</source>
+        <translation>%1 KB %2</translation>
+    </message>
 </context>
 <context>
     <name>TDriveLink</name>
@@ -320,8 +324,8 @@
 <context>
     <name>TStatusText</name>
     <message>
-        <source>%1: %2 MB %3</source>
-        <translation>%1: %2 MB %3</translation>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -351,10 +355,6 @@
         <translation>Immagine del lettore</translation>
     </message>
     <message>
-        <source>Quality</source>
-        <translation>Qualità</translation>
-    </message>
-    <message>
         <source>Lowest quality: small, fast</source>
         <translation>Qualità minima: piccolo, veloce</translation>
     </message>
@@ -377,10 +377,6 @@
     <message>
         <source>File commands</source>
         <translation>Comandi sui file</translation>
-    </message>
-    <message>
-        <source>Quality %1 — about %2 kbit/s</source>
-        <translation>Qualità %1 — circa %2 kbit/s</translation>
     </message>
     <message>
         <source>Tunewell - Looking for player...</source>
@@ -433,6 +429,10 @@
     <message>
         <source>Play</source>
         <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Quality %1, about %2 kbit/s</source>
+        <translation>Qualità %1, circa %2 kbit/s</translation>
     </message>
 </context>
 <context>

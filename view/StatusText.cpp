@@ -3,7 +3,9 @@
 #include "platform/DriveTable.h"
 #include "player/PlayerSession.h"
 #include "player/UiText.h"
+#include "view/AccessibleText.h"
 #include "view/StatusLines.h"
+#include "view/StatusPanel.h"
 
 #include <QCoreApplication>
 #include <QAccessible>
@@ -24,9 +26,9 @@ public:
     {
         const auto* status = static_cast<const TStatusText*>(widget());
         if (t == QAccessible::Name)
-            return status->lines();
+            return SpokenText(status->lines());
         if (t == QAccessible::Description)
-            return status->freeSpace();
+            return SpokenText(status->freeSpace());
         return QAccessibleWidget::text(t);
     }
 };
@@ -71,13 +73,13 @@ TStatusText::TStatusText(const StatusLines& lines, const PlayerSession& session,
 
 QString TStatusText::freeSpace() const
 {
-    // As the chart under the picture shows it: "E: 1234 MB free."
+    // As the chart under the picture shows it: "E: 1,234 MB free."
     const char letter = m_session.letter();
     if (UiText[4].size() < 3 || !m_session.attached())
         return {};
     const DriveSpace space = Drives().space(letter);
-    return QCoreApplication::translate("TStatusText", "%1: %2 MB %3")
-        .arg(QString(QLatin1Char(letter)), QString::number(space.freeBytes / 1048576), DisplayText(UiText[4]));
+    return QCoreApplication::translate("TStatusText", "%1: %2")
+        .arg(QString(QLatin1Char(letter)), FreeSpaceLabel(space.freeBytes, DisplayText(UiText[4])));
 }
 
 void TStatusText::Sync()
@@ -92,7 +94,10 @@ void TStatusText::Sync()
             m_pending->start(int(ThrottleMs - (clock - m_lastAnnounced)));
         return;
     }
-    announce();
+    // Announced once control returns to the event loop: lines that change twice in one go
+    // (the end of a run puts back the idle lines, then its summary) are heard once, as
+    // they end up.
+    m_pending->start(0);
 }
 
 void TStatusText::announce()
