@@ -38,7 +38,7 @@ expect_focus() {
 
 # --- Tab order: list, quality, drive links C: to K:, and round to the list again.
 xdotool key Tab
-expect_focus "scroll bar" "Quality" "Tab from the list"
+expect_focus slider "Quality 1.0, about 80 kbit/s" "Tab from the list"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 # The slider (312, 405 in the window) draws no focus itself: a frame round it shows it.
 slider_frame() { import -window root -crop 1x1+$((X + 311))+$((Y + 410)) -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-Fa-f]\{6\}'; }

@@ -30,7 +30,7 @@ read_tree wait list 'Files on the player' 10 focused >/dev/null || e2e_fail "the
 start_run() {
   rm -f "$player/long tone.ogg"
   timeout 20 "$TUNEWELL" "$e2e_tmp/music/long tone.wav" >/dev/null 2>&1 || e2e_fail "handing the file over failed"
-  read_tree status 'long tone\.wav\.\.\. ' 30 >/dev/null || e2e_fail "the run did not start ($1)"
+  read_tree status 'long tone\.wav.?\.\.\. ' 30 >/dev/null || e2e_fail "the run did not start ($1)"
 }
 # The menu is open: Down goes to its first entry that can act, Stop, and Return runs it.
 choose_stop() {

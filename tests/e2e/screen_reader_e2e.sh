@@ -17,16 +17,18 @@ wm_start
 atspi_start
 
 # The player's files: 10 to play, 10 to convert, 7 others; one of nearly 3 GB (sparse).
-make_player() {  # $1 folder, $2 language name, $3 caption
+make_player() {  # $1 folder, then the language file's lines: the language, the caption, ...
   mkdir -p "$1"
-  printf 'x\n%s\n%s\n' "$2" "$3" >"$1/convert.dat"
+  local folder=$1
+  shift
+  printf '%s\n' x "$@" >"$folder/convert.dat"
   local i
   for i in 01 02 03 04 05 06 07 08 09 10; do
-    echo "song $i" >"$1/lied $i.ogg"
-    echo "song $i" >"$1/alt $i.mp3"
+    echo "song $i" >"$folder/lied $i.ogg"
+    echo "song $i" >"$folder/alt $i.mp3"
   done
-  for i in 1 2 3 4 5 6; do echo "picture" >"$1/bild $i.jpg"; done
-  truncate -s 3000000000 "$1/gross.wav"
+  for i in 1 2 3 4 5 6; do echo "picture" >"$folder/bild $i.jpg"; done
+  truncate -s 3000000000 "$folder/gross.wav"
 }
 # Any name that carries an invisible direction mark or isolate.
 marked() { read_tree texts | perl -CSD -ne 'print if /[\x{061C}\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}]/'; }
@@ -34,7 +36,8 @@ items() { read_tree items "$1" >"$e2e_tmp/items.txt" || e2e_fail "the list '$1' 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANGUAGE=en LC_ALL=C.UTF-8
 
 # --- German.
-make_player "$e2e_tmp/de" Deutsch "Deutscher Testplayer"
+make_player "$e2e_tmp/de" Deutsch "Deutscher Testplayer" "Kein Encoder" "Dateien" "Musik hierher ziehen." \
+  frei. "MS Sans Serif" Tahoma 14 10 Dateien Größe Info Abspielbar Umwandeln Andere "Hinzufügen: " "Umwandlung..."
 export TUNEWELL_DRIVE_E="$e2e_tmp/de"
 tw_start
 wid=$(wait_window '^Deutscher Testplayer$') || e2e_fail "the German player was not found at start"
@@ -44,9 +47,9 @@ read_tree wait list '^Dateien auf dem Player$' 10 focused >/dev/null \
 items '^Dateien auf dem Player$'
 [ "$(wc -l <"$e2e_tmp/items.txt")" -eq 27 ] || e2e_fail "27 files read as $(wc -l <"$e2e_tmp/items.txt") items: $(cat "$e2e_tmp/items.txt")"
 [ "$(grep -vc '^list item|' "$e2e_tmp/items.txt")" -eq 0 ] || e2e_fail "not every item is a list item: $(cat "$e2e_tmp/items.txt")"
-grep -q '^list item|gross, 2\.929\.687 KB, Umwandlung nötig|' "$e2e_tmp/items.txt" \
+grep -q '^list item|gross, 2\.929\.687 KB, Umwandeln|' "$e2e_tmp/items.txt" \
   || e2e_fail "a file's item does not read its name, grouped size and class: $(grep gross "$e2e_tmp/items.txt")"
-grep -q '^list item|lied 01, 0 KB, Abspielbare Datei|' "$e2e_tmp/items.txt" || e2e_fail "a song reads: $(grep 'lied 01' "$e2e_tmp/items.txt")"
+grep -q '^list item|lied 01, 0 KB, Abspielbar|' "$e2e_tmp/items.txt" || e2e_fail "a song reads: $(grep 'lied 01' "$e2e_tmp/items.txt")"
 xdotool key End Home
 sleep 0.5
 items '^Dateien auf dem Player$'
@@ -62,7 +65,9 @@ kill "$tw_pid"
 wait "$tw_pid" 2>/dev/null
 
 # --- French, and a run.
-make_player "$e2e_tmp/fr" Français "Baladeur d'essai"
+make_player "$e2e_tmp/fr" Français "Baladeur d'essai" "Encodeur introuvable" "Fichiers du baladeur" \
+  "Déposez la musique ici." libre. "MS Sans Serif" Tahoma 14 10 Fichiers Taille Infos Lisible "À convertir" Autre \
+  "Ajout de " "Conversion..."
 export TUNEWELL_DRIVE_E="$e2e_tmp/fr"
 mkdir -p "$e2e_tmp/music"
 gst-launch-1.0 -q audiotestsrc num-buffers=20000 ! audioconvert ! wavenc \
@@ -71,9 +76,10 @@ head -c 20000 /dev/urandom >"$e2e_tmp/music/cassé.mp3"
 tw_start
 wait_window "^Baladeur d'essai$" >/dev/null || e2e_fail "the French player was not found at start"
 read_tree value slider '^Qualité' >"$e2e_tmp/value.txt" || e2e_fail "no quality slider: $(read_tree tree 2>&1)"
-grep -Eq '^Qualité 1,0, environ [0-9]+ kbit/s\|1\|' "$e2e_tmp/value.txt" || e2e_fail "the quality reads: $(cat "$e2e_tmp/value.txt")"
+# The quality set in the German run is kept.
+grep -Eq '^Qualité 1,1, environ [0-9]+ kbit/s\|1\.1\|' "$e2e_tmp/value.txt" || e2e_fail "the quality reads: $(cat "$e2e_tmp/value.txt")"
 items '^Fichiers sur le baladeur$'
-grep -Pq '^list item\|gross, 2[\x{202F}\x{A0} ]929[\x{202F}\x{A0} ]687 Ko, Conversion nécessaire\|' "$e2e_tmp/items.txt" \
+grep -Pq '^list item\|gross, 2[\x{202F}\x{A0} ]929[\x{202F}\x{A0} ]687 Ko, À convertir\|' "$e2e_tmp/items.txt" \
   || e2e_fail "the French size is not grouped: $(grep gross "$e2e_tmp/items.txt")"
 
 read_tree names "$e2e_tmp/stop-listening" >"$e2e_tmp/names.out" 2>&1 &
