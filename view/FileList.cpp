@@ -1,6 +1,6 @@
 #include "view/FileList.h"
 
-#include "view/AccessibleText.h"
+#include "core/AccessibleText.h"
 #include "view/FileListViews.h"
 #include "view/VisibleAccessible.h"
 

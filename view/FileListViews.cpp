@@ -1,6 +1,6 @@
 #include "view/FileListViews.h"
 
-#include "view/AccessibleText.h"
+#include "core/AccessibleText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -3,7 +3,7 @@
 #include "platform/DriveTable.h"
 #include "player/PlayerSession.h"
 #include "player/UiText.h"
-#include "view/AccessibleText.h"
+#include "core/AccessibleText.h"
 #include "view/StatusLines.h"
 #include "view/StatusPanel.h"
 

@@ -95,6 +95,7 @@ grep -q '^list item|.*/long tone\.wav, ' "$e2e_tmp/items.txt" || e2e_fail "a que
 bad=$(marked) && [ -z "$bad" ] || e2e_fail "names with invisible marks during the run: $bad"
 read_tree status '^1 fichier sur le baladeur' 90 >/dev/null || e2e_fail "the summary is not read"
 read_tree wait label "^1 fichier n'a pas atteint le baladeur :$" 30 >/dev/null || e2e_fail "no failure box"
+bad=$(marked) && [ -z "$bad" ] || e2e_fail "names with invisible marks after the run: $bad"
 sleep 1
 touch "$e2e_tmp/stop-listening"
 wait "$listener"

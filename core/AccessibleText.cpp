@@ -1,4 +1,4 @@
-#include "view/AccessibleText.h"
+#include "core/AccessibleText.h"
 
 #include <QWidget>
 
