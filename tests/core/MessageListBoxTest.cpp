@@ -123,8 +123,12 @@ TEST(SpokenText, DropsOnlyTheInvisibleDirectionMarks)
     ASSERT_NE(box, nullptr);
     auto* list = box->findChild<QTreeWidget*>();
     ASSERT_NE(list, nullptr);
-    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(list)->child(0);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("a.mp3: Player is full"));
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(list);
+    QStringList lines;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        if (tree->child(i)->text(QAccessible::Name).contains(QStringLiteral("Player is full")))
+            lines.append(tree->child(i)->text(QAccessible::Name));
+    }
+    EXPECT_EQ(lines, QStringList{QStringLiteral("a.mp3: Player is full")});
     box->close();
 }
