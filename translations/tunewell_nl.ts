@@ -324,8 +324,12 @@
 <context>
     <name>TStatusText</name>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
+        <source>%1: %2 KB %3</source>
+        <translation>%1: %2 KB %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 MB %3</source>
+        <translation>%1: %2 MB %3</translation>
     </message>
 </context>
 <context>

@@ -5,13 +5,15 @@
 #include "player/UiText.h"
 #include "core/AccessibleText.h"
 #include "view/StatusLines.h"
-#include "view/StatusPanel.h"
 
 #include <QCoreApplication>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDateTime>
+#include <QLocale>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 // What a screen reader finds at the panel: a status bar whose name is its lines and whose
@@ -78,8 +80,12 @@ QString TStatusText::freeSpace() const
     if (UiText[4].size() < 3 || !m_session.attached())
         return {};
     const DriveSpace space = Drives().space(letter);
-    return QCoreApplication::translate("TStatusText", "%1: %2")
-        .arg(QString(QLatin1Char(letter)), FreeSpaceLabel(space.freeBytes, DisplayText(UiText[4])));
+    // In kilobytes below one megabyte, as the chart; a failed query (-1) reads 0 MB.
+    const bool kilobytes = space.freeBytes >= 0 && space.freeBytes < 1048576;
+    const qint64 figure = kilobytes ? space.freeBytes / 1024 : std::max<qint64>(space.freeBytes, 0) / 1048576;
+    const QString text = kilobytes ? QCoreApplication::translate("TStatusText", "%1: %2 KB %3")
+                                   : QCoreApplication::translate("TStatusText", "%1: %2 MB %3");
+    return text.arg(QString(QLatin1Char(letter)), QLocale().toString(figure), DisplayText(UiText[4]));
 }
 
 void TStatusText::Sync()
