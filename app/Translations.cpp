@@ -43,8 +43,11 @@ bool Translations::setLanguage(QLocale::Language language)
     }
     if (!found && language != QLocale::English && m_language == QLocale::English)
         return false;  // nothing to switch to: the texts stay in English
+    m_language = found ? language : QLocale::English;
+    // Numbers (the quality, sizes) in the language shown, not in the desktop's; set
+    // before the translators change, whose change of language redraws them.
+    QLocale::setDefault(QLocale(m_language));
     remove();
-    m_language = QLocale::English;
     if (found) {
         // Qt's own texts for the same language; without them (no qt6-translations-l10n)
         // standard buttons stay in English and the rest is translated all the same.
@@ -56,7 +59,6 @@ bool Translations::setLanguage(QLocale::Language language)
         }
         QCoreApplication::installTranslator(own.get());
         m_own = std::move(own);
-        m_language = language;
     }
     RetranslateBuiltInTexts();
     return found || language == QLocale::English;

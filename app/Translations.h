@@ -2,7 +2,9 @@
 // Tunewell's texts in one language at a time: its own translation and Qt's (standard
 // buttons, the command-line parser's messages). A switch removes the old translators and
 // installs the new ones, so every open widget gets QEvent::LanguageChange and every text
-// read through tr() afterwards comes in the new language. Needs an application object.
+// read through tr() afterwards comes in the new language. Numbers follow: the language
+// shown is the default QLocale, so QLocale() writes "1,0" and "78 909" in French.
+// Needs an application object.
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>

@@ -5,9 +5,11 @@
 #include "app/Images.h"
 #include "app/PlayerRemoval.h"
 #include "app/PlayerWatcher.h"
+#include "app/QualitySlider.h"
 #include "app/RemovalTexts.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
+#include "core/AccessibleText.h"
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
 #include "core/PlainText.h"
@@ -32,12 +34,14 @@
 #include <QCheckBox>
 #include <QPen>
 #include <algorithm>
+#include <utility>
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -94,7 +98,7 @@ QString FormatQuality(int position)
 QString QualityToolTip(int position)
 {
     const int kbps = (media::NominalBitrate(position) + 500) / 1000;
-    return QCoreApplication::translate("TVornicForm", "Quality %1 \u2014 about %2 kbit/s")
+    return QCoreApplication::translate("TVornicForm", "Quality %1, about %2 kbit/s")
         .arg(FormatQuality(position), QString::number(kbps));
 }
 
@@ -179,6 +183,10 @@ void TVornicForm::connectWatcher()
         if (app)
             app->SetTitle(caption);
         BringToFrontCount = 2;
+        // The list of the player's files takes the keyboard, unless the user has put it
+        // somewhere since the start.
+        if (std::exchange(m_focusToList, false) && (!focusWidget() || focusWidget() == ScrollBar1))
+            FileList->setFocus(Qt::OtherFocusReason);
     });
     // A player that went away takes the window to the tray (or the task bar); one removed
     // safely leaves it where the user is looking.
@@ -294,7 +302,7 @@ void TVornicForm::createControls()
     memo1->setGeometry(248, 8, 473, 17);
     memo1->hide();  // never shown
 
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar1 = new TQualitySlider(this);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     ScrollBar1->setGeometry(312, 405, 121, 14);
     ScrollBar1->setRange(-10, 100);
@@ -432,6 +440,7 @@ void TVornicForm::createControls()
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
     InstallChartToolTip(this, m_session);  // the chart and its drive label name the volume
+    InstallStatusToolTip(this, m_statusLines, m_canvas);  // a status line cut short, whole
     ExposeOnlyVisibleChildren("TVornicForm", QAccessible::Window);
     retranslateUi();
     // The rest of the controls by their design names, as the ones above already are.
@@ -545,17 +554,16 @@ void TVornicForm::retranslateUi()
 
 void TVornicForm::setAccessibleNames()
 {
-    setAccessibleName(tr("Tunewell"));
-    DeviceImage->setAccessibleName(tr("Picture of the player"));
-    ScrollBar1->setAccessibleName(tr("Quality"));
-    EncodeQuality->setAccessibleName(tr("Quality"));
-    Label8->setAccessibleName(tr("Lowest quality: small, fast"));
-    Label10->setAccessibleName(tr("Highest quality: best"));
-    Label1->setAccessibleName(tr("Version %1").arg(Label1->text().trimmed()));
-    cbShowDebugInfo->setAccessibleName(cbShowDebugInfo->text());
-    DebugConsole->setAccessibleName(tr("Debug console"));
-    memo1->setAccessibleName(tr("Command echo"));
-    PopupMenu1->setAccessibleName(tr("File commands"));
+    // The quality control's name is its quality (ShowQuality).
+    SetAccessibleName(this, tr("Tunewell"));
+    SetAccessibleName(DeviceImage, tr("Picture of the player"));
+    SetAccessibleName(Label8, tr("Lowest quality: small, fast"));
+    SetAccessibleName(Label10, tr("Highest quality: best"));
+    SetAccessibleName(Label1, tr("Version %1").arg(Label1->text().trimmed()));
+    SetAccessibleName(cbShowDebugInfo, cbShowDebugInfo->text());
+    SetAccessibleName(DebugConsole, tr("Debug console"));
+    SetAccessibleName(memo1, tr("Command echo"));
+    SetAccessibleName(PopupMenu1, tr("File commands"));
 }
 
 QList<TDriveLink*> TVornicForm::DriveLinks() const
@@ -581,10 +589,13 @@ void TVornicForm::FormCreate()
 void TVornicForm::FormShow()
 {
     // The keyboard starts in the list of the player's files, or at the quality without one.
-    if (FileList->isVisible())
+    // Without one the list takes it when the first player is listed.
+    if (FileList->isVisible()) {
         FileList->setFocus(Qt::OtherFocusReason);
-    else
+    } else {
         ScrollBar1->setFocus(Qt::OtherFocusReason);
+        m_focusToList = true;
+    }
     EnsureVorbisEncoder();
     if (auto* app = TunewellApplication::instance())
         app->BringToFront();
@@ -612,6 +623,7 @@ void TVornicForm::ScrollBar1Change()
 {
     m_run->jobFactory().setQualityPosition(ScrollBar1->value());
     ShowQuality();
+    m_focusToList = false;  // the user is at the quality: the keyboard stays there
     if (!ScrollBar1->isSliderDown())
         RememberQualityPosition(ScrollBar1->value());
 }
@@ -623,9 +635,10 @@ void TVornicForm::ShowQuality()
     const QString tip = QualityToolTip(ScrollBar1->value());
     ScrollBar1->setToolTip(tip);
     EncodeQuality->setToolTip(tip);
-    // What a screen reader says of the slider: the quality and its bit rate.
-    ScrollBar1->setAccessibleDescription(tip);
-    EncodeQuality->setAccessibleDescription(tip);
+    // What a screen reader says of the slider and its figure: the quality and its bit
+    // rate, as the name, which it reads at each change.
+    SetAccessibleName(ScrollBar1, tip);
+    SetAccessibleName(EncodeQuality, tip);
 }
 
 void TVornicForm::PaintNow()
@@ -785,6 +798,12 @@ QRect TVornicForm::sliderFocusFrame() const
 
 bool TVornicForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ScrollBar1 && event->type() == QEvent::FocusOut) {
+        // Moved on by the user (not by the window losing the focus as a whole).
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
+            m_focusToList = false;
+    }
     if (watched == ScrollBar1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update(sliderFocusFrame().adjusted(-FocusFrameWidth, -FocusFrameWidth, FocusFrameWidth, FocusFrameWidth));
     if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick) {

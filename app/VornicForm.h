@@ -191,6 +191,9 @@ private:
     static constexpr int FocusFrameWidth = 2;
     QRect sliderFocusFrame() const;
     bool m_shownOnce = false;
+    // Shown without a player, the keyboard starts at the quality; the first player's list
+    // takes it then, unless the user has used or left the quality meanwhile.
+    bool m_focusToList = false;
     // The window's own title as last set; a title a player gave (its language file's
     // caption, "E:\ - name") is not replaced by a switch of language.
     QString m_ownTitle;

@@ -1,5 +1,7 @@
 #include "core/MessageListBox.h"
 
+#include "core/AccessibleText.h"
+
 #include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
@@ -50,8 +52,9 @@ MessageListBox::MessageListBox(const QString& text, const QStringList& lines, QW
     items.reserve(lines.size());
     for (const QString& line : lines) {
         auto* item = new QTreeWidgetItem(QStringList{line});
-        // A screen reader gets the whole line too, not what fits.
-        item->setData(0, Qt::AccessibleTextRole, line);
+        // A screen reader gets the whole line too, not what fits, without the invisible
+        // direction marks round the file name.
+        item->setData(0, Qt::AccessibleTextRole, SpokenText(line));
         items.append(item);
     }
     m_list->addTopLevelItems(items);  // the list owns them from here

@@ -11,6 +11,7 @@
 #include "player/UiText.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
@@ -159,7 +160,7 @@ void MediaJob::showProgress()
     m_lastProgress = progress();
     const std::optional<int> percent = ProgressPercent(m_lastProgress);
     m_statusLine = UiText[15] + IsolatedPath(FileNamePart(m_source)) + QStringLiteral("... ")
-        + QCoreApplication::translate("MediaJob", "%1K done...").arg(m_lastProgress.bytes / 1024)
+        + QCoreApplication::translate("MediaJob", "%1K done...").arg(QLocale().toString(qlonglong(m_lastProgress.bytes / 1024)))
         + (percent ? QStringLiteral(" %1%").arg(*percent) : QString());
     m_figure = ProgressFigure(m_lastProgress);
     if (m_onProgress)

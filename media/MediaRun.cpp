@@ -1,6 +1,7 @@
 #include "media/MediaRun.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ std::optional<int> ProgressPercent(const MediaRunProgress& progress)
 
 QString ProgressFigure(const MediaRunProgress& progress)
 {
-    QString text = QCoreApplication::translate("MediaRun", "%1K").arg(progress.bytes / 1024);
+    QString text = QCoreApplication::translate("MediaRun", "%1K").arg(QLocale().toString(qlonglong(progress.bytes / 1024)));
     if (const std::optional<int> percent = ProgressPercent(progress))
         text += QStringLiteral(" %1%").arg(*percent);
     return text;

@@ -27,6 +27,7 @@
 #include "view/QueueRows.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QMap>
 #include <QThread>
 
@@ -37,7 +38,11 @@
 
 namespace {
 
-QString kibText(std::uint64_t bytes) { return QCoreApplication::translate("TransferRun", "%1K").arg(bytes / 1024); }
+// Digits grouped as the language shown writes them ("12,345K", "12 345K").
+QString kibText(std::uint64_t bytes)
+{
+    return QCoreApplication::translate("TransferRun", "%1K").arg(QLocale().toString(qulonglong(bytes / 1024)));
+}
 
 bool driveAttached(char letter) { return DriveInMask(Drives().logicalDrives(), letter); }
 

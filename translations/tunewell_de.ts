@@ -358,6 +358,10 @@
         <source>%1 MB %2</source>
         <translation>%1 MB %2</translation>
     </message>
+    <message>
+        <source>%1 KB %2</source>
+        <translation>%1 KB %2</translation>
+    </message>
 </context>
 <context>
     <name>TDriveLink</name>
@@ -396,6 +400,10 @@
 <context>
     <name>TStatusText</name>
     <message>
+        <source>%1: %2 KB %3</source>
+        <translation>%1: %2 KB %3</translation>
+    </message>
+    <message>
         <source>%1: %2 MB %3</source>
         <translation>%1: %2 MB %3</translation>
     </message>
@@ -427,10 +435,6 @@
         <translation>Bild des Players</translation>
     </message>
     <message>
-        <source>Quality</source>
-        <translation>Qualität</translation>
-    </message>
-    <message>
         <source>Lowest quality: small, fast</source>
         <translation>Niedrigste Qualität: klein, schnell</translation>
     </message>
@@ -453,10 +457,6 @@
     <message>
         <source>File commands</source>
         <translation>Dateibefehle</translation>
-    </message>
-    <message>
-        <source>Quality %1 — about %2 kbit/s</source>
-        <translation>Qualität %1 — etwa %2 kbit/s</translation>
     </message>
     <message>
         <source>Tunewell - Looking for player...</source>
@@ -509,6 +509,10 @@
     <message>
         <source>Play</source>
         <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Quality %1, about %2 kbit/s</source>
+        <translation>Qualität %1, etwa %2 kbit/s</translation>
     </message>
 </context>
 <context>
@@ -576,7 +580,7 @@
     </message>
     <message>
         <source>Damaged or unreadable file</source>
-        <translation>Beschädigte oder unlesbare Datei</translation>
+        <translation>Datei defekt</translation>
     </message>
     <message>
         <source>Could not be read</source>
@@ -724,11 +728,11 @@
     </message>
     <message>
         <source>List of files that are currently in the device</source>
-        <translation>Liste der Dateien, die derzeit auf dem Gerät sind</translation>
+        <translation>Dateien auf dem Gerät</translation>
     </message>
     <message>
         <source>Drag new music files here. They will be automatically converted to .ogg format.</source>
-        <translation>Ziehen Sie Musik hierher. Sie wird automatisch in .ogg umgewandelt.</translation>
+        <translation>Musik hierher ziehen; sie wird in .ogg umgewandelt.</translation>
     </message>
     <message>
         <source>free.</source>

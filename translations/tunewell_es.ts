@@ -358,6 +358,10 @@
         <source>%1 MB %2</source>
         <translation>%1 MB %2</translation>
     </message>
+    <message>
+        <source>%1 KB %2</source>
+        <translation>%1 KB %2</translation>
+    </message>
 </context>
 <context>
     <name>TDriveLink</name>
@@ -396,6 +400,10 @@
 <context>
     <name>TStatusText</name>
     <message>
+        <source>%1: %2 KB %3</source>
+        <translation>%1: %2 KB %3</translation>
+    </message>
+    <message>
         <source>%1: %2 MB %3</source>
         <translation>%1: %2 MB %3</translation>
     </message>
@@ -427,10 +435,6 @@
         <translation>Imagen del reproductor</translation>
     </message>
     <message>
-        <source>Quality</source>
-        <translation>Calidad</translation>
-    </message>
-    <message>
         <source>Lowest quality: small, fast</source>
         <translation>Calidad mínima: pequeño, rápido</translation>
     </message>
@@ -453,10 +457,6 @@
     <message>
         <source>File commands</source>
         <translation>Comandos de archivo</translation>
-    </message>
-    <message>
-        <source>Quality %1 — about %2 kbit/s</source>
-        <translation>Calidad %1 — unos %2 kbit/s</translation>
     </message>
     <message>
         <source>Tunewell - Looking for player...</source>
@@ -509,6 +509,10 @@
     <message>
         <source>Play</source>
         <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Quality %1, about %2 kbit/s</source>
+        <translation>Calidad %1, unos %2 kbit/s</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "view/StatusPanel.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QFile>
 
 #include <dirent.h>
@@ -90,6 +91,7 @@ void ListDeviceFiles(PlayerView& view, const QString& folder)
         const QString playable = UiText[12];
         const QString needsConversion = UiText[13];
         const QString nonMusic = UiText[14];
+        const QLocale shown;  // sizes with the digit grouping of the language shown
         while (const dirent* entry = ::readdir(dir.get())) {
             const QByteArray name(entry->d_name);
             // Skipped names go before any stat: file or folder, they are never listed.
@@ -102,7 +104,7 @@ void ListDeviceFiles(PlayerView& view, const QString& folder)
                 continue;
             TFileRow row;
             row.caption = DisplayName(DisplayPath(PathFromNative(name)));
-            row.size = QCoreApplication::translate("DeviceListing", "%1 KB").arg(size / 1024);
+            row.size = QCoreApplication::translate("DeviceListing", "%1 KB").arg(shown.toString(size / 1024));
             if (ext == ".ogg") {
                 row.image = 1;
                 row.info = playable;

@@ -1,5 +1,7 @@
 #include "view/FileList.h"
 
+#include "core/AccessibleText.h"
+#include "view/FileListViews.h"
 #include "view/VisibleAccessible.h"
 
 #include "core/PlainText.h"
@@ -7,6 +9,8 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QListView>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -21,15 +25,16 @@ constexpr int ImageRole = Qt::UserRole + 1;
 }
 
 // The list style gives every item the width of the widest caption, so no caption is cut
-// short. With uniform item sizes the view asks for one size only.
-class TListItemDelegate : public QStyledItemDelegate {
+// short (but for one wider than the view, whose whole text is its tooltip). With uniform
+// item sizes the view asks for one size only.
+class TListItemDelegate : public TRowDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TRowDelegate::TRowDelegate;
     int itemWidth = 0;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QSize size = TRowDelegate::sizeHint(option, index);
         size.setWidth(std::max(size.width(), itemWidth));
         return size;
     }
@@ -57,8 +62,8 @@ public:
 TFileList::TFileList(QWidget* parent)
     : QStackedWidget(parent)
     , m_model(new TFileModel(0, ColumnCount, this))
-    , m_list(new QListView(this))
-    , m_report(new QTreeView(this))
+    , m_list(new TFileListView(this))
+    , m_report(new TFileReportView(this))
 {
     m_model->setHorizontalHeaderLabels({QCoreApplication::translate("TFileList", "Files currently in the player memory"),
                                         QCoreApplication::translate("TFileList", "Size"),
@@ -84,6 +89,7 @@ TFileList::TFileList(QWidget* parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     m_report->setModel(m_model);
+    m_report->setItemDelegate(new TRowDelegate(m_report));
     m_report->setSelectionModel(m_list->selectionModel());
     m_report->setRootIsDecorated(false);
     m_report->setUniformRowHeights(true);
@@ -117,9 +123,9 @@ TFileList::TFileList(QWidget* parent)
 
 void TFileList::setAccessibleNames()
 {
-    m_list->setAccessibleName(QCoreApplication::translate("TFileList", "Files on the player"));
-    m_report->setAccessibleName(QCoreApplication::translate("TFileList", "Files being transferred"));
-    setAccessibleName(currentWidget() == m_report ? m_report->accessibleName() : m_list->accessibleName());
+    SetAccessibleName(m_list, QCoreApplication::translate("TFileList", "Files on the player"));
+    SetAccessibleName(m_report, QCoreApplication::translate("TFileList", "Files being transferred"));
+    SetAccessibleName(this, currentWidget() == m_report ? m_report->accessibleName() : m_list->accessibleName());
 }
 
 void TFileList::changeEvent(QEvent* event)
@@ -135,7 +141,8 @@ void TFileList::setViewStyle(ViewStyle style)
     QAbstractItemView* view = style == vsList ? static_cast<QAbstractItemView*>(m_list) : m_report;
     setCurrentWidget(view);
     setFocusProxy(view);
-    setAccessibleName(view->accessibleName());
+    // The queue's display sets its style at every refresh: only a real change is told.
+    SetAccessibleName(this, view->accessibleName());
 }
 
 QString TFileList::columnCaption(int column) const
@@ -257,20 +264,44 @@ void TFileList::setSelected(int row, bool selected)
 
 bool TFileList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::ContextMenu)
-        return QStackedWidget::eventFilter(watched, event);
     QAbstractItemView* view = m_report;
     if (watched == m_list || watched == m_list->viewport())
         view = m_list;
+    if (event->type() == QEvent::KeyPress) {
+        // Shift+F10 is the menu key's other form; Qt leaves it to the widget.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+            return QStackedWidget::eventFilter(watched, event);
+        openPopup(view, std::nullopt);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == view->viewport()) {
+        // A right-click opens the menu once the button is up, just beside the pointer:
+        // opened at the press, or under the pointer, the menu could take the release of
+        // that same click, or the pointer's entry, as a reason to close again at once
+        // (seen under load, with a window manager whose focus follows the pointer).
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton)
+            openPopup(view, mouse->globalPosition().toPoint() + QPoint(2, 2));
+        return QStackedWidget::eventFilter(watched, event);
+    }
+    if (event->type() != QEvent::ContextMenu)
+        return QStackedWidget::eventFilter(watched, event);
+    // The menu key (and the rest but a mouse press, answered at its release above).
     auto* menu = static_cast<QContextMenuEvent*>(event);
-    QPoint global = menu->globalPos();
-    if (menu->reason() == QContextMenuEvent::Keyboard) {
+    if (menu->reason() != QContextMenuEvent::Mouse)
+        openPopup(view, menu->reason() == QContextMenuEvent::Keyboard ? std::nullopt : std::optional(menu->globalPos()));
+    return true;
+}
+
+void TFileList::openPopup(QAbstractItemView* view, std::optional<QPoint> at)
+{
+    if (!at) {
         // From the keyboard: at the current row when it is in sight, else mid-view.
         const QRect area = view->viewport()->rect();
         const QRect row = view->visualRect(view->currentIndex());
-        global = view->viewport()->mapToGlobal(area.intersects(row) ? row.center() : area.center());
+        at = view->viewport()->mapToGlobal(area.intersects(row) ? row.center() : area.center());
     }
     if (m_popup)
-        m_popup->popup(global);
-    return true;
+        m_popup->popup(*at);
 }

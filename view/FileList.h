@@ -6,6 +6,9 @@
 #include <QList>
 #include <QStackedWidget>
 
+#include <optional>
+
+class QAbstractItemView;
 class QListView;
 class QMenu;
 class QStandardItemModel;
@@ -56,7 +59,7 @@ public:
     bool isSelected(int row) const;
     void setSelected(int row, bool selected);
 
-    // Right-click and the menu key open this menu over either view; not owned.
+    // Right-click, the menu key and Shift+F10 open this menu over either view; not owned.
     void setPopupMenu(QMenu* menu) { m_popup = menu; }
 
     QStandardItemModel* model() const { return m_model; }
@@ -71,6 +74,8 @@ private:
     // What a screen reader calls each of the two views, in the language shown.
     void setAccessibleNames();
     void updateItemWidth(const QList<TFileRow>& rows);
+    // The menu at 'at' (global), or from the keyboard (none) at the current row.
+    void openPopup(QAbstractItemView* view, std::optional<QPoint> at);
 
     QStandardItemModel* m_model;
     QListView* m_list;

@@ -13,8 +13,10 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QHash>
+#include <QLocale>
 #include <QPainter>
 #include <QPalette>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -56,21 +58,26 @@ QColor fontColour(const CanvasSettings& s)
 
 // (x, y) is the top-left of the text box, not the baseline. The box is filled with the
 // brush colour first, so text overwrites what was there. If 'right' is given, overlong
-// text is elided there rather than clipped mid-glyph.
-void drawText(QPainter& canvas, const CanvasSettings& s, int x, int y, const QString& whole, int right = -1)
+// text is elided there rather than clipped mid-glyph. Returns the box of a text that had
+// to be cut short, an empty one for a text drawn whole.
+QRect drawText(QPainter& canvas, const CanvasSettings& s, int x, int y, const QString& whole, int right = -1)
 {
     applyFont(canvas, s);
     const QFontMetrics metrics = canvas.fontMetrics();
     QString text = DisplayText(whole);
+    const bool cut = text.size() < whole.size()
+        || (right >= 0 && metrics.horizontalAdvance(text) > std::max(0, right - x));
     if (right >= 0)
         text = metrics.elidedText(text, Qt::ElideRight, std::max(0, right - x));
     const QColor brush = s.brushColour;
+    const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
     if (brush.isValid())
-        canvas.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), brush);
+        canvas.fillRect(box, brush);
     canvas.save();
     canvas.setPen(fontColour(s));
     canvas.drawText(QPoint(x, y + metrics.ascent()), text);
     canvas.restore();
+    return cut ? box : QRect();
 }
 
 void applyPenAndBrush(QPainter& canvas, const CanvasSettings& s)
@@ -185,9 +192,9 @@ void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas
 
     setFontName(s, UiText[6]);
     s.fontSize = sizeOr(UiText[7], 18);
-    drawText(Canvas, s, Left + 10, Top + 10, lines.first(), Right - 1);
+    s.cutLines[0] = drawText(Canvas, s, Left + 10, Top + 10, lines.first(), Right - 1);
     s.fontSize = sizeOr(UiText[8], 10);
-    drawText(Canvas, s, Left + 11, Top + 40, lines.second(), Right - 1);
+    s.cutLines[1] = drawText(Canvas, s, Left + 11, Top + 40, lines.second(), Right - 1);
 }
 
 void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s, char Drive)
@@ -247,9 +254,7 @@ void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, Ca
     s.fontSize = 8;
     s.brushColour = Qt::white;
     drawText(Canvas, s, cx - 25, Bottom + 7, UiText[4]);
-    // Megabytes of 1048576 bytes, truncated; a failed query (-1) shows 0.
-    const QString label = QCoreApplication::translate("StatusPanel", "%1 MB %2").arg(QString::number(freeBytes / 1048576), UiText[4]);
-    drawText(Canvas, s, cx - 25, Bottom + 7, label);
+    drawText(Canvas, s, cx - 25, Bottom + 7, FreeSpaceLabel(freeBytes, UiText[4]));
     drawText(Canvas, s, cx - 5, Top - 15, QString(QLatin1Char(Drive)) + QLatin1Char(':'));
 }
 
@@ -281,6 +286,61 @@ private:
     const PlayerSession& m_session;
 };
 }  // namespace
+
+QString FreeSpaceLabel(qint64 freeBytes, const QString& word)
+{
+    // Megabytes of 1048576 bytes, truncated; below one the kilobytes, so a nearly full
+    // player does not read as having nothing left. A failed query (-1) shows 0 MB.
+    const QLocale shown;
+    if (freeBytes >= 0 && freeBytes < 1048576)
+        return QCoreApplication::translate("StatusPanel", "%1 KB %2").arg(shown.toString(freeBytes / 1024), word);
+    return QCoreApplication::translate("StatusPanel", "%1 MB %2")
+        .arg(shown.toString(std::max<qint64>(freeBytes, 0) / 1048576), word);
+}
+
+namespace {
+// Over a status line the panel had to cut short, the whole line as a tooltip.
+class StatusToolTip : public QObject {
+public:
+    StatusToolTip(const StatusLines& lines, const CanvasSettings& canvas, QObject* parent)
+        : QObject(parent), m_lines(lines), m_canvas(canvas)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QObject::eventFilter(watched, event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString* whole[2] = {&m_lines.first(), &m_lines.second()};
+        for (int line = 0; line < 2; ++line) {
+            const QRect box = m_canvas.cutLines[line];
+            if (box.isEmpty() || !box.contains(help->pos()))
+                continue;
+            // Plain text: a file name in the line is never read as markup.
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(DisplayText(*whole[line])),
+                               static_cast<QWidget*>(watched), box);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const StatusLines& m_lines;
+    const CanvasSettings& m_canvas;
+};
+}  // namespace
+
+void InstallStatusToolTip(QWidget* window, const StatusLines& lines, const CanvasSettings& canvas)
+{
+    static const QString name = QStringLiteral("statusToolTip");
+    if (!window || window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new StatusToolTip(lines, canvas, window);  // owned by the window
+    filter->setObjectName(name);
+    window->installEventFilter(filter);
+}
 
 QString DriveToolTip(char drive)
 {

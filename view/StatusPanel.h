@@ -1,6 +1,7 @@
 #pragma once
 // Painting of the main window's status area and the pie showing the player's disk usage.
 #include <QColor>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,9 @@ struct CanvasSettings {
     QString fontName;     // empty: the window's own font
     int fontSize = 8;     // points when positive, pixels when negative
     QColor fontColour;    // invalid: use the palette's text colour
+    // Where the last paint had to cut a status line short (empty: drawn whole); the
+    // window shows the whole line as a tooltip there.
+    QRect cutLines[2];
 };
 
 // Paints everything the window draws by hand: status area first, then the pie of the
@@ -31,6 +35,12 @@ void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas
 // Pie of used vs. free space on Drive, with the free MB and the drive letter; nothing for
 // 'Z' (no player).
 void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s, char Drive);
+
+// The chart's label: the free space in the language shown ("78,909 MB free.", grouped
+// digits), in kilobytes below one megabyte ("300 KB free."); 'word' follows the figure.
+QString FreeSpaceLabel(qint64 freeBytes, const QString& word);
+// Makes the window show a status line whole as a tooltip where the panel cut it short.
+void InstallStatusToolTip(QWidget* window, const StatusLines& lines, const CanvasSettings& canvas);
 
 // The chart's tooltip: which device the letter stands for ("E: PLAYER, /media/u/PLAYER").
 QString DriveToolTip(char drive);

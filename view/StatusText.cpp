@@ -3,13 +3,17 @@
 #include "platform/DriveTable.h"
 #include "player/PlayerSession.h"
 #include "player/UiText.h"
+#include "core/AccessibleText.h"
 #include "view/StatusLines.h"
 
 #include <QCoreApplication>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDateTime>
+#include <QLocale>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 // What a screen reader finds at the panel: a status bar whose name is its lines and whose
@@ -24,9 +28,9 @@ public:
     {
         const auto* status = static_cast<const TStatusText*>(widget());
         if (t == QAccessible::Name)
-            return status->lines();
+            return SpokenText(status->lines());
         if (t == QAccessible::Description)
-            return status->freeSpace();
+            return SpokenText(status->freeSpace());
         return QAccessibleWidget::text(t);
     }
 };
@@ -71,13 +75,17 @@ TStatusText::TStatusText(const StatusLines& lines, const PlayerSession& session,
 
 QString TStatusText::freeSpace() const
 {
-    // As the chart under the picture shows it: "E: 1234 MB free."
+    // As the chart under the picture shows it: "E: 1,234 MB free."
     const char letter = m_session.letter();
     if (UiText[4].size() < 3 || !m_session.attached())
         return {};
     const DriveSpace space = Drives().space(letter);
-    return QCoreApplication::translate("TStatusText", "%1: %2 MB %3")
-        .arg(QString(QLatin1Char(letter)), QString::number(space.freeBytes / 1048576), DisplayText(UiText[4]));
+    // In kilobytes below one megabyte, as the chart; a failed query (-1) reads 0 MB.
+    const bool kilobytes = space.freeBytes >= 0 && space.freeBytes < 1048576;
+    const qint64 figure = kilobytes ? space.freeBytes / 1024 : std::max<qint64>(space.freeBytes, 0) / 1048576;
+    const QString text = kilobytes ? QCoreApplication::translate("TStatusText", "%1: %2 KB %3")
+                                   : QCoreApplication::translate("TStatusText", "%1: %2 MB %3");
+    return text.arg(QString(QLatin1Char(letter)), QLocale().toString(figure), DisplayText(UiText[4]));
 }
 
 void TStatusText::Sync()
@@ -92,7 +100,10 @@ void TStatusText::Sync()
             m_pending->start(int(ThrottleMs - (clock - m_lastAnnounced)));
         return;
     }
-    announce();
+    // Announced once control returns to the event loop: lines that change twice in one go
+    // (the end of a run puts back the idle lines, then its summary) are heard once, as
+    // they end up.
+    m_pending->start(0);
 }
 
 void TStatusText::announce()

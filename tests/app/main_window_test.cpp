@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QAccessible>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -308,7 +309,7 @@ TEST(MainWindow, TheQualityIsKeptForTheNextStartAndItsToolTipGivesTheRate)
         TVornicForm form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 1.0 \u2014 about 80 kbit/s"));
+        EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 1.0, about 80 kbit/s"));
         EXPECT_EQ(control<QLabel>(form, "EncodeQuality")->toolTip(), form.qualitySlider()->toolTip());
         // A click in the groove right of the handle moves a page, each arrow key a step.
         QTest::mouseClick(form.qualitySlider(), Qt::LeftButton, {}, QPoint(form.qualitySlider()->width() - 24, 7));
@@ -316,13 +317,26 @@ TEST(MainWindow, TheQualityIsKeptForTheNextStartAndItsToolTipGivesTheRate)
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(form.qualitySlider(), Qt::Key_Right);
         ASSERT_EQ(form.qualitySlider()->value(), 25);
-        EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 2.5 \u2014 about 104 kbit/s"));
+        EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 2.5, about 104 kbit/s"));
+        // A screen reader gets a slider named by its quality, whose value is the quality.
+        QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(form.qualitySlider());
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->role(), QAccessible::Slider);
+        EXPECT_EQ(slider->text(QAccessible::Name), QStringLiteral("Quality 2.5, about 104 kbit/s"));
+        ASSERT_NE(slider->valueInterface(), nullptr);
+        EXPECT_DOUBLE_EQ(slider->valueInterface()->currentValue().toDouble(), 2.5);
+        EXPECT_DOUBLE_EQ(slider->valueInterface()->minimumValue().toDouble(), -1.0);
+        EXPECT_DOUBLE_EQ(slider->valueInterface()->maximumValue().toDouble(), 10.0);
+        slider->valueInterface()->setCurrentValue(3.0);
+        EXPECT_EQ(form.qualitySlider()->value(), 30);
+        slider->valueInterface()->setCurrentValue(2.5);
+        ASSERT_EQ(form.qualitySlider()->value(), 25);
     }
     {
         TVornicForm form;  // the next start
         EXPECT_EQ(form.qualitySlider()->value(), 25);
         EXPECT_EQ(control<QLabel>(form, "EncodeQuality")->text(), QLocale().toString(2.5, 'f', 1));
-        EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 2.5 \u2014 about 104 kbit/s"));
+        EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 2.5, about 104 kbit/s"));
         // Dragging the handle to the far left: kept once it is let go.
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -335,7 +349,7 @@ TEST(MainWindow, TheQualityIsKeptForTheNextStartAndItsToolTipGivesTheRate)
     }
     TVornicForm again;
     EXPECT_EQ(again.qualitySlider()->value(), -10);
-    EXPECT_EQ(again.qualitySlider()->toolTip(), QStringLiteral("Quality -1.0 \u2014 about 45 kbit/s"));
+    EXPECT_EQ(again.qualitySlider()->toolTip(), QStringLiteral("Quality -1.0, about 45 kbit/s"));
 }
 
 namespace {

@@ -26,13 +26,16 @@ public:
     {
         auto* layout = new QVBoxLayout(this);
         label = new QLabel(this);
+        numbers = new QLabel(this);
         buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
         layout->addWidget(label);
+        layout->addWidget(numbers);
         layout->addWidget(buttons);
         retranslate();
     }
     QString cancel() const { return buttons->button(QDialogButtonBox::Cancel)->text().remove('&'); }
     QLabel* label;
+    QLabel* numbers;  // a quality and a size, as the window writes them
     QDialogButtonBox* buttons;
     int changes = 0;
 
@@ -47,7 +50,11 @@ protected:
     }
 
 private:
-    void retranslate() { label->setText(RunProgressText(2, 3, 80)); }
+    void retranslate()
+    {
+        label->setText(RunProgressText(2, 3, 80));
+        numbers->setText(QLocale().toString(1.0, 'f', 1) + QLatin1Char('|') + QLocale().toString(78909));
+    }
 };
 
 class TranslationsTest : public testing::Test {
@@ -56,7 +63,9 @@ protected:
     {
         translations.reset();
         ResetUiTextDefaults();
+        QLocale::setDefault(locale);
     }
+    const QLocale locale;  // the default before the test
     std::unique_ptr<Translations> translations =
         std::make_unique<Translations>(QStringList{QStringLiteral(TUNEWELL_QM_FOLDER)});
 };
@@ -65,11 +74,12 @@ TEST_F(TranslationsTest, AnOpenWindowFollowsEachSwitch)
 {
     Caption window;
     window.show();
-    const struct { QLocale::Language language; const char* caption; const char* cancel; } steps[] = {
-        {QLocale::French, "Fichier 2 sur 3, encore environ 1 min 20 s", "Annuler"},
-        {QLocale::German, "Datei 2 von 3, noch etwa 1 min 20 s", "Abbrechen"},
-        {QLocale::Dutch, "Bestand 2 van 3, nog ongeveer 1 min 20 s", "Annuleren"},
-        {QLocale::English, "File 2 of 3, about 1 min 20 s left", "Cancel"},
+    // Numbers follow the language shown, whatever the desktop's locale.
+    const struct { QLocale::Language language; const char* caption; const char* cancel; const char* numbers; } steps[] = {
+        {QLocale::French, "Fichier 2 sur 3, encore environ 1 min 20 s", "Annuler", "1,0|78\u202f909"},
+        {QLocale::German, "Datei 2 von 3, noch etwa 1 min 20 s", "Abbrechen", "1,0|78.909"},
+        {QLocale::Dutch, "Bestand 2 van 3, nog ongeveer 1 min 20 s", "Annuleren", "1,0|78.909"},
+        {QLocale::English, "File 2 of 3, about 1 min 20 s left", "Cancel", "1.0|78,909"},
     };
     int changes = 0;
     for (const auto& step : steps) {
@@ -80,6 +90,7 @@ TEST_F(TranslationsTest, AnOpenWindowFollowsEachSwitch)
         changes = window.changes;
         EXPECT_EQ(window.label->text().toStdString(), step.caption);
         EXPECT_EQ(window.cancel().toStdString(), step.cancel) << "Qt's own translation";
+        EXPECT_EQ(window.numbers->text(), QString::fromUtf8(step.numbers));
     }
 }
 

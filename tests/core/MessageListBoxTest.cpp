@@ -1,8 +1,10 @@
 // The list box as a user meets it: opened through ShowMessageList over a window, with
 // real key presses and a real right click on its list.
+#include "core/AccessibleText.h"
 #include "core/MessageBox.h"
 #include "core/MessageListBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -98,5 +100,35 @@ TEST(MessageListBox, ALongLineIsElidedOnScreenAndCopiedWhole)
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &menuEvent);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::clipboard()->text() == longLine; }, 5000));
+    box->close();
+}
+
+// What a screen reader gets: the text without the invisible direction marks put round file
+// names, every other character kept; a box's lines are read so.
+TEST(SpokenText, DropsOnlyTheInvisibleDirectionMarks)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("\u2068a.mp3\u2069: Player is full"), QStringLiteral("a.mp3: Player is full")},
+        {QStringLiteral("\u200e\u200f\u061c\u202a\u202b\u202c\u202d\u202e\u2066\u2067x"), QStringLiteral("x")},
+        {QStringLiteral("\u05e9\u05d9\u05e8.mp3 \u00e9\u200d\U0001F3B5"), QStringLiteral("\u05e9\u05d9\u05e8.mp3 \u00e9\u200d\U0001F3B5")},
+        {QString(), QString()},
+    };
+    for (const auto& [text, spoken] : cases)
+        EXPECT_EQ(SpokenText(text), spoken) << text.toStdString();
+
+    QWidget window;
+    window.show();
+    MessageListBox* box = openBox(window, QStringLiteral("1 file did not reach the player:"),
+                                  {QStringLiteral("\u2068a.mp3\u2069: Player is full")});
+    ASSERT_NE(box, nullptr);
+    auto* list = box->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(list);
+    QStringList lines;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        if (tree->child(i)->text(QAccessible::Name).contains(QStringLiteral("Player is full")))
+            lines.append(tree->child(i)->text(QAccessible::Name));
+    }
+    EXPECT_EQ(lines, QStringList{QStringLiteral("a.mp3: Player is full")});
     box->close();
 }

@@ -38,7 +38,7 @@ e2e_pids+=("$listener")
 wait_log "$e2e_tmp/heard.out" '^listening$' 20 || e2e_fail "the listener did not start: $(cat "$e2e_tmp/heard.out")"
 began=$SECONDS
 TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$e2e_tmp/music/long tone.wav" >/dev/null 2>&1 || e2e_fail "handing the file over failed"
-read_tree status 'Adding .long tone\.wav.*\n+File 1 of 1, about' 30 >/dev/null || e2e_fail "the progress is not exposed"
+read_tree status 'Adding long tone\.wav.*\n+File 1 of 1, about' 30 >/dev/null || e2e_fail "the progress is not exposed"
 read_tree status '^1 file on the player' 60 >/dev/null || e2e_fail "the run's summary is not exposed"
 took=$((SECONDS - began))
 touch "$e2e_tmp/stop-listening"

@@ -13,6 +13,15 @@
   atspi_read.py announced STOPFILE    counts the status bar's name-change events (what a
                                       screen reader speaks) until STOPFILE exists; prints
                                       "listening" once it listens, "announced N" at the end
+  atspi_read.py names STOPFILE        listens to every object's name-change events until
+                                      STOPFILE exists; prints "listening", then one line
+                                      "changed|ROLE|NAME" per event and at the end "events N"
+                                      and "unchanged M" (events that repeat the name the
+                                      same object last announced)
+  atspi_read.py items REGEX           the items of the list whose name matches REGEX, one
+                                      "role|name|states" a line
+  atspi_read.py value ROLE REGEX      "name|value|minimum|maximum" of the first object of
+                                      ROLE whose name matches REGEX
 Exit 0 on success, 1 with a reason on standard error.
 """
 import re
@@ -66,11 +75,11 @@ def check():
     if root is None:
         fail("tunewell is not on the accessibility bus")
     nodes = [n for n, _ in walk(root)]
-    sliders = [n for n in nodes if n.getRoleName() in ("scroll bar", "slider") and n.name == "Quality"]
+    sliders = [n for n in nodes if n.getRoleName() in ("scroll bar", "slider") and n.name.startswith("Quality")]
     if not sliders:
         fail("no control named Quality")
-    if not re.search(r"Quality \S+ \S+ about \d+ kbit/s", sliders[0].description):
-        fail("the quality control does not tell the quality and bit rate: %r" % sliders[0].description)
+    if not re.fullmatch(r"Quality -?\d+\.\d, about \d+ kbit/s", sliders[0].name):
+        fail("the quality control's name does not tell the quality and bit rate: %r" % sliders[0].name)
     if "focusable" not in states(sliders[0]):
         fail("the quality control cannot take the focus")
     if not [n for n in nodes if n.getRoleName() == "list" and n.name == "Files on the player"]:
@@ -137,6 +146,64 @@ def count_announced(stop_file):
     print("listening", flush=True)
     loop.run()
     print("announced %d" % len(heard), flush=True)
+
+
+def listen_names(stop_file):
+    """Every name change until stop_file exists; counts those that announce no change."""
+    import os
+    last = {}
+    counts = {"events": 0, "unchanged": 0}
+    loop = GLib.MainLoop()
+
+    def on_change(event):
+        try:
+            source = event.source
+            role = source.getRoleName()
+            name = event.any_data if isinstance(event.any_data, str) else source.name
+        except GLib.Error:
+            return  # the object went away meanwhile
+        key = id(source)
+        counts["events"] += 1
+        if key in last and last[key][1] == name:
+            counts["unchanged"] += 1
+            print("unchanged|%s|%s" % (role, name.replace("\n", "\\n")), flush=True)
+        last[key] = (source, name)  # keeps the object, so its id is not reused
+        print("changed|%s|%s" % (role, name.replace("\n", "\\n")), flush=True)
+
+    pyatspi.Registry.registerEventListener(on_change, "object:property-change:accessible-name")
+
+    def stop_asked():
+        if os.path.exists(stop_file):
+            loop.quit()
+            return False
+        return True
+
+    GLib.timeout_add(100, stop_asked)
+    print("listening", flush=True)
+    loop.run()
+    print("events %d" % counts["events"], flush=True)
+    print("unchanged %d" % counts["unchanged"], flush=True)
+
+
+def list_items(pattern):
+    root = app()
+    if root is None:
+        fail("tunewell is not on the accessibility bus")
+    lists = [n for n, _ in walk(root) if n.getRoleName() == "list" and re.search(pattern, n.name)]
+    if not lists:
+        fail("no list named %r" % pattern)
+    for i in range(lists[0].childCount):
+        item = lists[0].getChildAtIndex(i)
+        print("%s|%s|%s" % (item.getRoleName(), item.name, ",".join(sorted(states(item)))))
+
+
+def value(role, pattern):
+    for n in find(role):
+        if re.search(pattern, n.name):
+            v = n.queryValue()
+            print("%s|%g|%g|%g" % (n.name, v.currentValue, v.minimumValue, v.maximumValue))
+            return
+    fail("no %s matching %r" % (role, pattern))
 
 
 def focused():
@@ -241,3 +308,9 @@ if __name__ == "__main__":
         once_settled(texts)
     elif what == "announced":
         count_announced(sys.argv[2])
+    elif what == "names":
+        listen_names(sys.argv[2])
+    elif what == "items":
+        once_settled(lambda: list_items(sys.argv[2]))
+    elif what == "value":
+        once_settled(lambda: value(sys.argv[2], sys.argv[3]))

@@ -38,7 +38,7 @@ expect_focus() {
 
 # --- Tab order: list, quality, drive links C: to K:, and round to the list again.
 xdotool key Tab
-expect_focus "scroll bar" "Quality" "Tab from the list"
+expect_focus slider "Quality 1.0, about 80 kbit/s" "Tab from the list"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 # The slider (312, 405 in the window) draws no focus itself: a frame round it shows it.
 slider_frame() { import -window root -crop 1x1+$((X + 311))+$((Y + 410)) -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-Fa-f]\{6\}'; }
@@ -67,9 +67,10 @@ xdotool key Tab
 # --- Delete: the first row, selected with End and Home, goes; the other stays.
 xdotool key End Home
 first=$(read_tree wait "list item" '.' 5 selected | cut -d'|' -f2) || e2e_fail "Home selected no row"
+# Each file is one item named by its name, size and class.
 case "$first" in
-  keep) gone="$player/keep.ogg" stays="$player/broken.mp3" ;;
-  broken) gone="$player/broken.mp3" stays="$player/keep.ogg" ;;
+  keep,*) gone="$player/keep.ogg" stays="$player/broken.mp3" ;;
+  broken,*) gone="$player/broken.mp3" stays="$player/keep.ogg" ;;
   *) e2e_fail "the first row reads '$first'" ;;
 esac
 xdotool key Delete
@@ -81,13 +82,13 @@ while [ -e "$gone" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
 # --- F5 lists the player again: a file put there meanwhile shows.
 cp "$here/make_library.py" "$player/late.lrc"
 xdotool key F5
-read_tree wait "list item" '^late$' 10 >/dev/null || e2e_fail "F5 did not list the player again"
+read_tree wait "list item" '^late,' 10 >/dev/null || e2e_fail "F5 did not list the player again"
 
 # --- Enter plays the selection; the broken file says why in a box.
 rm -f "$player/late.lrc" "$player/keep.ogg"
 [ -e "$player/broken.mp3" ] || head -c 20000 /dev/urandom >"$player/broken.mp3"
 xdotool key F5
-read_tree wait "list item" '^broken$' 10 >/dev/null || e2e_fail "the broken file is not listed"
+read_tree wait "list item" '^broken,' 10 >/dev/null || e2e_fail "the broken file is not listed"
 xdotool key End Home Return
 read_tree wait label 'broken\.mp3.*: Damaged or unreadable file\.' 20 >/dev/null \
   || e2e_fail "playing a damaged file gave no box saying why"

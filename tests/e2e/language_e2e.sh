@@ -49,7 +49,8 @@ TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$e2e_tmp/music/long tone.wav" "$e2
 read_tree status '^Ajout de .*long tone\.wav.*\n+Fichier 1 sur 2' 30 >/dev/null \
   || e2e_fail "the progress is not told in French"
 left=$(english_left running) || e2e_fail "English during the run: $left"
-reads running "En attente..." || reads running "Conversion..." \
+# Each queued file is one item: its path, figure and state.
+grep -Eq ', (En attente|Conversion)\.\.\.$' "$e2e_tmp/running.txt" \
   || e2e_fail "the run's rows are not French; the tree reads: $(cat "$e2e_tmp/running.txt")"
 
 # The end: the summary in the status lines and the box listing the file that failed.

@@ -18,6 +18,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLocale>
 #include <QTest>
 
 #include <QApplication>
@@ -607,12 +608,15 @@ TEST_F(MediaRunTest, ThePlayCommandPlaysTheSelectionOneByOneAndOnlyOnce)
     EXPECT_EQ(form.fileList()->rowCount(), 2) << "listed again";
 }
 
+// The kilobytes with the digit grouping of the language shown (English here).
 TEST(ProgressFigure, KilobytesThenTheShareWhereTheDurationIsKnown)
 {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English));
     using D = std::optional<double>;
     const struct { D position, duration; const char* text; } cases[] = {
-        {45.5, 100, "2830K 45%"}, {D(), 100, "2830K"},   {45, D(), "2830K"},
-        {120, 100, "2830K 100%"}, {0, 100, "2830K 0%"},  {10, 0, "2830K"},
+        {45.5, 100, "2,830K 45%"}, {D(), 100, "2,830K"},   {45, D(), "2,830K"},
+        {120, 100, "2,830K 100%"}, {0, 100, "2,830K 0%"},  {10, 0, "2,830K"},
     };
     for (const auto& c : cases) {
         MediaRunProgress p;
@@ -622,6 +626,7 @@ TEST(ProgressFigure, KilobytesThenTheShareWhereTheDurationIsKnown)
         p.duration = c.duration;
         EXPECT_EQ(ProgressFigure(p).toStdString(), c.text);
     }
+    QLocale::setDefault(saved);
 }
 
 }  // namespace

@@ -452,7 +452,7 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
     EXPECT_FALSE(job->progress().running) << "nothing runs after the run";
 
     // "<n>K <p>%" in the row; the status line keeps its text and ends with the same share.
-    const QRegularExpression row(QStringLiteral("^(\\d+)K (\\d+)%$"));
+    const QRegularExpression row(QStringLiteral("^([\\d,]+)K (\\d+)%$"));
     const QString statusStart = UiText[15] + Isolated(QStringLiteral("long.wav")) + QStringLiteral("... ");
     ASSERT_GE(seen.size(), 3u) << "updates at least four times a second";
     int last = -1;

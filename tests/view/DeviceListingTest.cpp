@@ -4,6 +4,7 @@
 #include "player/UiText.h"
 #include "view/FileList.h"
 
+#include <QLocale>
 #include <QDir>
 #include <QFile>
 #include <QListView>
@@ -96,7 +97,11 @@ TEST_F(DeviceListingTest, ClassesSizesAndSkippedEntries)
     ASSERT_EQ(::symlink("sub", QFile::encodeName(root + "/link.mp3").constData()), 0);
     ASSERT_EQ(::symlink("a.mp3", QFile::encodeName(root + "/alias.mp3").constData()), 0);
 
+    // Sizes with the digit grouping of the language shown.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English));
     RefreshDeviceView(form, root);
+    QLocale::setDefault(saved);
     const QMap<QByteArray, Row> rows = rowsByName();
 
     const QList<QByteArray> expectedNames = {"SONG.OGG", "a.mp3", "b.WAV", "c.wma", "d.aac",
@@ -118,7 +123,7 @@ TEST_F(DeviceListingTest, ClassesSizesAndSkippedEntries)
         {".ogg", "", "0 KB", playable, 1},
         {".hidden", "", "0 KB", other, 0},
         {"noext", "noext", "0 KB", other, 0},
-        {"big.ogg", "big", "5242880 KB", playable, 1},
+        {"big.ogg", "big", "5,242,880 KB", playable, 1},
         {"alias.mp3", "alias", "1 KB", convert, 2},  // a link to a file shows the file
     };
     for (const Expect& e : expects) {

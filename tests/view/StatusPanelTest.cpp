@@ -9,6 +9,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QImage>
 #include <QPaintEngine>
@@ -365,5 +367,69 @@ TEST_F(StatusPanelTest, ChartToolTipNamesTheDevice)
     QTextDocument shown;  // a tooltip is read as markup: the volume is in it as plain text
     shown.setHtml(QToolTip::text());
     EXPECT_EQ(shown.toPlainText(), DriveToolTip('E'));
+    QToolTip::hideText();
+}
+
+// The chart's free space in the language shown: grouped digits, and kilobytes below one
+// megabyte, so a nearly full player does not read "0 MB free".
+TEST(FreeSpaceLabel, NumbersInTheLanguageShownAndKilobytesBelowAMegabyte)
+{
+    struct Case {
+        QLocale locale;
+        qint64 freeBytes;
+        const char* label;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English), 300 * 1024, "300 KB free."},
+        {QLocale(QLocale::English), 1048575, "1,023 KB free."},
+        {QLocale(QLocale::English), 0, "0 KB free."},
+        {QLocale(QLocale::English), 1572864, "1 MB free."},
+        {QLocale(QLocale::English), -1, "0 MB free."},  // the query failed
+        {QLocale(QLocale::English), 78909LL * 1048576 + 5, "78,909 MB free."},
+        {QLocale(QLocale::German), 78909LL * 1048576, "78.909 MB free."},
+        {QLocale(QLocale::French), 78909LL * 1048576, "78\u202f909 MB free."},
+        {QLocale(QLocale::French), 1000 * 1024, "1\u202f000 KB free."},
+    };
+    const QLocale saved;
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(FreeSpaceLabel(c.freeBytes, QStringLiteral("free.")), QString::fromUtf8(c.label)) << c.freeBytes;
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST_F(StatusPanelTest, ChartLabelsAPlayerWithLessThanAMegabyteLeftInKilobytes)
+{
+    UiText[4] = QStringLiteral("free.");
+    setSpace(300 * 1024, 4 * GiB);
+    EXPECT_TRUE(record().find(QStringLiteral("300 KB free.")).has_value());
+}
+
+// A status line the panel cuts short shows whole as a tooltip over it; one shown whole
+// has none.
+TEST_F(StatusPanelTest, ACutStatusLineShowsWholeAsATooltip)
+{
+    const QString whole = QStringLiteral("Adding ") + QString(300, QLatin1Char('w')) + QStringLiteral(" <b>end</b>.mp3");
+    form.statusLines().set(whole, QStringLiteral("Short"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    record();  // the paint that cuts it
+    InstallStatusToolTip(&form, form.statusLines(), form.canvas());
+    ASSERT_FALSE(form.canvas().cutLines[0].isEmpty());
+    EXPECT_TRUE(form.canvas().cutLines[1].isEmpty());
+    const QPoint overFirst = form.canvas().cutLines[0].center();
+    QHelpEvent over(QEvent::ToolTip, overFirst, form.mapToGlobal(overFirst));
+    QApplication::sendEvent(&form, &over);
+    EXPECT_TRUE(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText(), whole) << "whole, and as plain text";
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+
+    const QPoint overSecond(260, 55);
+    QHelpEvent notCut(QEvent::ToolTip, overSecond, form.mapToGlobal(overSecond));
+    QApplication::sendEvent(&form, &notCut);
+    EXPECT_FALSE(QToolTip::isVisible());
     QToolTip::hideText();
 }

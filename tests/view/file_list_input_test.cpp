@@ -16,6 +16,10 @@
 #include "transfer/TransferRun.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -221,6 +225,76 @@ TEST_P(FileListInput, MenuKeyOpensTheMenuForTheSelection)
     QApplication::sendEvent(focus, &menuKey);
     chooseInOpenMenu(control<QAction>(*form, "Delete1"));
     EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "b.ogg", "c.wav", "e.mp3"}));
+}
+
+// Shift+F10, the menu key's other form, through the window as a key press.
+TEST_P(FileListInput, ShiftF10OpensTheMenuForTheSelection)
+{
+    click("b.ogg");
+    ASSERT_EQ(QApplication::focusWidget(), view());
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    chooseInOpenMenu(control<QAction>(*form, "Delete1"));
+    EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "c.wav", "d.lrc", "e.mp3"}));
+}
+
+// What a screen reader finds in the list: one item per file, named by its whole row, and
+// one selected item for one selected row.
+TEST_P(FileListInput, EachFileIsOneAccessibleItem)
+{
+    UiText[12] = QStringLiteral("Playable");
+    UiText[13] = QStringLiteral("Convert");
+    relist();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), Files.size());
+    QAccessibleInterface* song = list->child(rowOf("b.ogg"));
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->role(), QAccessible::ListItem);
+    EXPECT_EQ(song->text(QAccessible::Name), "b, 0 KB, Playable");
+    EXPECT_EQ(list->indexOfChild(song), rowOf("b.ogg"));
+    EXPECT_EQ(song->parent(), list);
+
+    click("c.wav");
+    QStringList selectedItems;
+    for (int i = 0; i < list->childCount(); ++i) {
+        if (list->child(i)->state().selected)
+            selectedItems.append(list->child(i)->text(QAccessible::Name));
+    }
+    EXPECT_EQ(selectedItems, QStringList{"c, 0 KB, Convert"});
+    EXPECT_TRUE(list->child(rowOf("c.wav"))->state().focused);
+    const QPoint onScreen = form->mapToGlobal(at("c.wav"));
+    EXPECT_EQ(list->childAt(onScreen.x(), onScreen.y()), list->child(rowOf("c.wav")));
+
+    // A new listing: the items are those of the new rows.
+    QFile::remove(player.filePath("a.mp3"));
+    relist();
+    ASSERT_EQ(list->childCount(), Files.size() - 1);
+    EXPECT_FALSE(list->child(0)->text(QAccessible::Name).startsWith("a, "));
+}
+
+// A caption the view cuts short shows whole as the row's tooltip, as plain text.
+TEST_P(FileListInput, ACutCaptionShowsWholeAsATooltip)
+{
+    const QString name = QString(120, QLatin1Char('n')) + QStringLiteral(" <b>x");
+    WriteFile(player.filePath(name + ".mp3"), "data");
+    relist();
+    const QRect cell = view()->visualRect(form->fileList()->model()->index(rowOf(name + ".mp3"), 0));
+    ASSERT_TRUE(cell.isValid());
+    QHelpEvent over(QEvent::ToolTip, cell.center(), view()->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(view()->viewport(), &over);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText(), name);
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+
+    // One shown whole has none.
+    const QRect whole = view()->visualRect(form->fileList()->model()->index(rowOf("b.ogg"), 0));
+    QHelpEvent overWhole(QEvent::ToolTip, whole.center(), view()->viewport()->mapToGlobal(whole.center()));
+    QApplication::sendEvent(view()->viewport(), &overWhole);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStyles, FileListInput, testing::Values(TFileList::vsList, TFileList::vsReport),
