@@ -1,5 +1,7 @@
 #include "view/FileListViews.h"
 
+#include "core/PlainText.h"
+
 #include "core/AccessibleText.h"
 
 #include <QAccessible>
@@ -207,6 +209,8 @@ bool TRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
 {
     if (!event || event->type() != QEvent::ToolTip || !view || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // A row's own tooltip is already made safe to show (PlainToolTip); a cut cell's text is
+    // a name, escaped here.
     QString tip = index.data(Qt::ToolTipRole).toString();
     if (tip.isEmpty()) {
         // The text as the cell lays it out: is it cut short?
@@ -216,13 +220,13 @@ bool TRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view).width() - 2 * margin;
         if (cell.fontMetrics.horizontalAdvance(cell.text) > room)
-            tip = cell.text;
+            tip = PlainToolTip(cell.text);
     }
     if (tip.isEmpty()) {
         QToolTip::hideText();
         return true;
     }
-    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(tip), view->viewport(), option.rect);
+    QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
     return true;
 }
 
