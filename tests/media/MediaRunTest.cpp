@@ -505,6 +505,7 @@ TEST_F(MediaRunTest, JobsCheckAndStreamBesideEachOther)
 TEST_F(MediaRunTest, ClosingThePlayBoxStopsThePlayback)
 {
     setMessageHandler({});  // the real box
+    form.show();            // a box waits for its window to be on screen
     MediaJob play(source, QString(), QStringLiteral("Play"));
     bool done = false;
     bool ok = false;
@@ -579,6 +580,7 @@ TEST_F(MediaRunTest, ThePlayCommandPlaysTheSelectionOneByOneAndOnlyOnce)
     form.fileList()->setSelected(0, true);
     form.fileList()->setSelected(1, true);
     setMessageHandler({});  // real boxes
+    form.show();            // a box waits for its window to be on screen
     QStringList rendered;
     const auto graphs = std::make_shared<std::vector<std::weak_ptr<scripted::Graph>>>();
     runtime.newGraph = [&rendered, graphs] {
