@@ -12,16 +12,16 @@ constexpr std::int64_t RecentNs = 2'000'000'000;
 
 std::int64_t nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
-class Fd {
+class LeaseProbeFd {
 public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
+    explicit LeaseProbeFd(int fd) : m_fd(fd) {}
+    ~LeaseProbeFd()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
+    LeaseProbeFd(const LeaseProbeFd&) = delete;
+    LeaseProbeFd& operator=(const LeaseProbeFd&) = delete;
     int get() const { return m_fd; }
 
 private:
@@ -42,7 +42,7 @@ bool StillBeingWritten(const QByteArray& nativePath)
     struct stat st {};
     if (nativePath.isEmpty() || ::stat(nativePath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const Fd fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const LeaseProbeFd fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         return errno == EWOULDBLOCK;  // another program holds a write lease on it
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
