@@ -55,14 +55,6 @@ QString KnownSourceRecord(const QByteArray& nativePath, qint64 size, qint64 modi
     return it != known().constEnd() && it->stamp == Stamp{size, modifiedNs} ? it->record : QString();
 }
 
-QString KnownSourceRecord(const QByteArray& nativePath)
-{
-    struct stat st {};
-    if (::stat(nativePath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    return KnownSourceRecord(nativePath, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
-}
-
 QString SourceRecord(const QByteArray& nativePath)
 {
     const Fd fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

@@ -16,7 +16,5 @@ QString SourceRecord(const QByteArray& nativePath);
 // the modification time 'modifiedNs' (nanoseconds since the epoch); null when none was.
 // Reads nothing.
 QString KnownSourceRecord(const QByteArray& nativePath, qint64 size, qint64 modifiedNs);
-// The same for the file as it is now (its status read; nothing of it).
-QString KnownSourceRecord(const QByteArray& nativePath);
 
 }  // namespace media
