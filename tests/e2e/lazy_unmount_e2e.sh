@@ -48,15 +48,24 @@ run_case() {  # $1: volume or pinned
   TUNEWELL_JOBS=2 tw_start
   wait_window '^Lazy test player$' 30 >/dev/null || e2e_fail "$mode: the player was not found at start"
   timeout 20 "$TUNEWELL" "$music/long.wav" "$lyrics" >/dev/null 2>&1 || e2e_fail "$mode: handing the files over failed"
-  wait_log "$tw_log" '^(\[[0-9]+\] )?  WaitForCompletion: 0, File Size is: [1-9]' 60 \
-    || e2e_fail "$mode: the transcode did not start writing"
+  # Thousands of small copies take well under a second on a fast machine, so the program runs
+  # in short steps, frozen between them, until the transcode is writing and some of the copies
+  # have landed: the unmount then always falls in the middle of the run.
   deadline=$((SECONDS + 120))
-  while landed=$(find "$mnt" -maxdepth 1 -name 'Song *.lrc' | wc -l); [ "$landed" -lt 300 ]; do
-    [ $SECONDS -lt $deadline ] || e2e_fail "$mode: the copies did not get going ($landed landed)"
-    sleep 0.05
+  kill -STOP "$tw_pid" || e2e_fail "$mode: tunewell is gone before the unmount"
+  while :; do
+    landed=$(find "$mnt" -maxdepth 1 -name 'Song *.lrc' | wc -l)
+    [ "$landed" -lt "$count" ] || { kill -CONT "$tw_pid"; e2e_fail "$mode: every copy had landed before the unmount"; }
+    grep -Eq '^(\[[0-9]+\] )?Rename to new file name .*/long\.ogg' "$tw_log" \
+      && { kill -CONT "$tw_pid"; e2e_fail "$mode: the transcode ended before the unmount"; }
+    [ "$landed" -gt 0 ] && grep -Eq '^(\[[0-9]+\] )?  WaitForCompletion: [0-9]+, File Size is: [1-9]' "$tw_log" && break
+    [ $SECONDS -lt $deadline ] || { kill -CONT "$tw_pid"; e2e_fail "$mode: the transcode and the copies did not get going ($landed landed)"; }
+    kill -CONT "$tw_pid"
+    sleep 0.01
+    kill -STOP "$tw_pid"
   done
-  grep -Eq '^(\[[0-9]+\] )?Rename to new file name .*/long\.ogg' "$tw_log" && e2e_fail "$mode: the transcode ended before the unmount"
-  umount -l "$mnt" || e2e_fail "$mode: the lazy unmount failed"
+  umount -l "$mnt" || { kill -CONT "$tw_pid"; e2e_fail "$mode: the lazy unmount failed"; }
+  kill -CONT "$tw_pid"
   wait_log "$tw_log" '(files? on the player|Nothing was transferred)' 120 || e2e_fail "$mode: the run did not end"
   wait_log "$tw_log" '^Current disk is no longer present\.$' 10 || e2e_fail "$mode: the player was not taken as lost"
   sleep 1
