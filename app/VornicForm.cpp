@@ -1,4 +1,5 @@
 #include "app/VornicForm.h"
+#include "app/RunPresenter.h"
 #include "platform/NativePath.h"
 
 #include "app/DriveLink.h"
@@ -149,12 +150,14 @@ TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* pa
     connect(&m_statusLines, &StatusLines::changed, this, qOverload<>(&QWidget::update));
     connect(&m_session, &PlayerSession::changed, this, qOverload<>(&QWidget::update));
 
-    m_run = new TransferRun(*this, this);
+    m_run = new TransferRun(m_session, this);
     m_watcher = new PlayerWatcher(*this, *m_run, *m_translations, this);
     m_commands = std::make_unique<FileCommands>(*this, *m_run, [this](const QString& line) {
         memo1->appendPlainText(line);
     });
     createControls();
+    m_runPresenter = new RunPresenter(*m_run, *FileList, m_statusLines,
+                                      [this](const QString& root) { RefreshDeviceView(*this, root); }, this);
     // The services below the window report to it.
     setDebugConsole(DebugConsole);
     setMessageParent(this);

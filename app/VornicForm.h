@@ -33,6 +33,7 @@ class TFileList;
 class TStatusText;
 class TSystray;
 class TransferRun;
+class RunPresenter;
 
 class TVornicForm : public QWidget, public PlayerView {
     Q_OBJECT
@@ -173,6 +174,7 @@ private:
     StatusLines m_statusLines;
     CanvasSettings m_canvas;
     TransferRun* m_run = nullptr;  // a child: goes with the window
+    RunPresenter* m_runPresenter = nullptr;  // a child: tells what the run reports
     std::unique_ptr<FileCommands> m_commands;
     PlayerWatcher* m_watcher = nullptr;  // a child
     void connectWatcher();

@@ -5,7 +5,6 @@
 #include "transfer/TransferEntry.h"
 #include "transfer/EntryLanding.h"
 
-#include "view/PlayerView.h"
 #include "core/DebugLog.h"
 #include "media/DecodableTypes.h"
 #include "media/DurationProbe.h"
@@ -18,6 +17,7 @@
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
+#include "player/PlayerSession.h"
 #include "transfer/NumberedName.h"
 #include "transfer/PlayerFileName.h"
 #include "transfer/TransferJobs.h"
@@ -171,7 +171,7 @@ bool TransferRun::decide(int index)
     struct stat status {};
     const bool found = ::stat(NativePath(source).constData(), &status) == 0;
     if (found && IsSpecialMode(status.st_mode)) {
-        e.planLetter = m_view.session().letter();
+        e.planLetter = m_session.letter();
         e.plan = Plan::Refused;
         return true;
     }
@@ -195,7 +195,7 @@ bool TransferRun::decide(int index)
         if (p != Plan::Write && p != Plan::Replace && p != Plan::Skip)
             partner = -1;
     }
-    const char letter = m_view.session().letter();
+    const char letter = m_session.letter();
     const QString root = DriveRoot(letter);
     e.planLetter = letter;
     if (letter == 'Z' || root.isEmpty()) {

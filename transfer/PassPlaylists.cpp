@@ -5,7 +5,6 @@
 #include "transfer/TransferEntry.h"
 
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
 #include "core/SerialWorker.h"
 #include "platform/NativePath.h"
 #include "player/FileHelpers.h"
@@ -13,7 +12,6 @@
 #include "transfer/FolderIntake.h"
 #include "transfer/PlayerPlaylist.h"
 #include "transfer/TransferJobs.h"
-#include "view/PlayerView.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -31,7 +29,7 @@ void TransferRun::takePlaylists(const FolderIntake& intake, bool wait)
             if (QueueBusy() || !intake.files.isEmpty() || !m_queue.isEmpty())
                 m_notices.append(notice);
             else
-                ShowMessage(notice);
+                emit this->notice(notice);
         }
         if (!playlist.songs.isEmpty())
             (wait ? m_playlistsWaiting : m_playlists).push_back({playlist.path, playlist.songs});
@@ -82,7 +80,7 @@ bool TransferRun::playlistsPending()
         DebugLog(QStringLiteral("Stopped: %1 playlist(s) not written").arg(playlists.size()));
         return false;
     }
-    QString root = m_view.session().root();
+    QString root = m_session.root();
     if (root.isEmpty()) {
         DebugLog(QStringLiteral("No player: %1 playlist(s) not written").arg(playlists.size()));
         return false;

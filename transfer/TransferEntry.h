@@ -28,6 +28,7 @@ struct TransferRun::Entry : Landing {
     bool awaitingFlush = false;             // copied; waits for its group's flush and name
     bool inCopyLine = false;                // handed to the copy worker, not yet ended
     bool startTold = false;                 // its start is logged and shown
+    std::uint64_t bytesShown = 0;           // a transcode's output as its last progress told it
     std::optional<bool> asItIs;             // copied as it is (known once asked)
     bool writerFree = false;                // nothing else wrote its source when last checked
     QElapsedTimer writerChecked;            // when that was

@@ -3,7 +3,6 @@
 
 #include "core/CountedText.h"
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
 #include "media/DecodableTypes.h"
 #include "media/DurationProbe.h"
 #include "media/MediaJob.h"
@@ -13,6 +12,7 @@
 #include "platform/NativePath.h"
 #include "platform/WriterCheck.h"
 #include "player/FileHelpers.h"
+#include "player/PlayerSession.h"
 #include "player/UiText.h"
 #include "transfer/CopyJob.h"
 #include "transfer/FolderIntake.h"
@@ -21,10 +21,6 @@
 #include "transfer/PlayerSongs.h"
 #include "transfer/PlaylistReader.h"
 #include "transfer/TransferJobs.h"
-#include "view/DeviceListing.h"
-#include "view/FileList.h"
-#include "view/PlayerView.h"
-#include "view/QueueRows.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -97,16 +93,10 @@ int TransferJobLimit()
     return std::clamp(cores, 1, 8);
 }
 
-TransferRun::TransferRun(PlayerView& view, QObject* parent)
-    : QObject(parent), m_view(view), m_jobs(std::make_unique<MediaJobFactory>()),
+TransferRun::TransferRun(PlayerSession& session, QObject* parent)
+    : QObject(parent), m_session(session), m_jobs(std::make_unique<MediaJobFactory>()),
       m_timeLeft([this](const QString& path) { return queuedDuration(path); })
 {
-    m_rows = new QueueRows(m_view, this);
-    connect(this, &TransferRun::passStarted, m_rows, &QueueRows::begin);
-    connect(this, &TransferRun::entryQueued, m_rows, &QueueRows::queued);
-    connect(this, &TransferRun::entryProgress, m_rows, &QueueRows::progress);
-    connect(this, &TransferRun::entryEnded, m_rows, &QueueRows::ended);
-    connect(this, &TransferRun::entryWaiting, m_rows, &QueueRows::waiting);
     m_tick.setInterval(250);
     connect(&m_tick, &QTimer::timeout, this, [this] { tick(); });
     m_writerRecheck.setSingleShot(true);
@@ -178,7 +168,7 @@ void TransferRun::startWaitingEntries()
     if (QueueBusy() || m_holds > 0 || m_queue.isEmpty())
         return;
     // Files that waited for a player that has gone meanwhile (a safe removal) are not taken.
-    if (m_view.session().letter() == PlayerSession::None) {
+    if (m_session.letter() == PlayerSession::None) {
         TellNotTaken(std::exchange(m_queue, {}));
         m_playlists.clear();  // their songs were not taken either
         return;
@@ -227,29 +217,34 @@ void TransferRun::SetStatusNote(const QString& note)
 {
     if (m_statusNote == note)
         return;
-    if (m_statusNote.isEmpty())
-        m_progressLine = m_view.statusLines().first();
-    else if (note.isEmpty() && QueueBusy())
-        m_view.statusLines().setFirst(m_progressLine);
     m_statusNote = note;
-    showStatusNote();
+    if (QueueBusy())
+        tellStatus();
 }
 
-// With a note set, it takes the top status line and the pass's own progress goes below.
-void TransferRun::showStatusNote()
+// The pass's own lines, or with a note set, the note on top and the pass's top line below.
+void TransferRun::tellStatus()
 {
-    if (m_statusNote.isEmpty() || !QueueBusy())
+    if (m_statusNote.isEmpty())
+        emit statusLines(m_lines[0], m_lines[1]);
+    else
+        emit statusLines(m_statusNote, m_lines[0]);
+}
+
+void TransferRun::setLines(const QString& first, const QString& second)
+{
+    if (m_lines[0] == first && m_lines[1] == second && !m_lines[0].isNull())
         return;
-    if (m_view.statusLines().first() != m_statusNote)
-        m_progressLine = m_view.statusLines().first();
-    m_view.statusLines().set(m_statusNote, m_progressLine);
+    m_lines[0] = first;
+    m_lines[1] = second;
+    tellStatus();
 }
 
 void TransferRun::Enqueue(const QStringList& paths) { append(paths); }
 
 void TransferRun::WMDropFiles(const QStringList& paths)
 {
-    if (m_view.session().letter() == PlayerSession::None) {
+    if (m_session.letter() == PlayerSession::None) {
         TellNotTaken(paths);
         return;
     }
@@ -349,7 +344,7 @@ void TransferRun::take(const FolderIntake& intake)
         if (QueueBusy())
             m_notices.append(text);
         else
-            ShowMessage(text);
+            emit notice(text);
     }
     if (intake.files.isEmpty()) {
         forgetUnclaimedCounts();
@@ -373,7 +368,7 @@ void TransferRun::ShowQueueProgress()
     for (const int i : m_running)
         if (const Entry& e = m_entries[std::size_t(i)]; !e.awaitingFlush && e.startTold)
             emit entryProgress(i, figureOf(e));
-    m_rows->flush();
+    emit progressShown();
 }
 
 // What the row of a running entry shows in its first column: a copy how much is copied,
@@ -423,8 +418,8 @@ void TransferRun::refreshProgress()
     for (const int i : m_running)
         if (const Entry& e = m_entries[std::size_t(i)]; e.job)
             m_timeLeft.progress(i, e.job->lastProgress());  // no second query of the stream
-    m_view.statusLines().setSecond(RunStatusText(m_timeLeft, m_queue, m_index, m_next, UiText[16]));
-    showStatusNote();
+    if (m_shown >= 0)  // the lines tell of the pass once an entry has started
+        setLines(m_lines[0], RunStatusText(m_timeLeft, m_queue, m_shown, m_next, UiText[16]));
     ShowQueueProgress();
 }
 
@@ -458,12 +453,22 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started, 
         for (const auto& songs : m_players)
             if (e.target.left(e.target.lastIndexOf(QLatin1Char('/')) + 1) == songs->root())
                 songs->update(e.target);
+    // The size column of a row that reached the player shows what was written there.
+    QString size;
+    if (started && !e.skipped && failure == TransferFailure::None) {
+        if (e.job)
+            size = kibText(e.bytesShown);
+        else if (e.copy)
+            size = kibText(e.copy->bytesCopied());
+    }
     if (e.job)
         m_endedJobs.push_back(std::move(e.job));
     if (e.copy)
         m_endedCopies.push_back(std::move(e.copy));
     m_timeLeft.endEntry(index);
     const QString source = m_queue.value(index);
+    if (index == m_shown)
+        showAnotherRunning();
     {
         const DebugLogPrefix prefix(logPrefix(index));
         if (e.skipped)
@@ -478,7 +483,7 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started, 
                     : e.stopped() ? QueueRows::Outcome::Stopped
                     : e.failed()  ? QueueRows::Outcome::Failed
                                   : QueueRows::Outcome::Written,
-                    e.reason());
+                    size, e.reason());
     leaveCopyLine(index);
     if (showProgress)
         ShowQueueProgress();
@@ -595,8 +600,12 @@ void TransferRun::startEntry(int index)
     // files a file no decoder takes is told in its row and in the summary instead.
     e.job->setDecoderBox(m_queue.size() == 1);
     e.job->setPlan(e.song ? e.song->record : QString(), [this, index] { planAgain(index); });
-    e.job->setProgressListener([this, job = e.job.get()] {
-        m_view.statusLines().setFirst(job->statusLine());
+    // The top line follows the entry the second line counts, so both tell the same moment
+    // while several transcodes run.
+    e.job->setProgressListener([this, index, job = e.job.get()] {
+        entryAt(index).bytesShown = job->lastProgress().bytes;
+        if (index == m_shown)
+            setLines(job->statusLine(), m_lines[1]);
         refreshProgress();
     });
     e.job->start([this, index](bool ok, TransferFailure failure) {
@@ -633,17 +642,31 @@ void TransferRun::showStarted(int index)
     Entry& e = entryAt(index);
     e.startTold = true;
     m_index = index;
+    m_shown = index;
     const QString& source = m_queue.at(index);
-    // The window paints what changed from the event loop; nothing here waits for it.
-    m_view.statusLines().set(UiText[15] + IsolatedPath(FileNamePart(source)),
-                             RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]));
-    showStatusNote();
+    setLines(UiText[15] + IsolatedPath(FileNamePart(source)), RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]));
     {
         const DebugLogPrefix prefix(logPrefix(index));
         DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(e.target));
     }
     if (e.copy)
         ShowQueueProgress();
+}
+
+// The entry the status lines tell of has ended while others still run: they tell of the
+// latest of those started, its progress as far as it has any.
+void TransferRun::showAnotherRunning()
+{
+    for (auto it = m_running.rbegin(); it != m_running.rend(); ++it) {
+        const Entry& e = m_entries[std::size_t(*it)];
+        if (*it == m_shown || !e.startTold || e.awaitingFlush || !(e.job || e.copy))
+            continue;
+        m_shown = *it;
+        const QString line = e.job ? e.job->statusLine() : QString();
+        setLines(line.isEmpty() ? UiText[15] + IsolatedPath(FileNamePart(m_queue.at(*it))) : line,
+                 RunStatusText(m_timeLeft, m_queue, *it, m_next, UiText[16]));
+        return;
+    }
 }
 
 // Whether another copy may be handed to the worker: the copies waiting there are few and
@@ -735,7 +758,7 @@ void TransferRun::writersChecked(unsigned pass, const std::vector<int>& entries,
             e.waitingForWriter.start();
             DebugLog(QStringLiteral("Waiting, still being written: ") + DisplayPath(m_queue.at(index)));
             emit entryWaiting(index);
-            m_rows->flush();
+            emit progressShown();
         }
         m_writerRecheck.start();
     }
@@ -809,7 +832,7 @@ std::shared_ptr<const PlayerRoot> TransferRun::rootFor(char letter)
     const auto held = m_roots.find(letter);
     if (held != m_roots.end())
         return held->second;
-    auto root = m_view.session().openRoot(letter);
+    auto root = m_session.openRoot(letter);
     if (!root)
         DebugLog(QStringLiteral("The player's folder cannot be opened, or another volume is mounted there now: ")
                  + DisplayPath(DriveRoot(letter)));
@@ -854,7 +877,7 @@ bool TransferRun::launch(int index, Turn turn)
     if (writer == Writer::GiveUp) {
         takeTurn(turn);
         Entry& e = markRunning(index);
-        e.letter = m_view.session().letter();
+        e.letter = m_session.letter();
         m_index = index;
         finishEntry(index, TransferFailure::StillBeingWritten, true);
         return true;
@@ -963,6 +986,8 @@ void TransferRun::ProcessTransferQueue()
     m_jobLimit = TransferJobLimit();
     m_next = 0;
     m_index = 0;
+    m_shown = -1;
+    m_lines[0] = m_lines[1] = QString();
     m_timeLeft.startRun();
     emit passStarted();
     for (int i = 0; i < m_queue.size(); ++i)
@@ -1006,8 +1031,8 @@ void TransferRun::endPass()
     m_playlists = std::exchange(m_playlistsWaiting, {});
     m_state = State::Idle;
     m_stopRequested = false;
-    // Lists the player again; this also puts back the idle status lines and repaints.
-    RefreshDeviceView(m_view, m_view.session().root());
+    // The player is listed again, which also puts back the idle status lines.
+    emit playerChanged(m_session.root());
     DebugLog(logSummary);
     outcome.notices = std::exchange(m_notices, {});
     outcome.notMusic = std::exchange(m_skipped, 0);
@@ -1036,13 +1061,4 @@ QStringList TransferOutcome::failureLines() const
                                  QT_TRANSLATE_N_NOOP("TransferRun", "%n file(s) in the folders were not music and were skipped."),
                                  notMusic));
     return lines;
-}
-
-void ShowTransferOutcome(const TransferOutcome& outcome)
-{
-    for (const QString& notice : outcome.notices)
-        ShowMessage(notice);
-    // The rows are gone now, so what did not reach the player is told once, in full.
-    if (!outcome.failures.isEmpty())
-        ShowMessageList(outcome.failureHeading(), outcome.failureLines());
 }

@@ -2,8 +2,9 @@
 // A transfer run: the files dropped on the window go to the player one entry each, copied
 // as they are (".ogg", ".lrc") or transcoded to Ogg Vorbis. The run keeps its queue, starts
 // entries in queue order as far as its limits allow (several transcodes at once, one copy
-// at a time), shows a row per entry in the view's list while it lasts, and reports what
-// did not arrive in one box at the end. Files dropped meanwhile join the run.
+// at a time), and tells through its signals how each entry goes, what the status lines
+// should say, and what the pass did once it has ended. Files dropped meanwhile join the
+// run. It draws, lists and shows nothing itself: the window's presenter does.
 //
 // The window owns one run. Everything here happens on the window's thread, and nothing here
 // waits: a run is Idle or Running (a pass under way). Adding files enqueues them and
@@ -41,7 +42,7 @@ struct FolderIntake;
 class PlayerRoot;
 class PlayerSongs;
 struct LandingSource;
-class PlayerView;
+class PlayerSession;
 class TransferJobFactory;
 namespace media {
 class MediaJob;
@@ -76,15 +77,11 @@ struct TransferOutcome {
 };
 Q_DECLARE_METATYPE(TransferOutcome)
 
-// Shows what a pass did, without waiting for anyone: each notice in a box, and the files
-// that did not arrive in one list box.
-void ShowTransferOutcome(const TransferOutcome& outcome);
-
 class TransferRun : public QObject {
     Q_OBJECT
 public:
     // Jobs come from a MediaJobFactory over GStreamer until another factory is set.
-    explicit TransferRun(PlayerView& view, QObject* parent = nullptr);
+    explicit TransferRun(PlayerSession& session, QObject* parent = nullptr);
     ~TransferRun() override;
 
     void setJobFactory(std::unique_ptr<TransferJobFactory> jobs);
@@ -102,7 +99,7 @@ public:
     // Puts paths at the end of the queue as they are, without starting anything.
     void Enqueue(const QStringList& paths);
     // Starts a pass over the queue and returns; the pass works through it until nothing is
-    // left, then lists the player again and emits finished(). Nothing while a pass is
+    // left, then emits playerChanged() and finished(). Nothing while a pass is
     // already going.
     void ProcessTransferQueue();
     // Ends the pass: entries under way end as a user abort and leave nothing on the player;
@@ -139,15 +136,27 @@ public:
     };
 
 signals:
-    // A pass has ended, the player is listed again and the run is idle: what the pass did,
-    // also when all went well. The window shows it (ShowTransferOutcome).
+    // A pass has ended and the run is idle: what the pass did, also when all went well.
+    // The window tells it (ShowTransferOutcome).
     void finished(const TransferOutcome& outcome);
+    // The pass has ended and may have changed what the player at 'root' holds: it is to
+    // be listed again (which puts back the idle status lines). Just before finished().
+    void playerChanged(const QString& root);
+    // What the two status lines should say now, while a pass runs.
+    void statusLines(const QString& first, const QString& second);
+    // Something to tell the user that holds up nothing: a dropped folder without music, a
+    // playlist's notice, when no pass keeps it for its end (TransferOutcome::notices).
+    void notice(const QString& text);
+    // The rows of the entries under way have been told how far they are: the list may be
+    // drawn now.
+    void progressShown();
     // The rows of a pass, drawn by QueueRows: a pass begins (no rows yet), an entry joins
     // its queue, an entry under way shows how far it is, an entry has ended.
     void passStarted();
     void entryQueued(int index, const QString& source);
     void entryProgress(int index, const QString& figure);
-    void entryEnded(int index, QueueRows::Outcome outcome, const QString& reason);
+    // 'size': what was written to the player, for an entry that reached it.
+    void entryEnded(int index, QueueRows::Outcome outcome, const QString& size, const QString& reason);
     // Entry 'index' waits, since another program still writes its source.
     void entryWaiting(int index);
     // Files dropped or handed over were not taken, as no player is attached; 'text' says so.
@@ -178,6 +187,7 @@ private:
     void leaveCopyLine(int index);
     bool copyLineHasRoom() const;
     void showStarted(int index);
+    void showAnotherRunning();
     bool entryCopiedAsItIs(int index);
     void flushCopiedFolders();
     void flushEnded(const std::vector<TransferFailure>& outcome);
@@ -211,7 +221,8 @@ private:
     void take(const FolderIntake& found);
     void scanEnded();
     void forgetUnclaimedCounts();
-    void showStatusNote();
+    void setLines(const QString& first, const QString& second);
+    void tellStatus();
     // The root of 'letter' held open for this pass (see PlayerSession::openRoot); null when
     // the player there is not the one attached.
     std::shared_ptr<const PlayerRoot> rootFor(char letter);
@@ -222,7 +233,7 @@ private:
     QList<PlaylistSong> playlistOnPlayer(const PassPlaylist& playlist, const QString& root,
                                          const QHash<QString, int>& firstEntry) const;
 
-    PlayerView& m_view;
+    PlayerSession& m_session;
     std::unique_ptr<TransferJobFactory> m_jobs;
 
     QStringList m_queue;
@@ -236,12 +247,12 @@ private:
     State m_state = State::Idle;
     bool m_stepScheduled = false;
     int m_index = 0;
+    int m_shown = -1;  // the entry the status lines tell of, once one has started
 
     QString m_statusNote;
-    QString m_progressLine;  // the pass's own top line while a note takes its place
+    QString m_lines[2];  // the pass's own status lines (a note goes above the first)
     std::vector<int> m_unflushed;  // copies that wait for their folder's flush
     QElapsedTimer m_unflushedSince;
-    QueueRows* m_rows = nullptr;  // a child: draws the rows from this run's signals
     QHash<QString, int> m_songsByStem;  // the queue's songs by folder and stem (lyricsPartner)
     qsizetype m_songsIndexed = 0;
     QHash<QString, QHash<QString, QStringList>> m_songsInFolder;  // songsBeside's listings: folder -> stem -> songs

@@ -1,7 +1,6 @@
 #include "view/QueueRows.h"
 
 #include "view/FileList.h"
-#include "view/PlayerView.h"
 
 #include <QCoreApplication>
 
@@ -9,9 +8,7 @@ namespace {
 QString rowText(const char* source) { return QCoreApplication::translate("QueueRows", source); }
 }  // namespace
 
-QueueRows::QueueRows(PlayerView& view, QObject* parent) : QObject(parent), m_view(view) {}
-
-TFileList& QueueRows::list() { return *m_view.fileList(); }
+QueueRows::QueueRows(TFileList& list, QObject* parent) : QObject(parent), m_list(list) {}
 
 void QueueRows::begin()
 {
@@ -58,13 +55,14 @@ void QueueRows::waiting(int index)
     show(index, QStringLiteral("?"), rowText(QT_TRANSLATE_NOOP("QueueRows", "Waiting: the file is still being written")));
 }
 
-void QueueRows::ended(int index, Outcome outcome, const QString& reason)
+void QueueRows::ended(int index, Outcome outcome, const QString& size, const QString& reason)
 {
+    // The first column holds a size or nothing; how the entry ended is told in the second.
     switch (outcome) {
-    case Outcome::Written: return show(index, rowText(QT_TRANSLATE_NOOP("QueueRows", "OK")), rowText(QT_TRANSLATE_NOOP("QueueRows", "OK")));
-    case Outcome::Skipped: return show(index, rowText(QT_TRANSLATE_NOOP("QueueRows", "Skipped")), reason);
-    case Outcome::Stopped: return show(index, rowText(QT_TRANSLATE_NOOP("QueueRows", "Stopped")), rowText(QT_TRANSLATE_NOOP("QueueRows", "Stopped")));
-    case Outcome::Failed: return show(index, rowText(QT_TRANSLATE_NOOP("QueueRows", "Failed")), reason);
+    case Outcome::Written: return show(index, size, rowText(QT_TRANSLATE_NOOP("QueueRows", "OK")));
+    case Outcome::Skipped: return show(index, QString(), reason);
+    case Outcome::Stopped: return show(index, QString(), rowText(QT_TRANSLATE_NOOP("QueueRows", "Stopped")));
+    case Outcome::Failed: return show(index, QString(), reason);
     }
 }
 

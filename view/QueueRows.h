@@ -9,7 +9,6 @@
 
 #include <vector>
 
-class PlayerView;
 class TFileList;
 
 class QueueRows : public QObject {
@@ -19,8 +18,8 @@ public:
     enum class Outcome { Written, Skipped, Stopped, Failed };
     Q_ENUM(Outcome)
 
-    // Draws into the view's file list, read when drawing (the window makes it after the run).
-    explicit QueueRows(PlayerView& view, QObject* parent = nullptr);
+    // Draws into 'list', which it does not own.
+    explicit QueueRows(TFileList& list, QObject* parent = nullptr);
 
     // A pass begins: the list is emptied and its first column headed "Queue".
     void begin();
@@ -30,8 +29,9 @@ public:
     void progress(int index, const QString& figure);
     // Entry 'index' waits for another program to finish writing its source.
     void waiting(int index);
-    // Entry 'index' has ended; 'reason' is shown for a skip or a failure.
-    void ended(int index, Outcome outcome, const QString& reason);
+    // Entry 'index' has ended; 'size' is what it wrote (for one that reached the player),
+    // 'reason' is shown for a skip or a failure.
+    void ended(int index, Outcome outcome, const QString& size, const QString& reason);
     // Repaints the list once what changed is written.
     void flush();
 
@@ -43,8 +43,8 @@ private:
     void show(int index, const QString& first, const QString& second);
     void redrawIfEmptied();
 
-    TFileList& list();
+    TFileList& list() { return m_list; }
 
-    PlayerView& m_view;
+    TFileList& m_list;
     std::vector<Row> m_rows;  // what each row shows
 };

@@ -203,7 +203,7 @@ TEST_F(TransferTest, DroppedFilesAreTranscodedOrCopiedInOrderWithProgressRows)
     ASSERT_EQ(rowsSeen.size(), 2u);
     EXPECT_EQ(rowsSeen[0], QList<QStringList>({{a, "12K", "Transcoding..."}, {song, "?", "Queued..."},
                                                {c, "?", "Queued..."}}));
-    EXPECT_EQ(rowsSeen[1], QList<QStringList>({{a, "OK", "OK"}, {song, "OK", "OK"}, {c, "12K", "Transcoding..."}}));
+    EXPECT_EQ(rowsSeen[1], QList<QStringList>({{a, "12K", "OK"}, {song, "0K", "OK"}, {c, "12K", "Transcoding..."}}));
 
     // Each entry is logged with the name it gets on the player.
     EXPECT_EQ(log.lines().filter(" -> "), QStringList({a + " -> " + root + "a.ogg", song + " -> " + root + "song.ogg",
@@ -479,8 +479,8 @@ TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEn
     drop({bad, pipe, missing, good, lost, after});
 
     const QList<QStringList> expected = {
-        {bad, "Failed", "Could not be converted"}, {pipe, "Failed", "Not a regular file"},
-        {missing, "Failed", "Could not be read"},  {good, "OK", "OK"},
+        {bad, "", "Could not be converted"}, {pipe, "", "Not a regular file"},
+        {missing, "", "Could not be read"},  {good, "0K", "OK"},
         {lost, "1K", "Transcoding..."},            {after, "?", "Queued..."},
     };
     EXPECT_EQ(rowsAtLoss, expected);
@@ -528,10 +528,10 @@ TEST_F(TransferTest, LyricsFollowTheirSongsOutcome)
     drop({bad, badWords, goodWords, good, stoppedWords, stopped});
 
     const QList<QStringList> expected = {
-        {bad, "Failed", "Could not be converted"},
-        {badWords, "Failed", "Not copied: its song did not reach the player"},
-        {goodWords, "OK", "OK"},
-        {good, "OK", "OK"},
+        {bad, "", "Could not be converted"},
+        {badWords, "", "Not copied: its song did not reach the player"},
+        {goodWords, "0K", "OK"},
+        {good, "1K", "OK"},
         {stoppedWords, "?", "Queued..."},
         {stopped, "1K", "Transcoding..."},
     };
