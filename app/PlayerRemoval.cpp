@@ -1,6 +1,7 @@
 #include "app/PlayerRemoval.h"
 
 #include "app/RemovalTexts.h"
+#include "app/VornicForm.h"
 #include "core/DebugLog.h"
 #include "platform/DriveTable.h"
 
@@ -10,7 +11,7 @@ namespace {
 QString text(const char* literal) { return RemovalText(literal); }
 }  // namespace
 
-PlayerRemoval::PlayerRemoval(PlayerView& view, TransferRun& run, QObject* parent)
+PlayerRemoval::PlayerRemoval(TVornicForm& view, TransferRun& run, QObject* parent)
     : QObject(parent)
     , m_view(view)
     , m_run(run)

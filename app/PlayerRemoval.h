@@ -9,7 +9,6 @@
 #include "app/HandOverFrame.h"
 #include "platform/SafeRemoval.h"
 #include "transfer/TransferRun.h"
-#include "view/PlayerView.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -19,13 +18,15 @@
 #include <optional>
 #include <vector>
 
+class TVornicForm;
+
 class PlayerRemoval : public QObject {
     Q_OBJECT
 public:
     // How a removal ended: the result and one line that tells it.
     using Done = std::function<void(handover::EjectResult result, const QString& text)>;
 
-    PlayerRemoval(PlayerView& view, TransferRun& run, QObject* parent = nullptr);
+    PlayerRemoval(TVornicForm& view, TransferRun& run, QObject* parent = nullptr);
 
     // Removes the attached player; 'done' (if given) is called once it has ended.
     void Request(Done done = {});
@@ -42,7 +43,7 @@ private:
     void finish(handover::EjectResult result, const QString& line1, const QString& line2);
     void showStatus(const QString& line1, const QString& line2);
 
-    PlayerView& m_view;
+    TVornicForm& m_view;
     TransferRun& m_run;
     SafeRemoval* m_removal = nullptr;
     char m_letter = 0;  // the letter being removed; 0 when none is

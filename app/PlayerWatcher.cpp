@@ -3,6 +3,7 @@
 #include "app/PlayerRemoval.h"
 #include "app/RemovalTexts.h"
 #include "app/Translations.h"
+#include "app/VornicForm.h"
 #include "core/DebugLog.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
@@ -11,8 +12,6 @@
 #include "player/LanguageFile.h"
 #include "player/UiText.h"
 #include "transfer/TransferRun.h"
-#include "view/DeviceListing.h"
-#include "view/PlayerView.h"
 
 #include <QTimer>
 
@@ -30,7 +29,7 @@ void removePlayerLeftovers(char letter)
 }
 }  // namespace
 
-PlayerWatcher::PlayerWatcher(PlayerView& view, TransferRun& run, Translations& translations, QObject* parent)
+PlayerWatcher::PlayerWatcher(TVornicForm& view, TransferRun& run, Translations& translations, QObject* parent)
     : QObject(parent)
     , m_view(view)
     , m_translations(translations)

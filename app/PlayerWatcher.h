@@ -9,7 +9,7 @@
 #include <QString>
 
 class PlayerRemoval;
-class PlayerView;
+class TVornicForm;
 class QTimer;
 class TransferRun;
 class Translations;
@@ -18,7 +18,7 @@ class PlayerWatcher : public QObject {
     Q_OBJECT
 public:
     // 'translations' follows the attached player's language, and the desktop's without one.
-    PlayerWatcher(PlayerView& view, TransferRun& run, Translations& translations, QObject* parent = nullptr);
+    PlayerWatcher(TVornicForm& view, TransferRun& run, Translations& translations, QObject* parent = nullptr);
 
     // At start-up: attaches the highest of D: to K: with the player's marker, or starts
     // polling for a new drive.
@@ -66,7 +66,7 @@ private:
     // volume attached, and a pinned folder that had its marker still holding it.
     bool playerPresent(quint32 mask) const;
 
-    PlayerView& m_view;
+    TVornicForm& m_view;
     Translations& m_translations;
     PlayerRemoval* m_removal;     // a child
     QTimer* m_drivePoll;          // a child: stateMachineTimer

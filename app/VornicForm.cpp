@@ -152,12 +152,18 @@ TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* pa
 
     m_run = new TransferRun(m_session, this);
     m_watcher = new PlayerWatcher(*this, *m_run, *m_translations, this);
-    m_commands = std::make_unique<FileCommands>(*this, *m_run, [this](const QString& line) {
-        memo1->appendPlainText(line);
-    });
+    m_commands = std::make_unique<FileCommands>(m_session, *m_run, [this] { return SelectedDeviceNames(); });
     createControls();
     m_runPresenter = new RunPresenter(*m_run, *FileList, m_statusLines,
                                       [this](const QString& root) { RefreshDeviceView(*this, root); }, this);
+    // What the file commands did: a line each in the echo, the player listed again, and
+    // files the player kept in the status lines.
+    connect(m_commands.get(), &FileCommands::echo, this, [this](const QString& line) { memo1->appendPlainText(line); });
+    connect(m_commands.get(), &FileCommands::playerChanged, this, [this](const QString& root) { RefreshDeviceView(*this, root); });
+    connect(m_commands.get(), &FileCommands::deleteRefused, this, [this](const QString& first, const QString& second) {
+        m_statusLines.set(first, second);
+        PaintNow();
+    });
     // The services below the window report to it.
     setDebugConsole(DebugConsole);
     setMessageParent(this);
@@ -642,6 +648,31 @@ void TVornicForm::ShowQuality()
     // rate, as the name, which it reads at each change.
     SetAccessibleName(ScrollBar1, tip);
     SetAccessibleName(EncodeQuality, tip);
+}
+
+QList<QByteArray> TVornicForm::SelectedDeviceNames() const
+{
+    QList<QByteArray> names;
+    const int rows = std::min<int>(FileList->rowCount(), int(DeviceFileNames.size()));
+    for (int i = 0; i < rows; ++i) {
+        if (FileList->isSelected(i))
+            names.append(DeviceFileNames.at(i));
+    }
+    return names;
+}
+
+void RefreshDeviceView(TVornicForm& form, const QString& root)
+{
+    QString folder = root;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    DeviceListing listing = ReadDeviceFolder(folder);
+    form.deviceFileNames() = std::move(listing.names);
+    ShowDeviceListing(*form.fileList(), listing.rows);
+    form.statusLines().set(UiText[2], UiText[3]);
+    form.paintNow();
+    form.fileList()->setViewStyle(TFileList::vsList);
+    form.fileList()->show();
 }
 
 void TVornicForm::PaintNow()

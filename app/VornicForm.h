@@ -1,8 +1,8 @@
 #pragma once
 // The main window. Besides its widgets (laid out at fixed pixel positions) it owns the
 // state that the listing, transfer and player code work on: the player session, the
-// status lines, the transfer run, the file commands and the player watcher. They get at
-// what they need of it through PlayerView.
+// status lines, the transfer run, the file commands and the player watcher. The run and
+// the commands report through signals, which the window (and its RunPresenter) tell.
 #include <QByteArray>
 #include <QList>
 #include <QRect>
@@ -13,7 +13,6 @@
 
 #include "app/Translations.h"
 #include "player/PlayerSession.h"
-#include "view/PlayerView.h"
 #include "view/StatusLines.h"
 #include "view/StatusPanel.h"
 
@@ -35,7 +34,7 @@ class TSystray;
 class TransferRun;
 class RunPresenter;
 
-class TVornicForm : public QWidget, public PlayerView {
+class TVornicForm : public QWidget {
     Q_OBJECT
 public:
     // 'translations' shows Tunewell's texts in the language of the player attached (or the
@@ -88,12 +87,15 @@ public:
     // window over two ticks after a player was attached.
     void Timer1Timer();
 
-    // What the listing, the run and the commands see of the window.
-    TFileList* fileList() override { return FileList; }
-    QList<QByteArray>& deviceFileNames() override { return DeviceFileNames; }
-    void paintNow() override { PaintNow(); }
-    PlayerSession& session() override { return m_session; }
-    StatusLines& statusLines() override { return m_statusLines; }
+    // The file list, the raw names behind its rows while it lists the player, the
+    // attached player and the two lines of the status panel.
+    TFileList* fileList() { return FileList; }
+    QList<QByteArray>& deviceFileNames() { return DeviceFileNames; }
+    void paintNow() { PaintNow(); }
+    PlayerSession& session() { return m_session; }
+    StatusLines& statusLines() { return m_statusLines; }
+    // The names behind the selected rows of a listing of the player, in row order.
+    QList<QByteArray> SelectedDeviceNames() const;
     // What the hand-painted panel and chart draw with, kept from one paint to the next.
     CanvasSettings& canvas() { return m_canvas; }
     // Loads a picture file into DeviceImage; a file that is not a picture changes nothing.
@@ -207,3 +209,8 @@ private:
 QString FormatQuality(int position);
 // "Quality 1.0 — about 80 kbit/s": the slider's tooltip, with the quality's nominal bit rate.
 QString QualityToolTip(int position);
+
+// Lists the player's folder at 'root' in the window's list, after anything that may have
+// changed what it holds: puts back the idle status lines, paints at once and shows the list
+// in list style. An empty root lists nothing.
+void RefreshDeviceView(TVornicForm& form, const QString& root);

@@ -1,7 +1,6 @@
 #pragma once
 // Which player is attached: its drive letter and the folder it is mounted on. The window
-// owns the one session; the listing, the run and the commands reach it through
-// PlayerView. GUI thread only.
+// owns the one session and hands it to the run and the commands. GUI thread only.
 #include "platform/PlayerRoot.h"
 
 #include <QObject>

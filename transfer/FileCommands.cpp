@@ -6,9 +6,7 @@
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
 #include "transfer/TransferRun.h"
-#include "view/DeviceListing.h"
-#include "view/FileList.h"
-#include "view/PlayerView.h"
+#include "player/PlayerSession.h"
 
 #include <QCoreApplication>
 
@@ -18,21 +16,6 @@
 #include <unistd.h>
 
 namespace {
-// The names behind the selected rows, in row order, taken before anything is done: a new
-// listing may replace the rows and names while the files play.
-QList<QByteArray> selectedNames(PlayerView& view)
-{
-    QList<QByteArray> names;
-    TFileList* list = view.fileList();
-    const QList<QByteArray>& all = view.deviceFileNames();
-    const int rows = std::min<int>(list->rowCount(), int(all.size()));
-    for (int i = 0; i < rows; ++i) {
-        if (list->isSelected(i))
-            names.append(all.at(i));
-    }
-    return names;
-}
-
 // The raw path of a player file: the root's bytes plus the name's own bytes, so names
 // that are not valid UTF-8 still reach the right file.
 QByteArray nativePath(const QString& root, const QByteArray& name) { return NativePath(root) + name; }
@@ -52,8 +35,9 @@ TransferFailure DeleteFailure(const QString& root, int err)
 QString deleteText(const char* text) { return QCoreApplication::translate("FileCommands", text); }
 }  // namespace
 
-FileCommands::FileCommands(PlayerView& view, TransferRun& run, std::function<void(const QString&)> echo)
-    : m_view(view), m_run(run), m_echo(std::move(echo))
+FileCommands::FileCommands(PlayerSession& session, TransferRun& run, std::function<QList<QByteArray>()> selected,
+                           QObject* parent)
+    : QObject(parent), m_session(session), m_run(run), m_selected(std::move(selected))
 {
 }
 
@@ -66,10 +50,10 @@ void FileCommands::command(Action action)
 {
     if (m_run.QueueBusy())
         return;
-    const QString root = m_view.session().root();
+    const QString root = m_session.root();
     const bool listed = !root.isEmpty() && action(root);
     if (!listed)
-        RefreshDeviceView(m_view, m_view.session().root());
+        emit playerChanged(m_session.root());
 }
 
 void FileCommands::Delete1Click()
@@ -77,9 +61,9 @@ void FileCommands::Delete1Click()
     command([this](const QString& root) {
         QStringList failedNames;
         QStringList reasons;  // each told once, in the order met
-        for (const QByteArray& name : selectedNames(m_view)) {
+        for (const QByteArray& name : m_selected()) {
             const QString shown = DisplayPath(PathFromNative(name));
-            m_echo(QStringLiteral("Delete ") + shown);
+            emit echo(QStringLiteral("Delete ") + shown);
             const QByteArray path = nativePath(root, name);
             if (::unlink(path.constData()) == 0)
                 continue;
@@ -96,7 +80,7 @@ void FileCommands::Delete1Click()
             if (!reasons.contains(reason))
                 reasons.append(reason);
         }
-        RefreshDeviceView(m_view, root);
+        emit playerChanged(root);
         // What stayed on the player, and why, in the status lines (where a screen reader
         // hears it too); the listing still shows those files.
         if (!failedNames.isEmpty()) {
@@ -104,8 +88,7 @@ void FileCommands::Delete1Click()
                 ? deleteText(QT_TRANSLATE_NOOP("FileCommands", "Could not delete %1.")).arg(IsolatedPath(failedNames.first()))
                 : CountedText("FileCommands", QT_TRANSLATE_N_NOOP("FileCommands", "Could not delete %n file(s)."),
                               failedNames.size());
-            m_view.statusLines().set(first, reasons.join(QStringLiteral("; ")));
-            m_view.paintNow();
+            emit deleteRefused(first, reasons.join(QStringLiteral("; ")));
         }
         return true;
     });
@@ -115,8 +98,8 @@ void FileCommands::ConvertKeepClick()
 {
     command([this](const QString& root) {
         QStringList paths;
-        for (const QByteArray& name : selectedNames(m_view)) {
-            m_echo(QStringLiteral("Convert ") + DisplayPath(PathFromNative(name)));
+        for (const QByteArray& name : m_selected()) {
+            emit echo(QStringLiteral("Convert ") + DisplayPath(PathFromNative(name)));
             paths.append(PathFromNative(nativePath(root, name)));
         }
         if (paths.isEmpty())
@@ -132,12 +115,12 @@ void FileCommands::Play1Click()
     if (m_playing)
         return;
     command([this](const QString& root) {
-        for (const QByteArray& name : selectedNames(m_view))
+        for (const QByteArray& name : m_selected())
             m_playList.append(PathFromNative(nativePath(root, name)));
         if (m_playList.isEmpty())
             return false;
         m_playHold.emplace(m_run);
-        m_playLetter = m_view.session().letter();
+        m_playLetter = m_session.letter();
         playNext();
         return true;  // listed once the last playback has ended
     });
@@ -147,15 +130,15 @@ void FileCommands::Play1Click()
 // was picked meanwhile), lets go of the run and lists the player again.
 void FileCommands::playNext()
 {
-    if (m_playList.isEmpty() || m_view.session().letter() != m_playLetter) {
+    if (m_playList.isEmpty() || m_session.letter() != m_playLetter) {
         m_playList.clear();
         m_playing.reset();  // from its own 'done', which allows it
         m_playHold.reset();
-        RefreshDeviceView(m_view, DriveRoot(m_view.session().letter()));
+        emit playerChanged(DriveRoot(m_session.letter()));
         return;
     }
     const QString path = m_playList.takeFirst();
-    m_echo(QStringLiteral("Play ") + DisplayPath(path));
+    emit echo(QStringLiteral("Play ") + DisplayPath(path));
     m_playing = std::make_unique<media::MediaJob>(path, QString(), QStringLiteral("Play"));
     m_playing->start([this](bool, TransferFailure) { playNext(); });
 }

@@ -1,25 +1,31 @@
 #pragma once
 // The list's menu commands on the selected player files: convert, delete and play. None
-// of them acts while a transfer runs, and each leaves the player listed afresh.
+// of them acts while a transfer runs, and each ends by asking for the player to be listed
+// afresh (playerChanged). They act on the attached player's root and on the raw names they
+// are given, and tell what they did through signals; the window shows it.
 #include "transfer/TransferRun.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class PlayerView;
+class PlayerSession;
 
 namespace media {
 class MediaJob;
 }
 
-class FileCommands {
+class FileCommands : public QObject {
+    Q_OBJECT
 public:
-    // 'echo' gets one line per file acted on ("Delete a.ogg").
-    FileCommands(PlayerView& view, TransferRun& run, std::function<void(const QString&)> echo);
-    ~FileCommands();  // a playback still going stops
+    // 'selected' gives the raw names of the player's files the user has selected, in row
+    // order; they are taken before anything is done.
+    FileCommands(PlayerSession& session, TransferRun& run, std::function<QList<QByteArray>()> selected,
+                 QObject* parent = nullptr);
+    ~FileCommands() override;  // a playback still going stops
 
     void ConvertKeepClick();  // transfers the selected files again (a transcode leaves the original)
     void Delete1Click();      // removes the selected files from the player
@@ -28,14 +34,23 @@ public:
     void Play1Click();
     bool playing() const { return m_playing != nullptr; }
 
+signals:
+    // One line per file acted on ("Delete a.ogg"), for the echo of the window.
+    void echo(const QString& line);
+    // What the player at 'root' holds may have changed: it is to be listed again.
+    void playerChanged(const QString& root);
+    // Files the player refused to delete: what the status lines say of them, told once
+    // the player is listed again.
+    void deleteRefused(const QString& first, const QString& second);
+
 private:
     template <class Action>
     void command(Action action);
     void playNext();
 
-    PlayerView& m_view;
+    PlayerSession& m_session;
     TransferRun& m_run;
-    std::function<void(const QString&)> m_echo;
+    std::function<QList<QByteArray>()> m_selected;
     // The playback under way: the files still to play, the player they are on, and a hold
     // on the run, so that drops and hand-overs meanwhile wait for it to end. The job is
     // declared last: it stops before the hold goes.

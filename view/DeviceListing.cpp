@@ -4,9 +4,6 @@
 
 #include "player/UiText.h"
 #include "view/FileList.h"
-#include "view/StatusLines.h"
-#include "view/PlayerView.h"
-#include "view/StatusPanel.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -76,12 +73,8 @@ QByteArray LowerExtension(const QByteArray& fileName)
     return ext;
 }
 
-void ListDeviceFiles(PlayerView& view, const QString& folder)
+DeviceListing ReadDeviceFolder(const QString& folder)
 {
-    TFileList* list = view.fileList();
-    for (int column = 0; column < TFileList::ColumnCount; ++column)
-        list->setColumnCaption(column, UiText[9 + column]);
-
     QList<QByteArray> names;
     QList<TFileRow> rows;
     // An empty folder means no drive: never list the current folder instead.
@@ -118,18 +111,12 @@ void ListDeviceFiles(PlayerView& view, const QString& folder)
             rows.append(std::move(row));
         }
     }
-    view.deviceFileNames() = std::move(names);
-    list->setRows(rows);
+    return {std::move(rows), std::move(names)};
 }
 
-void RefreshDeviceView(PlayerView& view, const QString& root)
+void ShowDeviceListing(TFileList& list, const QList<TFileRow>& rows)
 {
-    QString folder = root;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    ListDeviceFiles(view, folder);
-    view.statusLines().set(UiText[2], UiText[3]);
-    view.paintNow();
-    view.fileList()->setViewStyle(TFileList::vsList);
-    view.fileList()->show();
+    for (int column = 0; column < TFileList::ColumnCount; ++column)
+        list.setColumnCaption(column, UiText[9 + column]);
+    list.setRows(rows);
 }

@@ -1,18 +1,25 @@
 #pragma once
-// Fills the file list from the player's top folder. Each row's icon says whether the file
-// plays as is, has to be converted, or is not music; DeviceFileNames keeps the on-disk
-// names in row order for the file commands.
+// Turns the player's top folder into rows. Each row's icon says whether the file plays as
+// is, has to be converted, or is not music; the raw names come with the rows, in row order,
+// for the file commands.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
-class PlayerView;
+#include "view/FileList.h"
 
-// Call after anything that may have changed the player's contents: relists, resets the
-// status lines to their idle texts, repaints immediately and switches the list back to
-// list style. An empty root lists nothing.
-void RefreshDeviceView(PlayerView& view, const QString& root);
-// Fills the view's list and raw names from one folder ("/media/u/PLAYER/").
-void ListDeviceFiles(PlayerView& view, const QString& folder);
+// One folder of the player as rows: in the folder's order, each row with the raw name of
+// its file at the same index.
+struct DeviceListing {
+    QList<TFileRow> rows;
+    QList<QByteArray> names;
+};
+
+// Reads one folder ("/media/u/PLAYER/"); an empty folder name or one that cannot be read
+// gives no rows.
+DeviceListing ReadDeviceFolder(const QString& folder);
+// Shows a listing in 'list', with the columns captioned for it.
+void ShowDeviceListing(TFileList& list, const QList<TFileRow>& rows);
 
 // Row caption: the file name with the extension stripped, and a second three-letter one
 // too if present ("track.mp3.ogg" -> "track").

@@ -1,7 +1,7 @@
 #pragma once
 // What the status panel shows: a line on top and one below it. The window owns the one
-// model and paints it again whenever it changes; the listing, the run and the commands
-// write to it through PlayerView. GUI thread only.
+// model and paints it again whenever it changes; it writes what the run and the commands
+// report, and the lines of the listing, detection and removal. GUI thread only.
 #include <QObject>
 #include <QString>
 

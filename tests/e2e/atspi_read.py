@@ -22,6 +22,10 @@
                                       "role|name|states" a line
   atspi_read.py value ROLE REGEX      "name|value|minimum|maximum" of the first object of
                                       ROLE whose name matches REGEX
+  atspi_read.py watch REGEX SECONDS   reads the status bar and the file list's rows over and
+                                      over until the status bar's name matches REGEX; prints
+                                      each status bar name once, as "status|FIRST|SECOND",
+                                      and each row name once, as "row|NAME"
 Exit 0 on success, 1 with a reason on standard error.
 """
 import re
@@ -244,6 +248,35 @@ def wait_object(role, pattern, seconds, state=None):
     fail("no %s matching %r%s" % (role, pattern, "" if state is None else " that is " + state))
 
 
+def watch(pattern, seconds):
+    deadline = time.monotonic() + seconds
+    seen = set()
+
+    def tell(line):
+        if line not in seen:
+            seen.add(line)
+            print(line, flush=True)
+
+    while time.monotonic() < deadline:
+        try:
+            bar = status_bar()
+            name = bar.name if bar is not None else None
+            if name is not None:
+                lines = name.split("\n") + [""]
+                tell("status|%s|%s" % (lines[0], lines[1]))
+                if re.search(pattern, name):
+                    return
+            for n in find("list"):  # the list style and the report style
+                for i in range(n.childCount):
+                    item = n.getChildAtIndex(i)
+                    if item is not None:
+                        tell("row|" + item.name)
+        except GLib.Error:
+            pass  # rows come and go while they are read; read again
+        time.sleep(0.05)
+    fail("the status bar never read %r" % pattern)
+
+
 def tree():
     root = app()
     if root is None:
@@ -312,5 +345,7 @@ if __name__ == "__main__":
         listen_names(sys.argv[2])
     elif what == "items":
         once_settled(lambda: list_items(sys.argv[2]))
+    elif what == "watch":
+        watch(sys.argv[2], float(sys.argv[3]))
     elif what == "value":
         once_settled(lambda: value(sys.argv[2], sys.argv[3]))
