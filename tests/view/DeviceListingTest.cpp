@@ -32,7 +32,39 @@ struct Row {
     int image;
 };
 
+// A folder read into rows and shown in a list of its own, as the window does it.
 class DeviceListingTest : public testing::Test {
+protected:
+    void SetUp() override { ResetUiTextDefaults(); }
+
+    void listFolder(const QString& folder)
+    {
+        DeviceListing listing = ReadDeviceFolder(folder);
+        names = std::move(listing.names);
+        ShowDeviceListing(list, listing.rows);
+    }
+
+    // The listed rows by the raw name behind each, checking that names and rows align.
+    QMap<QByteArray, Row> rowsByName()
+    {
+        EXPECT_EQ(names.size(), list.rowCount());
+        QMap<QByteArray, Row> rows;
+        for (int i = 0; i < list.rowCount() && i < names.size(); ++i) {
+            const QByteArray& name = names[i];
+            EXPECT_EQ(list.caption(i), DisplayName(QFile::decodeName(name))) << name.constData();
+            rows.insert(name, Row{list.caption(i), list.subItem(i, 0), list.subItem(i, 1), list.imageIndex(i)});
+        }
+        return rows;
+    }
+
+    TFileList list;
+    QList<QByteArray> names;
+    QTemporaryDir dir;
+};
+
+// The window's listing of the player (RefreshDeviceView): its list, the names behind the
+// rows, the idle status lines, the list style.
+class WindowListingTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -40,21 +72,6 @@ protected:
         form.session().attach('Z');
         form.statusLines().setFirst({});
         form.statusLines().setSecond({});
-    }
-
-    // The listed rows by the raw name behind each, checking that names and rows align.
-    QMap<QByteArray, Row> rowsByName()
-    {
-        TFileList* list = form.fileList();
-        EXPECT_EQ(form.deviceFileNames().size(), list->rowCount());
-        QMap<QByteArray, Row> rows;
-        for (int i = 0; i < list->rowCount() && i < form.deviceFileNames().size(); ++i) {
-            const QByteArray& name = form.deviceFileNames()[i];
-            EXPECT_EQ(list->caption(i), DisplayName(QFile::decodeName(name))) << name.constData();
-            rows.insert(name, Row{list->caption(i), list->subItem(i, 0), list->subItem(i, 1),
-                                  list->imageIndex(i)});
-        }
-        return rows;
     }
 
     TVornicForm form;
@@ -100,7 +117,7 @@ TEST_F(DeviceListingTest, ClassesSizesAndSkippedEntries)
     // Sizes with the digit grouping of the language shown.
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::English));
-    RefreshDeviceView(form, root);
+    listFolder(root + "/");
     QLocale::setDefault(saved);
     const QMap<QByteArray, Row> rows = rowsByName();
 
@@ -141,7 +158,7 @@ TEST_F(DeviceListingTest, NamesThatAreNotUtf8KeepTheirBytes)
     makeFile(dir.path(), latin1, 2048);
     makeFile(dir.path(), "Grüße.ogg");
 
-    RefreshDeviceView(form, dir.path());
+    listFolder(dir.path());
     const QMap<QByteArray, Row> rows = rowsByName();
     ASSERT_TRUE(rows.contains(latin1));
     EXPECT_EQ(rows.value(latin1).size, QString("2 KB"));
@@ -151,7 +168,7 @@ TEST_F(DeviceListingTest, NamesThatAreNotUtf8KeepTheirBytes)
     EXPECT_EQ(::access(path.constData(), F_OK), 0);
 }
 
-TEST_F(DeviceListingTest, TextsComeFromTheStringTableAtEachListing)
+TEST_F(WindowListingTest, TextsComeFromTheStringTableAtEachListing)
 {
     makeFile(dir.path(), "a.ogg");
     UiText[2] = "Line one";
@@ -171,7 +188,7 @@ TEST_F(DeviceListingTest, TextsComeFromTheStringTableAtEachListing)
     EXPECT_EQ(form.statusLines().second(), QString("Line two"));
 }
 
-TEST_F(DeviceListingTest, EmptyGoneOrMissingRootsListNothingButStillShowTheView)
+TEST_F(WindowListingTest, EmptyGoneOrMissingRootsListNothingButStillShowTheView)
 {
     // The current folder holds a music file: an empty root must not list it.
     QTemporaryDir cwd;
@@ -200,7 +217,7 @@ TEST_F(DeviceListingTest, EmptyGoneOrMissingRootsListNothingButStillShowTheView)
     QDir::setCurrent(oldCwd);
 }
 
-TEST_F(DeviceListingTest, ListStyleShowsWholeCaptionsAfterEachListing)
+TEST_F(WindowListingTest, ListStyleShowsWholeCaptionsAfterEachListing)
 {
     form.show();
     TFileList* list = form.fileList();
@@ -223,7 +240,7 @@ TEST_F(DeviceListingTest, ListStyleShowsWholeCaptionsAfterEachListing)
     }
 }
 
-TEST_F(DeviceListingTest, ReportColumnsKeepTheirWidthsAcrossListings)
+TEST_F(WindowListingTest, ReportColumnsKeepTheirWidthsAcrossListings)
 {
     TFileList* list = form.fileList();
     const int widths[] = {list->columnWidth(0), list->columnWidth(1), list->columnWidth(2)};
