@@ -14,6 +14,8 @@
 #include "core/MessageBox.h"
 #include "core/PlainText.h"
 #include "media/EncoderCheck.h"
+#include "media/JobTexts.h"
+#include "media/PlayJob.h"
 #include "media/MediaRun.h"
 #include "transfer/TransferJobs.h"
 #include "media/NominalBitrate.h"
@@ -33,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPen>
+#include <QPointer>
 #include <algorithm>
 #include <utility>
 #include <QItemSelectionModel>
@@ -154,6 +157,7 @@ TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* pa
     m_commands = std::make_unique<FileCommands>(*this, *m_run, [this](const QString& line) {
         memo1->appendPlainText(line);
     });
+    m_commands->setPlayWatcher([this](media::PlayJob& job) { watchPlayback(job); });
     createControls();
     // The services below the window report to it.
     setDebugConsole(DebugConsole);
@@ -596,9 +600,26 @@ void TVornicForm::FormShow()
         ScrollBar1->setFocus(Qt::OtherFocusReason);
         m_focusToList = true;
     }
-    EnsureVorbisEncoder();
+    if (EnsureVorbisEncoder() == EncoderState::Missing)
+        ShowMessage(UiText[1]);
     if (auto* app = TunewellApplication::instance())
         app->BringToFront();
+}
+
+// A playback's boxes: while it plays, one box that stops it once closed (saying that
+// nothing can be heard when no audio device takes the sound); a file that cannot play
+// says why.
+void TVornicForm::watchPlayback(media::PlayJob& job)
+{
+    connect(&job, &media::PlayJob::playing, this, [job = QPointer<media::PlayJob>(&job)](bool audible) {
+        ShowMessage(audible ? media::PlayingText(job->source()) : media::NoAudioOutputText(), [job] {
+            if (job)
+                job->stop();
+        });
+    });
+    connect(&job, &media::PlayJob::refused, this, [source = job.source()](TransferFailure failure) {
+        ShowMessage(media::RefusalText(source, failure));
+    });
 }
 
 void TVornicForm::MyMsgHandler(const QStringList& files)

@@ -12,7 +12,7 @@
 class PlayerView;
 
 namespace media {
-class MediaJob;
+class PlayJob;
 }
 
 class FileCommands {
@@ -23,10 +23,13 @@ public:
 
     void ConvertKeepClick();  // transfers the selected files again (a transcode leaves the original)
     void Delete1Click();      // removes the selected files from the player
-    // Plays the selected files one after another, each until its box is closed. Nothing
-    // while a playback goes on: its box is open, and closing it goes on with the next.
+    // Plays the selected files one after another, each until its job is stopped (the
+    // window stops it once its box is closed). Nothing while a playback goes on.
     void Play1Click();
     bool playing() const { return m_playing != nullptr; }
+    // Called with each playback as it is made, before it starts, so that whoever shows it
+    // connects to its signals (its box, and why it cannot play).
+    void setPlayWatcher(std::function<void(media::PlayJob&)> watcher) { m_playWatcher = std::move(watcher); }
 
 private:
     template <class Action>
@@ -42,5 +45,6 @@ private:
     QStringList m_playList;
     char m_playLetter = 'Z';
     std::optional<TransferRun::Hold> m_playHold;
-    std::unique_ptr<media::MediaJob> m_playing;
+    std::function<void(media::PlayJob&)> m_playWatcher;
+    std::unique_ptr<media::PlayJob> m_playing;
 };
