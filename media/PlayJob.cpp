@@ -152,6 +152,8 @@ void PlayJob::end(bool played)
         // The references below are dropped all the same.
     }
     m_control.reset();
+    m_event.reset();
+    m_renderer.reset();
     m_graph.reset();
     DebugLog(QStringLiteral("Release COM interface objects"));
     if (played)

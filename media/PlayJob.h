@@ -33,7 +33,7 @@ public:
     bool finished() const { return m_finished; }
     const QString& source() const { return m_source; }
 
-    // The graph, for diagnostics and tests; let go once the job has ended.
+    // The graph, for diagnostics and tests; let go (with all it holds) once the job has ended.
     const std::shared_ptr<IGraphBuilder>& graph() const { return m_graph; }
     HRESULT graphResult() const { return m_graphResult; }
 

@@ -147,9 +147,10 @@ void FileCommands::Play1Click()
 // was picked meanwhile), lets go of the run and lists the player again.
 void FileCommands::playNext()
 {
-    // The job that ended goes once its own signal has returned.
+    // The job that ended is kept until the next one ends (or the commands go): this runs
+    // inside its own signal.
     if (m_playing)
-        m_playing.release()->deleteLater();
+        m_endedPlay = std::move(m_playing);
     if (m_playList.isEmpty() || m_view.session().letter() != m_playLetter) {
         m_playList.clear();
         m_playHold.reset();

@@ -46,5 +46,6 @@ private:
     char m_playLetter = 'Z';
     std::optional<TransferRun::Hold> m_playHold;
     std::function<void(media::PlayJob&)> m_playWatcher;
+    std::unique_ptr<media::PlayJob> m_endedPlay;  // the last playback that ended
     std::unique_ptr<media::PlayJob> m_playing;
 };

@@ -530,6 +530,29 @@ TEST_F(MediaRunTest, APlayPlaysUntilStoppedAndOpensNoBoxItself)
     }
 }
 
+// A playback stopped while its file is still being checked never plays and tells nothing:
+// it ends as stopped, with no refusal.
+TEST_F(MediaRunTest, APlayStoppedDuringItsCheckEndsQuietly)
+{
+    runtime.graph->renderDelayMs = 600000;  // a check that would outlast the test
+    PlayJob play(source);
+    bool played = false;
+    bool refused = false;
+    std::optional<TransferFailure> ended;
+    QObject::connect(&play, &PlayJob::playing, [&] { played = true; });
+    QObject::connect(&play, &PlayJob::refused, [&] { refused = true; });
+    QObject::connect(&play, &PlayJob::ended, [&](TransferFailure why) { ended = why; });
+    play.start();
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return runtime.graph->checksRunning == 1; }));
+    play.stop();
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return ended.has_value(); }, 5000));
+    EXPECT_EQ(*ended, TransferFailure::Stopped);
+    EXPECT_FALSE(played);
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(runtime.graph->calls.contains("Run"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 // The visible play boxes.
 QList<QMessageBox*> PlayBoxes()
 {
