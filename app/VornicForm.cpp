@@ -15,6 +15,8 @@
 #include "core/MessageBox.h"
 #include "core/PlainText.h"
 #include "media/EncoderCheck.h"
+#include "media/JobTexts.h"
+#include "media/PlayJob.h"
 #include "media/MediaRun.h"
 #include "transfer/TransferJobs.h"
 #include "media/NominalBitrate.h"
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPen>
+#include <QPointer>
 #include <algorithm>
 #include <utility>
 #include <QItemSelectionModel>
@@ -160,6 +163,7 @@ TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* pa
     // files the player kept in the status lines.
     connect(m_commands.get(), &FileCommands::echo, this, [this](const QString& line) { memo1->appendPlainText(line); });
     connect(m_commands.get(), &FileCommands::playerChanged, this, [this](const QString& root) { RefreshDeviceView(*this, root); });
+    connect(m_commands.get(), &FileCommands::playbackMade, this, &TVornicForm::watchPlayback, Qt::DirectConnection);
     connect(m_commands.get(), &FileCommands::deleteRefused, this, [this](const QString& first, const QString& second) {
         m_statusLines.set(first, second);
         PaintNow();
@@ -605,9 +609,26 @@ void TVornicForm::FormShow()
         ScrollBar1->setFocus(Qt::OtherFocusReason);
         m_focusToList = true;
     }
-    EnsureVorbisEncoder();
+    if (EnsureVorbisEncoder() == EncoderState::Missing)
+        ShowMessage(UiText[1]);
     if (auto* app = TunewellApplication::instance())
         app->BringToFront();
+}
+
+// A playback's boxes: while it plays, one box that stops it once closed (saying that
+// nothing can be heard when no audio device takes the sound); a file that cannot play
+// says why.
+void TVornicForm::watchPlayback(media::PlayJob& job)
+{
+    connect(&job, &media::PlayJob::playing, this, [job = QPointer<media::PlayJob>(&job)](bool audible) {
+        ShowMessage(audible ? media::PlayingText(job->source()) : media::NoAudioOutputText(), [job] {
+            if (job)
+                job->stop();
+        });
+    });
+    connect(&job, &media::PlayJob::refused, this, [source = job.source()](TransferFailure failure) {
+        ShowMessage(media::RefusalText(source, failure));
+    });
 }
 
 void TVornicForm::MyMsgHandler(const QStringList& files)

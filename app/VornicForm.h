@@ -26,6 +26,9 @@ class QScrollBar;
 class QTimer;
 class TDriveLink;
 class FileCommands;
+namespace media {
+class PlayJob;
+}
 class PlayerRemoval;
 class PlayerWatcher;
 class TFileList;
@@ -119,6 +122,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watchPlayback(media::PlayJob& job);
     // Widgets, declared in creation order (later ones are stacked on top of earlier ones);
     // all are children of the window.
     QLabel* DeviceImage = nullptr;

@@ -1,9 +1,7 @@
 #include "media/EncoderCheck.h"
 
-#include "core/MessageBox.h"
 #include "media/GraphContract.h"
 #include "player/FileHelpers.h"
-#include "player/UiText.h"
 
 #include <QDir>
 #include <QProcess>
@@ -25,19 +23,19 @@ bool canCreate(const media::ClassId& id)
 
 }  // namespace
 
-void EnsureVorbisEncoder()
+EncoderState EnsureVorbisEncoder()
 {
     if (canCreate(media::CLSID_VorbisEncoder) && canCreate(media::CLSID_OggMux))
-        return;
+        return EncoderState::Available;
     const QString installers[] = {QStringLiteral("oggcodecs.exe"), QStringLiteral("programs/oggcodecs.exe")};
     for (const QString& installer : installers) {
         if (FileIsPresent(installer)) {
             // An absolute path, so the program is never looked up on PATH instead.
             LaunchFile(QDir::current().absoluteFilePath(installer), QStringLiteral("/S"), QString());
-            return;
+            return EncoderState::InstallerStarted;
         }
     }
-    ShowMessage(UiText[1]);
+    return EncoderState::Missing;
 }
 
 bool LaunchFile(const QString& file, const QString& parameters, const QString& directory)

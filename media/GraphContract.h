@@ -132,6 +132,9 @@ public:
     // Finalises the output: on success the file is flushed and closed and may be renamed.
     // On failure the reason is available from IMediaEvent::AbortResult.
     virtual HRESULT Stop() = 0;
+    // After a Run that plays: true when no audio device takes the sound, so it plays into
+    // nothing and cannot be heard.
+    virtual bool PlaysSilently() const { return false; }
 };
 
 class IMediaEvent : public virtual IUnknown {

@@ -1,9 +1,8 @@
 #include "media/MediaJob.h"
 
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
 #include "media/DSUtils.h"
-#include "media/DecodableTypes.h"
+#include "media/JobTexts.h"
 #include "media/SourceRecord.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
@@ -31,29 +30,6 @@ void Later(const std::shared_ptr<int>& alive, std::function<void()> f)
     });
 }
 
-// A regular file named like a kind of audio that decodes here: one that fails to decode
-// is damaged (or cut short), not something other than audio.
-bool namedAsDecodable(const QString& source)
-{
-    struct stat st {};
-    if (::stat(NativePath(source).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    const QString name = FileNamePart(source);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 && DecodableAudioExtensions().contains(name.mid(dot + 1).toLower());
-}
-
-// The box's text for a source that cannot be played or converted.
-QString refusalText(const QString& source, TransferFailure failure)
-{
-    if (failure == TransferFailure::NotAudio)
-        return QCoreApplication::translate("MediaJob",
-                                           "%1: There is no decoder installed for this kind of file in your system.")
-            .arg(IsolatedPath(source));
-    return IsolatedPath(source) + QStringLiteral(": ") + TransferFailureText(failure) + QLatin1Char('.');
-}
-
-const QString PlayMode = QStringLiteral("Play");
 
 }  // namespace
 
@@ -61,7 +37,7 @@ const QString PlayMode = QStringLiteral("Play");
 MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix, IMediaRuntime* runtime,
                    MediaJobOptions options)
     : m_source(std::move(source)), m_final(std::move(final)), m_temporary(std::move(temporary)),
-      m_prefix(std::move(logPrefix)), m_runtime(runtime ? *runtime : MediaRuntime()), m_play(m_temporary == PlayMode),
+      m_prefix(std::move(logPrefix)), m_runtime(runtime ? *runtime : MediaRuntime()),
       m_folder(FolderOf(m_temporary)), m_options(options)
 {
     m_poll.setInterval(1000);
@@ -79,7 +55,7 @@ MediaJob::~MediaJob()
             if (!m_finished)
                 complete(false);
         } else if (m_control) {
-            m_control->Stop();  // ends a decode check or a play
+            m_control->Stop();  // ends a decode check
         }
     }
 }
@@ -115,7 +91,7 @@ TransferFailure MediaJob::abortFailure(HRESULT why) const
 MediaRunProgress MediaJob::progress() const
 {
     MediaRunProgress p;
-    if (m_play || !m_streaming)
+    if (!m_streaming)
         return p;
     p.running = true;
     p.bytes = m_output.size();
@@ -139,13 +115,6 @@ void MediaJob::stop()
     if (m_finished)
         return;
     m_stopRequested = true;
-    if (m_playing) {
-        m_playing = false;
-        if (m_control)
-            m_control->Stop();  // silent now; the job ends from the event loop
-        Later(m_alive, [this] { playClosed(); });
-        return;
-    }
     // Streaming, the graph's notice then ends the job as a user abort; still in the decode
     // check, the check ends at once and the stream never starts.
     if (m_control)
@@ -178,18 +147,14 @@ bool MediaJob::buildEncoderChain()
     DebugLog(QStringLiteral("Now the last filter in graph is ") + GetFilterName(m_lastFilter));
 
     AddFilterByClsid(m_runtime, *m_graph, CLSID_VorbisEncoder, QStringLiteral("Vorbis Encode Filter"), m_encoder);
-    if (!m_encoder) {
-        ShowMessage(UiText[1]);
-        return false;
-    }
+    if (!m_encoder)
+        return fail(TransferFailure::NoEncoder);
     GetFirstPin(m_encoder, PINDIR_INPUT, m_encoderIn);
     m_graph->ConnectDirect(m_sourcePin, m_encoderIn);
 
     AddFilterByClsid(m_runtime, *m_graph, CLSID_OggMux, QStringLiteral("Ogg Mux Filter"), m_mux);
-    if (!m_mux) {
-        ShowMessage(UiText[1]);
-        return false;
-    }
+    if (!m_mux)
+        return fail(TransferFailure::NoEncoder);
 
     m_settings = mediaQuery<IEncodeSettings>(m_encoder);
     if (m_settings) {
@@ -238,7 +203,7 @@ void MediaJob::begin()
     try {
         // A source something still writes to (a download, a recording) would be converted cut
         // short: what it is now is compared with what it is once the stream has ended.
-        if (!m_play && m_sourceWatch.watch(NativePath(m_source))) {
+        if (m_sourceWatch.watch(NativePath(m_source))) {
             // The output carries the record of the very bytes it is made from, worked out
             // beforehand on a worker. A source changed since (other bytes, or other bytes
             // than its plan was made for) is planned again by the job's owner.
@@ -261,8 +226,7 @@ void MediaJob::begin()
         DebugLog(QStringLiteral("Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x")
                  + HResultHex(m_graphResult));
         if (!m_graph) {
-            if (!m_play)
-                DebugLog(QStringLiteral("This file could not be converted"));
+            DebugLog(QStringLiteral("This file could not be converted"));
             return proceed(Step::Failed);
         }
         m_control = mediaQuery<IMediaControl>(m_graph);
@@ -300,34 +264,23 @@ void MediaJob::rendered(HRESULT result)
     proceed(step);
 }
 
-// The steps from the decode check's verdict to the stream's start; a play starts playing
-// and shows its box.
+// The steps from the decode check's verdict to the stream's start.
 MediaJob::Step MediaJob::afterRender()
 {
     DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(m_graphResult));
     if (m_stopRequested) {
         // Stopped while the file was being checked, whatever the check found: the stream
-        // never starts, no file is made and no box is shown.
+        // never starts and no file is made.
         DebugLog(QStringLiteral("This file could not be converted"));
         fail(TransferFailure::Stopped);
         return Step::Failed;
     }
     if (Failed(m_graphResult)) {
-        const bool unreadable = m_graphResult == VFW_E_NOT_FOUND || m_graphResult == STG_E_READFAULT
-            || m_graphResult == STG_E_ACCESSDENIED;
-        m_failure = unreadable ? TransferFailure::CouldNotRead
-            // A file of a kind that decodes is damaged, unless it only holds other streams.
-            : m_graphResult != VFW_E_CANNOT_RENDER && namedAsDecodable(m_source) ? TransferFailure::Damaged
-                                         : TransferFailure::NotAudio;
-        // A play has no row to tell why: it always says so in a box. A transfer's file that
-        // cannot be read says so in its row; a caller that runs many files unattended tells
-        // the others in their rows too.
-        if (m_play || (!unreadable && m_decoderBox))
-            ShowMessage(refusalText(m_source, m_failure));
+        m_failure = RenderFailure(m_graphResult, m_source);
         return Step::Failed;
     }
 
-    if (!m_play && !buildEncoderChain())
+    if (!buildEncoderChain())
         return Step::Failed;
 
     DebugLog(QStringLiteral("Run DirectShow graph..."));
@@ -336,28 +289,11 @@ MediaJob::Step MediaJob::afterRender()
         const HRESULT why = m_event ? m_event->AbortResult() : started;
         if (m_control)
             m_control->Stop();
-        if (m_play) {
-            // Checked as audio, yet it does not play: broken further in, or unreadable.
-            m_failure = why == STG_E_READFAULT ? TransferFailure::CouldNotRead : TransferFailure::Damaged;
-            ShowMessage(refusalText(m_source, m_failure));
-        } else {
-            DebugLog(QStringLiteral("This file could not be converted"));
-            m_failure = abortFailure(why);
-        }
+        DebugLog(QStringLiteral("This file could not be converted"));
+        m_failure = abortFailure(why);
         return Step::Failed;
     }
 
-    if (m_play) {
-        // It plays until the box is closed (or the job is stopped).
-        ShowMessage(QCoreApplication::translate("MediaJob", "Playing file %1...").arg(IsolatedPath(m_source))
-                        + QLatin1Char('\n') + QCoreApplication::translate("MediaJob", "Press [OK] to stop."),
-                    [this, alive = std::weak_ptr<int>(m_alive)] {
-                        // From the event loop: a box closed at once closes inside this call.
-                        if (const auto held = alive.lock())
-                            Later(held, [this] { playClosed(); });
-                    });
-        return Step::Playing;
-    }
     if (!m_event)
         return Step::Failed;
     return Step::Streaming;
@@ -366,11 +302,7 @@ MediaJob::Step MediaJob::afterRender()
 void MediaJob::proceed(Step step)
 {
     if (m_finished)
-        return;  // a play whose box closed at once has ended already
-    if (step == Step::Playing) {
-        m_playing = true;
         return;
-    }
     if (step != Step::Streaming)
         return end(false, false);
     m_streaming = true;
@@ -381,20 +313,6 @@ void MediaJob::proceed(Step step)
     m_poll.start();
     if (m_options.progressQueries)
         m_tick.start();
-}
-
-// The play's box has been closed, or the play was stopped: the playback ends.
-void MediaJob::playClosed()
-{
-    if (m_finished)
-        return;
-    const DebugLogPrefix prefix(m_prefix);
-    m_playing = false;
-    if (m_control)
-        m_control->Stop();
-    // Nothing is written in play mode, so there is no file to measure.
-    DebugLog(QStringLiteral("Completed, File Size is: 0 KiB."));
-    end(true, true);
 }
 
 void MediaJob::start(Done done)

@@ -1,10 +1,10 @@
 #pragma once
-// One transcode or play of one file that runs beside the window's event loop, so that
-// several can run at once. start() returns at once; the steps run from the event loop:
-// the graph is made, the decode check runs beside the loop and answers through a
-// callback, the stream is then followed through the graph's notice and a one-second
-// poll, and 'done' is called once, from the event loop, with the outcome. A play shows
-// its box ("Press [OK] to stop.") and is done once the box has been closed.
+// One transcode of one file that runs beside the window's event loop, so that several can
+// run at once. start() returns at once; the steps run from the event loop: the graph is
+// made, the decode check runs beside the loop and answers through a callback, the stream
+// is then followed through the graph's notice and a one-second poll, and 'done' is called
+// once, from the event loop, with the outcome. The job tells the user nothing itself: its
+// owner shows the outcome (media/JobTexts.h has the texts). A play is a PlayJob.
 #include "media/GraphContract.h"
 #include "media/MediaRun.h"
 #include "core/SerialWorker.h"
@@ -41,9 +41,6 @@ public:
     // Called after each progress update while the stream runs (several times a second),
     // once lastProgress() and figure() have the new values.
     void setProgressListener(std::function<void()> listener) { m_onProgress = std::move(listener); }
-    // Whether a file that no decoder takes is told in a box (the default); without it the
-    // failure is only reported.
-    void setDecoderBox(bool shown) { m_decoderBox = shown; }
     // The player's root held open, which the output is made, named and flushed through;
     // without one, the folder of the temporary path is opened when the output is made.
     // Call before start().
@@ -59,7 +56,7 @@ public:
         m_planAgain = std::move(planAgain);
     }
     // Ends the job as a user abort, also while it is still being prepared: its stream
-    // then never starts. A play stops playing and is done as if its box had been closed.
+    // then never starts.
     void stop();
     bool finished() const { return m_finished; }
     // Where its stream stands; not running before the stream starts and after it ends.
@@ -90,12 +87,11 @@ public:
     long eventCode() const { return m_eventCode; }
 
 private:
-    enum class Step { Failed, Playing, Streaming };
+    enum class Step { Failed, Streaming };
     void begin();
     void rendered(HRESULT result);
     Step afterRender();
     void proceed(Step step);
-    void playClosed();
     bool buildEncoderChain();
     void poll();
     void showProgress();
@@ -121,7 +117,6 @@ private:
     const QString m_temporary;
     const QString m_prefix;
     IMediaRuntime& m_runtime;
-    const bool m_play;
     const QString m_folder;
     std::shared_ptr<const PlayerRoot> m_root;  // the folder the output is written through
     TemporaryOutput m_output;
@@ -133,18 +128,16 @@ private:
     QString m_record;  // the record the output carries: the source's as it is watched
     std::function<void()> m_onProgress;
     const MediaJobOptions m_options;
-    bool m_decoderBox = true;
     bool m_stopRequested = false;
     bool m_streaming = false;
-    bool m_playing = false;
     bool m_finished = false;
     QString m_figure;
     QString m_statusLine;
     MediaRunProgress m_lastProgress;
     HRESULT m_graphResult = S_OK;
     long m_eventCode = 0;
-    // Expires with the job: calls queued for it from the event loop, the graph or a box
-    // are dropped once it has gone.
+    // Expires with the job: calls queued for it from the event loop or the graph are
+    // dropped once it has gone.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
     // The graph and what the steps find in it.

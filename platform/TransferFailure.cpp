@@ -24,6 +24,7 @@ const char* TransferFailureSource(TransferFailure failure)
     case TransferFailure::FolderMoved: return QT_TRANSLATE_NOOP("TransferFailure", "The player's folder was moved meanwhile");
     case TransferFailure::NotRegularFile: return QT_TRANSLATE_NOOP("TransferFailure", "Not a regular file");
     case TransferFailure::StillBeingWritten: return QT_TRANSLATE_NOOP("TransferFailure", "The file is still being written");
+    case TransferFailure::NoEncoder:
     case TransferFailure::Other: break;
     }
     return QT_TRANSLATE_NOOP("TransferFailure", "Could not be converted");

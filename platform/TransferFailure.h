@@ -24,6 +24,7 @@ enum class TransferFailure {
     FolderMoved,      // "The player's folder was moved meanwhile"
     NotRegularFile,   // "Not a regular file" (a pipe, a device, a socket: never opened)
     StillBeingWritten,  // "The file is still being written" (another program kept writing it)
+    NoEncoder,        // "Could not be converted": the Vorbis encoder or Ogg multiplexer is missing
     Other,            // "Could not be converted"
 };
 

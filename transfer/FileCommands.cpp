@@ -2,7 +2,7 @@
 
 #include "core/CountedText.h"
 #include "core/DebugLog.h"
-#include "media/MediaJob.h"
+#include "media/PlayJob.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
 #include "transfer/TransferRun.h"
@@ -130,15 +130,20 @@ void FileCommands::Play1Click()
 // was picked meanwhile), lets go of the run and lists the player again.
 void FileCommands::playNext()
 {
+    // The job that ended is kept until the next one ends (or the commands go): this runs
+    // inside its own signal.
+    if (m_playing)
+        m_endedPlay = std::move(m_playing);
     if (m_playList.isEmpty() || m_session.letter() != m_playLetter) {
         m_playList.clear();
-        m_playing.reset();  // from its own 'done', which allows it
         m_playHold.reset();
         emit playerChanged(DriveRoot(m_session.letter()));
         return;
     }
     const QString path = m_playList.takeFirst();
     emit echo(QStringLiteral("Play ") + DisplayPath(path));
-    m_playing = std::make_unique<media::MediaJob>(path, QString(), QStringLiteral("Play"));
-    m_playing->start([this](bool, TransferFailure) { playNext(); });
+    m_playing = std::make_unique<media::PlayJob>(path);
+    QObject::connect(m_playing.get(), &media::PlayJob::ended, m_playing.get(), [this] { playNext(); });
+    emit playbackMade(*m_playing);
+    m_playing->start();
 }

@@ -3,6 +3,7 @@
 // of them acts while a transfer runs, and each ends by asking for the player to be listed
 // afresh (playerChanged). They act on the attached player's root and on the raw names they
 // are given, and tell what they did through signals; the window shows it.
+#include "media/PlayJob.h"
 #include "transfer/TransferRun.h"
 
 #include <QObject>
@@ -13,10 +14,6 @@
 #include <optional>
 
 class PlayerSession;
-
-namespace media {
-class MediaJob;
-}
 
 class FileCommands : public QObject {
     Q_OBJECT
@@ -29,8 +26,8 @@ public:
 
     void ConvertKeepClick();  // transfers the selected files again (a transcode leaves the original)
     void Delete1Click();      // removes the selected files from the player
-    // Plays the selected files one after another, each until its box is closed. Nothing
-    // while a playback goes on: its box is open, and closing it goes on with the next.
+    // Plays the selected files one after another, each until its job is stopped (the
+    // window stops it once its box is closed). Nothing while a playback goes on.
     void Play1Click();
     bool playing() const { return m_playing != nullptr; }
 
@@ -42,6 +39,10 @@ signals:
     // Files the player refused to delete: what the status lines say of them, told once
     // the player is listed again.
     void deleteRefused(const QString& first, const QString& second);
+    // Each playback as it is made, before it starts, so that whoever shows it connects to
+    // its signals (its box, and why it cannot play). Connect directly: it is not to be
+    // queued, since the playback may end before a queued call would run.
+    void playbackMade(media::PlayJob& job);
 
 private:
     template <class Action>
@@ -57,5 +58,6 @@ private:
     QStringList m_playList;
     char m_playLetter = 'Z';
     std::optional<TransferRun::Hold> m_playHold;
-    std::unique_ptr<media::MediaJob> m_playing;
+    std::unique_ptr<media::PlayJob> m_endedPlay;  // the last playback that ended
+    std::unique_ptr<media::PlayJob> m_playing;
 };

@@ -596,9 +596,6 @@ void TransferRun::startEntry(int index)
     e.job = m_jobs->transcode(source, e.target, temporary, logPrefix(index));
     e.job->setPlayerRoot(e.root);
     ++m_transcoding;
-    // A box would hold up every other entry until someone answers it: in a run of several
-    // files a file no decoder takes is told in its row and in the summary instead.
-    e.job->setDecoderBox(m_queue.size() == 1);
     e.job->setPlan(e.song ? e.song->record : QString(), [this, index] { planAgain(index); });
     // The top line follows the entry the second line counts, so both tell the same moment
     // while several transcodes run.

@@ -1,7 +1,6 @@
 #include "media/gst/GstGraph.h"
 
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
 #include "media/PlayableFormat.h"
 #include "media/SongInfo.h"
 #include "media/gst/GstElements.h"
@@ -468,6 +467,7 @@ HRESULT GstGraph::Run()
     m_fileSource = m_fileSink = m_decodedEnd = nullptr;
     m_abortResult = S_OK;
     m_terminal = 0;
+    m_silent = false;
     m_warnings = 0;
     m_lastPosition = -1;
     m_sinceProgress.start();
@@ -490,8 +490,7 @@ HRESULT GstGraph::Run()
         Fail(E_FAIL);
         return E_FAIL;
     }
-    if (m_renderer && RendererIsSilent(m_renderer))
-        ShowMessage(QCoreApplication::translate("GstGraph", "No audio output device was found: nothing can be heard."));
+    m_silent = m_renderer && RendererIsSilent(m_renderer);
     return S_OK;
 }
 

@@ -37,6 +37,7 @@ public:
 
     HRESULT Run() override;
     HRESULT Stop() override;
+    bool PlaysSilently() const override { return m_silent; }
     HRESULT WaitForCompletion(long& eventCode) override;
     HRESULT AbortResult() override { return m_abortResult; }
     HRESULT SetNotify(std::function<void()> notice) override;
@@ -78,6 +79,7 @@ private:
     HRESULT m_abortResult = S_OK;
     unsigned m_generation = 0;
     bool m_running = false;
+    bool m_silent = false;  // the last run plays into a fake sink: no audio device was found
     long m_terminal = 0;
     int m_warnings = 0;
     std::function<void()> m_notice;

@@ -63,7 +63,7 @@ TEST_F(EncoderCheckTest, InstalledPackDoesNothingAndReleasesItsProbes)
 {
     LogCapture log;
     touch("oggcodecs.exe");
-    EnsureVorbisEncoder();
+    EXPECT_EQ(EnsureVorbisEncoder(), EncoderState::Available);
     EXPECT_TRUE(launches.empty());
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(log.lines().isEmpty());
@@ -105,18 +105,30 @@ TEST_F(EncoderCheckTest, MissingPackStartsTheFirstInstallerFoundOrTellsTheUser)
         launches.clear();
         messages.clear();
 
-        EnsureVorbisEncoder();
+        const EncoderState state = EnsureVorbisEncoder();
 
+        EXPECT_TRUE(messages.isEmpty()) << "the check tells nothing itself";
         if (c.launched.isEmpty()) {
             EXPECT_TRUE(launches.empty());
-            EXPECT_EQ(messages, QStringList{UiText[1]});
+            EXPECT_EQ(state, EncoderState::Missing);
         } else {
+            EXPECT_EQ(state, EncoderState::InstallerStarted);
             ASSERT_EQ(launches.size(), 1u);
             EXPECT_EQ(launches[0].program, here.filePath(c.launched));
             EXPECT_EQ(launches[0].arguments, QStringList{"/S"});
-            EXPECT_TRUE(messages.isEmpty());
         }
     }
+}
+
+// The window tells a missing pack with no installer to start when it is shown.
+TEST_F(EncoderCheckTest, TheWindowTellsAMissingPackWhenShown)
+{
+    scripted::ScriptedRuntime scoped;
+    scoped.unregister(CLSID_OggMux);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages, QStringList{UiText[1]});
+    EXPECT_TRUE(launches.empty());
 }
 
 TEST_F(EncoderCheckTest, LaunchPassesTheParameterAsOneArgumentWithoutAShell)

@@ -191,24 +191,24 @@ TEST_F(MediaRunTest, QualityIsTheRawScrollBarPosition)
     }
 }
 
-TEST_F(MediaRunTest, PlayRunsUntilOkWithoutTouchingFiles)
+TEST_F(MediaRunTest, PlayRunsUntilStoppedWithoutTouchingFiles)
 {
     // A file called "Play" in the current folder must not be measured.
     const QString oldCwd = QDir::currentPath();
     QDir::setCurrent(player.path());
     WriteFile(player.filePath(QStringLiteral("Play")), QByteArray(4096, 'p'));
-    QStringList callsWhenAsked;
-    setMessageHandler([&](const QString& text) {
-        messages << text;
-        callsWhenAsked = graph.calls;
-    });
+    QStringList callsWhenPlaying;
+    PlayJob play(source);
+    QObject::connect(&play, &PlayJob::playing, [&] { callsWhenPlaying = graph.calls; });
 
-    const bool ok = run(source, QString(), QStringLiteral("Play"));
+    const testjobs::PlayEnd end = testjobs::RunPlay(play);
     QDir::setCurrent(oldCwd);
 
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(messages, QStringList{"Playing file " + Isolated(source) + "...\nPress [OK] to stop."});
-    EXPECT_EQ(callsWhenAsked.last(), "Run");  // playing while the box is open
+    ASSERT_TRUE(end.ended);
+    EXPECT_FALSE(end.endedInsideStart);
+    EXPECT_EQ(end.failure, TransferFailure::None);
+    EXPECT_TRUE(messages.isEmpty()) << "the job opens no box itself";
+    EXPECT_EQ(callsWhenPlaying.last(), "Run");  // playing once it says so
     EXPECT_EQ(log.lines(), (setUpLines(source) + QStringList{"Run DirectShow graph...", "Completed, File Size is: 0 KiB."}
                             + CleanUp + QStringList{"Done."}));
     EXPECT_FALSE(graph.calls.contains("Wait"));
@@ -220,25 +220,24 @@ TEST_F(MediaRunTest, EarlyEndsFailWithoutDoneOrOutput)
     struct Case {
         const char* what;
         std::function<void(MediaRunTest&)> arrange;
-        QStringList messages;
+        TransferFailure failure;
         QString lastLineBeforeCleanUp;
     };
     const Case cases[] = {
         {"no decoder", [](MediaRunTest& t) { t.runtime.graph->renderResult = VFW_E_CANNOT_RENDER; },
-         {Isolated("/music/My Song.mp3") + ": There is no decoder installed for this kind of file in your system."},
-         "Graph HResult (0=OK): 0x80040218"},
-        {"render throws", [](MediaRunTest& t) { t.runtime.graph->renderThrows = true; }, {},
+         TransferFailure::NotAudio, "Graph HResult (0=OK): 0x80040218"},
+        {"render throws", [](MediaRunTest& t) { t.runtime.graph->renderThrows = true; }, TransferFailure::Other,
          "Ask DirectShow to build graph for /music/My Song.mp3"},
-        {"no encoder", [](MediaRunTest& t) { t.runtime.unregister(CLSID_VorbisEncoder); }, {UiText[1]},
+        {"no encoder", [](MediaRunTest& t) { t.runtime.unregister(CLSID_VorbisEncoder); }, TransferFailure::NoEncoder,
          "Now the last filter in graph is MPEG Audio Decoder"},
-        {"no multiplexer", [](MediaRunTest& t) { t.runtime.unregister(CLSID_OggMux); }, {UiText[1]},
+        {"no multiplexer", [](MediaRunTest& t) { t.runtime.unregister(CLSID_OggMux); }, TransferFailure::NoEncoder,
          "Now the last filter in graph is MPEG Audio Decoder"},
         {"connection refused",
          [](MediaRunTest& t) {
              t.runtime.graph->connectResults["Vorbis Encode Filter.out -> Ogg Mux Filter.in"] = VFW_E_CANNOT_CONNECT;
          },
-         {}, "This file could not be converted"},
-        {"no graph", [](MediaRunTest& t) { t.runtime.graphResult = REGDB_E_CLASSNOTREG; }, {},
+         TransferFailure::Other, "This file could not be converted"},
+        {"no graph", [](MediaRunTest& t) { t.runtime.graphResult = REGDB_E_CLASSNOTREG; }, TransferFailure::Other,
          "This file could not be converted"},
     };
     for (const Case& c : cases) {
@@ -257,7 +256,8 @@ TEST_F(MediaRunTest, EarlyEndsFailWithoutDoneOrOutput)
         ASSERT_GE(got.size(), 3);
         EXPECT_EQ(got.mid(got.size() - 2), CleanUp);
         EXPECT_EQ(got[got.size() - 3], c.lastLineBeforeCleanUp);
-        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_TRUE(messages.isEmpty()) << "the job opens no box: its owner tells the outcome";
         EXPECT_FALSE(runtime.graph->calls.contains("Run"));
         EXPECT_FALSE(QFile::exists(final));
         EXPECT_TRUE(runtime.graph->filters.empty());
@@ -366,7 +366,7 @@ TEST_F(MediaRunTest, EachFailureTellsItsReason)
          TransferFailure::CouldNotRead},
         {"read error while rendering", [](MediaRunTest& t) { t.runtime.graph->renderResult = STG_E_READFAULT; },
          TransferFailure::CouldNotRead},
-        {"no encoder", [](MediaRunTest& t) { t.runtime.unregister(CLSID_VorbisEncoder); }, TransferFailure::Other},
+        {"no encoder", [](MediaRunTest& t) { t.runtime.unregister(CLSID_VorbisEncoder); }, TransferFailure::NoEncoder},
         {"disk full while writing",
          [](MediaRunTest& t) {
              t.runtime.graph->waits = {{2048, 0}, {0, EC_ERRORABORT}};
@@ -500,57 +500,57 @@ TEST_F(MediaRunTest, JobsCheckAndStreamBesideEachOther)
     EXPECT_FALSE(QFile::exists(player.filePath("slow.ogg")));
 }
 
-// Play: the file plays while its box is open, and closing the box (OK) stops it; the job
-// is done only then.
-TEST_F(MediaRunTest, ClosingThePlayBoxStopsThePlayback)
+// A playback plays until it is stopped, and reports that it plays (and whether it can be
+// heard) without opening a box; its end comes from the event loop, after the stop.
+TEST_F(MediaRunTest, APlayPlaysUntilStoppedAndOpensNoBoxItself)
 {
-    setMessageHandler({});  // the real box
-    form.show();            // a box waits for its window to be on screen
-    MediaJob play(source, QString(), QStringLiteral("Play"));
-    bool done = false;
-    bool ok = false;
-    play.start([&](bool played, TransferFailure) {
-        done = true;
-        ok = played;
-    });
-    QMessageBox* box = nullptr;
-    ASSERT_TRUE(testjobs::WaitUntil([&] {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "no audio device" : "an audio device");
+        setMessageHandler({});  // real boxes, were any opened
+        runtime.graph = std::make_shared<scripted::Graph>();
+        runtime.graph->silent = silent;
+        PlayJob play(source);
+        std::optional<bool> audible;
+        std::optional<TransferFailure> ended;
+        QObject::connect(&play, &PlayJob::playing, [&](bool heard) { audible = heard; });
+        QObject::connect(&play, &PlayJob::ended, [&](TransferFailure why) { ended = why; });
+        play.start();
+        ASSERT_TRUE(testjobs::WaitUntil([&] { return audible.has_value(); }));
+        EXPECT_EQ(*audible, !silent);
+        EXPECT_EQ(runtime.graph->calls.last(), "Run");
+        QCoreApplication::processEvents();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                box = b;
-        return box != nullptr;
-    }));
-    EXPECT_EQ(box->text(), "Playing file " + Isolated(source) + "...\nPress [OK] to stop.");
-    EXPECT_EQ(graph.calls.last(), "Run") << "playing while the box is open";
-    EXPECT_FALSE(done);
-
-    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-
-    ASSERT_TRUE(testjobs::WaitUntil([&] { return done; }, 5000));
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(graph.calls.mid(graph.calls.lastIndexOf("Run") + 1, 1), QStringList{"Stop"});
-    EXPECT_TRUE(log.lines().contains("Completed, File Size is: 0 KiB."));
-    EXPECT_EQ(log.lines().last(), "Done.");
+            EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible()) << "a box opened";
+        EXPECT_FALSE(ended);
+        play.stop();
+        EXPECT_FALSE(ended) << "the end comes from the event loop";
+        ASSERT_TRUE(testjobs::WaitUntil([&] { return ended.has_value(); }, 5000));
+        EXPECT_EQ(*ended, TransferFailure::None);
+        EXPECT_TRUE(runtime.graph->calls.mid(runtime.graph->calls.lastIndexOf("Run")).contains("Stop"));
+    }
 }
 
-// A play that is stopped (the window going, say) stops playing and is done as if its box
-// had been closed.
-TEST_F(MediaRunTest, StoppingAPlayEndsIt)
+// A playback stopped while its file is still being checked never plays and tells nothing:
+// it ends as stopped, with no refusal.
+TEST_F(MediaRunTest, APlayStoppedDuringItsCheckEndsQuietly)
 {
-    setMessageHandler({});
-    MediaJob play(source, QString(), QStringLiteral("Play"));
-    bool done = false;
-    play.start([&](bool, TransferFailure) { done = true; });
-    ASSERT_TRUE(testjobs::WaitUntil([&] { return graph.calls.contains("Run"); }));
+    runtime.graph->renderDelayMs = 600000;  // a check that would outlast the test
+    PlayJob play(source);
+    bool played = false;
+    bool refused = false;
+    std::optional<TransferFailure> ended;
+    QObject::connect(&play, &PlayJob::playing, [&] { played = true; });
+    QObject::connect(&play, &PlayJob::refused, [&] { refused = true; });
+    QObject::connect(&play, &PlayJob::ended, [&](TransferFailure why) { ended = why; });
+    play.start();
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return runtime.graph->checksRunning == 1; }));
     play.stop();
-    EXPECT_FALSE(done) << "done comes from the event loop";
-    ASSERT_TRUE(testjobs::WaitUntil([&] { return done; }, 5000));
-    EXPECT_TRUE(graph.calls.mid(graph.calls.lastIndexOf("Run")).contains("Stop"));
-    // The box stays until closed; closing it now does nothing more.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-            b->accept();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testjobs::WaitUntil([&] { return ended.has_value(); }, 5000));
+    EXPECT_EQ(*ended, TransferFailure::Stopped);
+    EXPECT_FALSE(played);
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(runtime.graph->calls.contains("Run"));
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 // The visible play boxes.
@@ -608,6 +608,58 @@ TEST_F(MediaRunTest, ThePlayCommandPlaysTheSelectionOneByOneAndOnlyOnce)
     EXPECT_TRUE(PlayBoxes().isEmpty());
     EXPECT_EQ(rendered.size(), 2);
     EXPECT_EQ(form.fileList()->rowCount(), 2) << "listed again";
+}
+
+// The boxes the window opens for the menu's Play: one per outcome. Without an audio
+// device only "nothing can be heard" (closing it stops the playback); a file that cannot
+// play only says why.
+TEST_F(MediaRunTest, ThePlayCommandOpensOneBoxPerOutcome)
+{
+    FakeDriveTable drives;
+    drives.plug('E', player.path());
+    WriteFile(player.filePath("convert.dat"), "");
+    WriteFile(player.filePath("a.ogg"), "a");
+    form.Watcher().ActivatePlayerDrive('E');
+    const QString root = DriveRoot('E');
+    RefreshDeviceView(form, root);
+    ASSERT_EQ(form.fileList()->rowCount(), 1);
+    setMessageHandler({});  // real boxes
+    form.show();
+    const auto visibleBoxes = [] {
+        QList<QMessageBox*> boxes;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                boxes << b;
+        return boxes;
+    };
+    const struct {
+        const char* what;
+        bool silent;
+        HRESULT render;
+        QString box;
+    } cases[] = {
+        {"no audio device", true, S_OK, "No audio output device was found: nothing can be heard."},
+        {"an audio device", false, S_OK, "Playing file " + Isolated(root + "a.ogg") + "...\nPress [OK] to stop."},
+        {"not audio", false, VFW_E_CANNOT_RENDER,
+         Isolated(root + "a.ogg") + ": There is no decoder installed for this kind of file in your system."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime.graph = std::make_shared<scripted::Graph>();
+        runtime.graph->silent = c.silent;
+        runtime.graph->renderResult = c.render;
+        form.fileList()->setSelected(0, true);
+        control<QAction>(form, "Play1")->trigger();
+        ASSERT_TRUE(testjobs::WaitUntil([&] { return !visibleBoxes().isEmpty(); }));
+        // Whatever else might still open comes from the event loop: give it the chance.
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        const auto boxes = visibleBoxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes.front()->text(), c.box);
+        QTest::mouseClick(boxes.front()->button(QMessageBox::Ok), Qt::LeftButton);
+        ASSERT_TRUE(testjobs::WaitUntil([&] { return !form.Commands().playing() && visibleBoxes().isEmpty(); }, 5000));
+    }
 }
 
 // The kilobytes with the digit grouping of the language shown (English here).

@@ -706,7 +706,8 @@ TEST_F(GstGraphTest, MissingElementsFailCreationAndNameThePlugin)
     EXPECT_EQ(MediaRuntime().CreateFilter(CLSID_VorbisEncoder, filter), S_OK);
 }
 
-// With no audio device, autoaudiosink quietly plays into a fake sink: the user is told.
+// With no audio device, autoaudiosink quietly plays into a fake sink: the graph says so,
+// so that the user can be told; a sink of the user's own choice is taken as heard.
 TEST_F(GstGraphTest, SilentAudioFallbackIsReported)
 {
     GstElement* probe = gst_element_factory_make("autoaudiosink", nullptr);
@@ -728,18 +729,23 @@ TEST_F(GstGraphTest, SilentAudioFallbackIsReported)
 
     const QByteArray saved = qgetenv("TUNEWELL_AUDIO_SINK");
     qunsetenv("TUNEWELL_AUDIO_SINK");
-    QStringList shown;
-    setMessageHandler([&](const QString& text) { shown << text; });
     const QString source = Tone(QStringLiteral("play.wav"), {Format::Wav, 0.2});
     std::shared_ptr<IGraphBuilder> graph;
     MediaRuntime().CreateGraph(graph);
     ASSERT_EQ(RenderNow(*graph, source), S_OK);
-    mediaQuery<IMediaControl>(graph)->Run();
-    mediaQuery<IMediaControl>(graph)->Stop();
-    setMessageHandler({});
+    const auto control = mediaQuery<IMediaControl>(graph);
+    EXPECT_FALSE(control->PlaysSilently()) << "nothing runs yet";
+    control->Run();
+    EXPECT_TRUE(control->PlaysSilently());
+    control->Stop();
     qputenv("TUNEWELL_AUDIO_SINK", saved);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("nothing can be heard")));
+    std::shared_ptr<IGraphBuilder> chosen;
+    MediaRuntime().CreateGraph(chosen);
+    ASSERT_EQ(RenderNow(*chosen, source), S_OK);
+    const auto chosenControl = mediaQuery<IMediaControl>(chosen);
+    chosenControl->Run();
+    EXPECT_FALSE(chosenControl->PlaysSilently());
+    chosenControl->Stop();
 }
 
 }  // namespace

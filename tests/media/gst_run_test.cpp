@@ -2,6 +2,7 @@
 // and the bad inputs a user drops by mistake.
 #include "gst_fixtures.h"
 #include "job_runner.h"
+#include "media/JobTexts.h"
 
 #include "core/DebugLog.h"
 #include "core/MessageBox.h"
@@ -223,7 +224,7 @@ TEST_F(GstRunTest, NothingAtTheTemporaryNameIsWrittenOrFollowed)
     }
 }
 
-TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
+TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheirReason)
 {
     const QString text = Path(QStringLiteral("notes.mp3"));
     WriteFile(text, QByteArray("plain text, not audio\n").repeated(100));
@@ -251,10 +252,8 @@ TEST_F(GstRunTest, InputsThatDoNotDecodeAreRefusedWithTheMessage)
         const TransferFailure expected = gone ? TransferFailure::CouldNotRead
             : damaged                        ? TransferFailure::Damaged
                                              : TransferFailure::NotAudio;
-        EXPECT_EQ(messages, gone ? QStringList{}
-                          : damaged ? QStringList{Isolated(source) + QStringLiteral(": Damaged or unreadable file.")}
-                                    : QStringList{Isolated(source) + QStringLiteral(": There is no decoder installed for this kind "
-                                                                       "of file in your system.")});
+        // The job opens no box: its row and the run's summary tell why.
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
         EXPECT_EQ(failure, expected);
         EXPECT_TRUE(PlayerFiles().isEmpty());
     }
@@ -381,12 +380,17 @@ TEST_F(GstRunTest, UnreadableSourceIsReportedSoAndKept)
     EXPECT_EQ(ReadFile(source).left(4), QByteArray("RIFF"));
 }
 
-TEST_F(GstRunTest, PlayModeReturnsWhenOkIsPressed)
+TEST_F(GstRunTest, PlayEndsWhenStopped)
 {
     const QString source = Tone(QStringLiteral("play.mp3"), {Format::Mp3, 0.5});
-    EXPECT_TRUE(Run(source, QString(), QStringLiteral("Play")));
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Playing file ") + Isolated(source)));
+    media::PlayJob play(source);
+    const testjobs::PlayEnd end = testjobs::RunPlay(play);
+    ASSERT_TRUE(end.ended);
+    EXPECT_FALSE(end.endedInsideStart);
+    EXPECT_EQ(end.audible, std::optional<bool>(true)) << "the tests' sink stands for a device";
+    EXPECT_FALSE(end.refused);
+    EXPECT_EQ(end.failure, TransferFailure::None);
+    EXPECT_TRUE(messages.isEmpty()) << "the job opens no box itself";
     const QStringList log = DebugLogLines();
     EXPECT_FALSE(log.contains(QStringLiteral("Remove last filter from graph and replace with Ogg writer")));
     EXPECT_TRUE(log.contains(QStringLiteral("Completed, File Size is: 0 KiB.")));
@@ -394,9 +398,9 @@ TEST_F(GstRunTest, PlayModeReturnsWhenOkIsPressed)
     EXPECT_TRUE(PlayerFiles().isEmpty());
 }
 
-// Play has no row to tell why it failed: every refusal comes in a box that names the file
-// and the reason, and nothing is left on the player.
-TEST_F(GstRunTest, PlayOfAFileThatCannotPlaySaysWhyInABox)
+// Play has no row to tell why it failed: every refusal is reported with a reason whose
+// text names the file, and nothing is left on the player.
+TEST_F(GstRunTest, PlayOfAFileThatCannotPlaySaysWhy)
 {
     const QString damaged = Path(QStringLiteral("damaged.mp3"));
     WriteFile(damaged, QByteArray("\xff\xfb garbage where frames should be ").repeated(200));
@@ -421,10 +425,14 @@ TEST_F(GstRunTest, PlayOfAFileThatCannotPlaySaysWhyInABox)
         if (root && c.source == unreadable)
             continue;
         SCOPED_TRACE(c.source.toStdString());
-        messages.clear();
-        EXPECT_FALSE(Run(c.source, QString(), QStringLiteral("Play")));
-        EXPECT_EQ(messages, QStringList{Isolated(c.source) + c.box});
-        EXPECT_EQ(failure, c.failure);
+        media::PlayJob play(c.source);
+        const testjobs::PlayEnd end = testjobs::RunPlay(play);
+        ASSERT_TRUE(end.ended);
+        EXPECT_FALSE(end.audible) << "it never played";
+        ASSERT_EQ(end.refused, std::optional<TransferFailure>(c.failure));
+        EXPECT_EQ(end.failure, c.failure);
+        EXPECT_EQ(media::RefusalText(c.source, *end.refused), Isolated(c.source) + c.box);
+        EXPECT_TRUE(messages.isEmpty());
         EXPECT_TRUE(PlayerFiles().isEmpty());
     }
 }

@@ -2,11 +2,13 @@
 // Runs a media job to its end for a test: the test waits in the event loop, the job never
 // does. Also checks that 'done' never comes from inside start().
 #include "media/MediaJob.h"
+#include "media/PlayJob.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <memory>
+#include <optional>
 
 namespace testjobs {
 
@@ -57,6 +59,42 @@ inline JobEnd RunMediaJob(const QString& source, const QString& final, const QSt
 {
     media::MediaJob job(source, final, temporary, QString(), nullptr, options);
     return RunJob(job);
+}
+
+}  // namespace testjobs
+
+namespace testjobs {
+
+// What a playback reported: whether (and how audibly) it played, why it was refused, and
+// its end.
+struct PlayEnd {
+    bool ended = false;
+    std::optional<bool> audible;             // from 'playing'
+    std::optional<TransferFailure> refused;  // from 'refused'
+    TransferFailure failure = TransferFailure::Other;
+    bool endedInsideStart = false;
+};
+
+// Starts the playback and stops it as soon as it plays (as a user closing its box at
+// once would), then runs the event loop until it has ended.
+inline PlayEnd RunPlay(media::PlayJob& job, int timeoutMs = 30000)
+{
+    PlayEnd end;
+    bool starting = true;
+    QObject::connect(&job, &media::PlayJob::playing, &job, [&](bool audible) {
+        end.audible = audible;
+        job.stop();
+    });
+    QObject::connect(&job, &media::PlayJob::refused, &job, [&](TransferFailure why) { end.refused = why; });
+    QObject::connect(&job, &media::PlayJob::ended, &job, [&](TransferFailure why) {
+        end.ended = true;
+        end.failure = why;
+        end.endedInsideStart = starting;
+    });
+    job.start();
+    starting = false;
+    WaitUntil([&] { return end.ended; }, timeoutMs);
+    return end;
 }
 
 }  // namespace testjobs

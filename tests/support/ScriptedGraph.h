@@ -88,6 +88,7 @@ public:
     void RenderFileAsync(const QString& path, Rendered rendered) override;
     HRESULT Run() override;
     HRESULT Stop() override;
+    bool PlaysSilently() const override { return silent; }
     HRESULT WaitForCompletion(long& eventCode) override;
     HRESULT AbortResult() override { return abortResult; }
     // The notice comes after Run and after each wait while the script has a step to give.
@@ -115,6 +116,7 @@ public:
     HRESULT addFilterResult = media::S_OK;
     HRESULT renderResult = media::S_OK;
     bool renderThrows = false;
+    bool silent = false;  // a playback reaches no audio device
     QString decoderName = QStringLiteral("MPEG Audio Decoder");
     HRESULT runResult = media::S_OK;
     std::map<QString, HRESULT> connectResults;  // by "a.out -> b.in"
