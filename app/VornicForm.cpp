@@ -129,6 +129,8 @@ TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* pa
                           | Qt::WindowCloseButtonHint)
     , m_translations(std::move(translations))
 {
+    // Before anything can ask for the window's accessible interface.
+    ExposeOnlyVisibleChildren(this, QAccessible::Window);
     setObjectName(QStringLiteral("VornicForm"));
     // The application's window operations act on this window; its title set before the
     // window existed ("Tunewell") is the window's icon text.
@@ -158,7 +160,6 @@ TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* pa
     // The services below the window report to it.
     setDebugConsole(DebugConsole);
     setMessageParent(this);
-    setLanguageCaptionWindow(this);
     connectWatcher();
     FormCreate();
 }
@@ -195,6 +196,8 @@ void TVornicForm::connectWatcher()
         if (auto* app = TunewellApplication::instance())
             app->Minimize();
     });
+    connect(m_watcher, &PlayerWatcher::languageLoaded, this,
+            [this] { setWindowTitle(PlainWindowTitle(DisplayText(UiText[0]))); });
     connect(m_watcher, &PlayerWatcher::removedSafely, this, [this] { enterNoPlayerState(); });
 }
 
@@ -441,7 +444,6 @@ void TVornicForm::createControls()
     Timer1->start();
     InstallChartToolTip(this, m_session);  // the chart and its drive label name the volume
     InstallStatusToolTip(this, m_statusLines, m_canvas);  // a status line cut short, whole
-    ExposeOnlyVisibleChildren("TVornicForm", QAccessible::Window);
     retranslateUi();
     // The rest of the controls by their design names, as the ones above already are.
     const std::pair<QObject*, const char*> named[] = {
@@ -596,7 +598,7 @@ void TVornicForm::FormShow()
         ScrollBar1->setFocus(Qt::OtherFocusReason);
         m_focusToList = true;
     }
-    EnsureVorbisEncoder();
+    EnsureVorbisEncoder(m_run->jobFactory().mediaRuntime());
     if (auto* app = TunewellApplication::instance())
         app->BringToFront();
 }

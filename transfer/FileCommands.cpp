@@ -5,6 +5,7 @@
 #include "media/MediaJob.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
+#include "transfer/TransferJobs.h"
 #include "transfer/TransferRun.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
@@ -156,6 +157,6 @@ void FileCommands::playNext()
     }
     const QString path = m_playList.takeFirst();
     m_echo(QStringLiteral("Play ") + DisplayPath(path));
-    m_playing = std::make_unique<media::MediaJob>(path, QString(), QStringLiteral("Play"));
+    m_playing = std::make_unique<media::MediaJob>(path, QString(), QStringLiteral("Play"), QString(), m_run.jobFactory().mediaRuntime());
     m_playing->start([this](bool, TransferFailure) { playNext(); });
 }

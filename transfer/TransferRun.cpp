@@ -101,6 +101,7 @@ TransferRun::TransferRun(PlayerView& view, QObject* parent)
     : QObject(parent), m_view(view), m_jobs(std::make_unique<MediaJobFactory>()),
       m_timeLeft([this](const QString& path) { return queuedDuration(path); })
 {
+    m_jobs->setSourceRecords(m_records);
     m_rows = new QueueRows(m_view, this);
     connect(this, &TransferRun::passStarted, m_rows, &QueueRows::begin);
     connect(this, &TransferRun::entryQueued, m_rows, &QueueRows::queued);
@@ -129,8 +130,10 @@ TransferRun::~TransferRun()
 
 void TransferRun::setJobFactory(std::unique_ptr<TransferJobFactory> jobs)
 {
-    if (jobs)
-        m_jobs = std::move(jobs);
+    if (!jobs)
+        return;
+    m_jobs = std::move(jobs);
+    m_jobs->setSourceRecords(m_records);
 }
 
 TransferRun::Hold::Hold(TransferRun& run) : m_run(&run) { ++run.m_holds; }
@@ -189,7 +192,7 @@ void TransferRun::startWaitingEntries()
 DurationProbe& TransferRun::probe()
 {
     if (!m_probe) {
-        m_probe = new DurationProbe(this);
+        m_probe = new DurationProbe(m_records, this);
         // An entry waiting for what its source holds may now be decided.
         connect(m_probe, &DurationProbe::durationKnown, this, [this] {
             if (QueueBusy())

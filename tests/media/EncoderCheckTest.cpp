@@ -32,16 +32,19 @@ protected:
         m_oldCwd = QDir::currentPath();
         QDir::setCurrent(folder.path());
         m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
-        setLaunchHandler([this](const QString& program, const QStringList& arguments, const QString& directory) {
-            launches.push_back({program, arguments, directory});
-            return true;
-        });
     }
     void TearDown() override
     {
         QDir::setCurrent(m_oldCwd);
         setMessageHandler(m_previousHandler);
-        setLaunchHandler({});
+    }
+    // Records what would be started, and starts nothing.
+    LaunchHandler launcher()
+    {
+        return [this](const QString& program, const QStringList& arguments, const QString& directory) {
+            launches.push_back({program, arguments, directory});
+            return true;
+        };
     }
     void touch(const QString& name)
     {
@@ -63,7 +66,7 @@ TEST_F(EncoderCheckTest, InstalledPackDoesNothingAndReleasesItsProbes)
 {
     LogCapture log;
     touch("oggcodecs.exe");
-    EnsureVorbisEncoder();
+    EnsureVorbisEncoder(runtime, launcher());
     EXPECT_TRUE(launches.empty());
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(log.lines().isEmpty());
@@ -105,7 +108,7 @@ TEST_F(EncoderCheckTest, MissingPackStartsTheFirstInstallerFoundOrTellsTheUser)
         launches.clear();
         messages.clear();
 
-        EnsureVorbisEncoder();
+        EnsureVorbisEncoder(scoped, launcher());
 
         if (c.launched.isEmpty()) {
             EXPECT_TRUE(launches.empty());
@@ -121,7 +124,6 @@ TEST_F(EncoderCheckTest, MissingPackStartsTheFirstInstallerFoundOrTellsTheUser)
 
 TEST_F(EncoderCheckTest, LaunchPassesTheParameterAsOneArgumentWithoutAShell)
 {
-    setLaunchHandler({});
     const QString script = folder.filePath("installer with space.sh");
     const QString result = folder.filePath("args.txt");
     {

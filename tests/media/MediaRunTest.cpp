@@ -52,6 +52,10 @@ protected:
     {
         ResetUiTextDefaults();
         m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
+        // The window's plays and transcodes go through the scripted graph.
+        auto jobs = std::make_unique<MediaJobFactory>(runtime);
+        jobs->setMediaOptions(form.Run().jobFactory().mediaOptions());
+        form.Run().setJobFactory(std::move(jobs));
         source = QStringLiteral("/music/My Song.mp3");
         final = player.filePath(QStringLiteral("My Song.ogg"));
         temporary = player.filePath(QStringLiteral("new_song.ogg"));
@@ -69,7 +73,7 @@ protected:
     {
         MediaJobOptions options = form.Run().jobFactory().mediaOptions();
         options.stallWindow = stallWindow;
-        job = std::make_unique<MediaJob>(from, to, temporaryName, QString(), nullptr, options);
+        job = std::make_unique<MediaJob>(from, to, temporaryName, QString(), runtime, options);
         const testjobs::JobEnd end = testjobs::RunJob(*job);
         EXPECT_TRUE(end.ended);
         EXPECT_FALSE(end.doneInsideStart);
@@ -482,8 +486,8 @@ TEST_F(MediaRunTest, JobsCheckAndStreamBesideEachOther)
         next.pop_front();
         return g;
     };
-    MediaJob slow(QStringLiteral("/music/slow.mp3"), player.filePath("slow.ogg"), temporary);
-    MediaJob fast(source, final, temporary);
+    MediaJob slow(QStringLiteral("/music/slow.mp3"), player.filePath("slow.ogg"), temporary, QString(), runtime);
+    MediaJob fast(source, final, temporary, QString(), runtime);
     bool slowDone = false;
     slow.start([&](bool, TransferFailure) { slowDone = true; });
     ASSERT_TRUE(testjobs::WaitUntil([&] { return slowCheck->checksRunning == 1; }));
@@ -506,7 +510,7 @@ TEST_F(MediaRunTest, ClosingThePlayBoxStopsThePlayback)
 {
     setMessageHandler({});  // the real box
     form.show();            // a box waits for its window to be on screen
-    MediaJob play(source, QString(), QStringLiteral("Play"));
+    MediaJob play(source, QString(), QStringLiteral("Play"), QString(), runtime);
     bool done = false;
     bool ok = false;
     play.start([&](bool played, TransferFailure) {
@@ -538,7 +542,7 @@ TEST_F(MediaRunTest, ClosingThePlayBoxStopsThePlayback)
 TEST_F(MediaRunTest, StoppingAPlayEndsIt)
 {
     setMessageHandler({});
-    MediaJob play(source, QString(), QStringLiteral("Play"));
+    MediaJob play(source, QString(), QStringLiteral("Play"), QString(), runtime);
     bool done = false;
     play.start([&](bool, TransferFailure) { done = true; });
     ASSERT_TRUE(testjobs::WaitUntil([&] { return graph.calls.contains("Run"); }));

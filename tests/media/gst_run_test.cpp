@@ -75,7 +75,8 @@ protected:
     // it failed. onStart sees the job before it starts.
     bool Run(const QString& source, const QString& final, const QString& temporary)
     {
-        job = std::make_unique<media::MediaJob>(source, final, temporary, QString(), nullptr,
+        job = std::make_unique<media::MediaJob>(source, final, temporary, QString(),
+                                                form.Run().jobFactory().mediaRuntime(),
                                                 form.Run().jobFactory().mediaOptions());
         if (onStart)
             onStart(*job);
