@@ -56,8 +56,8 @@ bool PlayerWatcher::waiting() const { return m_drivePoll->isActive(); }
 // file names, before anything of the player is listed or shown.
 void PlayerWatcher::loadPlayerLanguage(char letter)
 {
-    if (!LoadLanguageStrings(DrivePath(letter, RootMarker)))
-        LoadLanguageStrings(DrivePath(letter, ProgramsMarker));
+    if (LoadLanguageStrings(DrivePath(letter, RootMarker)) || LoadLanguageStrings(DrivePath(letter, ProgramsMarker)))
+        emit languageLoaded();
     m_translations.follow(DriveRoot(letter));
 }
 

@@ -53,6 +53,8 @@ signals:
     void lost();
     // The player was removed safely; the status lines say it may be unplugged.
     void removedSafely();
+    // A language file of the player was loaded whole: UiText[0] is the window's title.
+    void languageLoaded();
 
 private:
     void enterNoPlayerState();

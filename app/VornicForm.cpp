@@ -133,6 +133,8 @@ TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* pa
                           | Qt::WindowCloseButtonHint)
     , m_translations(std::move(translations))
 {
+    // Before anything can ask for the window's accessible interface.
+    ExposeOnlyVisibleChildren(this, QAccessible::Window);
     setObjectName(QStringLiteral("VornicForm"));
     // The application's window operations act on this window; its title set before the
     // window existed ("Tunewell") is the window's icon text.
@@ -171,7 +173,6 @@ TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* pa
     // The services below the window report to it.
     setDebugConsole(DebugConsole);
     setMessageParent(this);
-    setLanguageCaptionWindow(this);
     connectWatcher();
     FormCreate();
 }
@@ -208,6 +209,8 @@ void TVornicForm::connectWatcher()
         if (auto* app = TunewellApplication::instance())
             app->Minimize();
     });
+    connect(m_watcher, &PlayerWatcher::languageLoaded, this,
+            [this] { setWindowTitle(PlainWindowTitle(DisplayText(UiText[0]))); });
     connect(m_watcher, &PlayerWatcher::removedSafely, this, [this] { enterNoPlayerState(); });
 }
 
@@ -454,7 +457,6 @@ void TVornicForm::createControls()
     Timer1->start();
     InstallChartToolTip(this, m_session);  // the chart and its drive label name the volume
     InstallStatusToolTip(this, m_statusLines, m_canvas);  // a status line cut short, whole
-    ExposeOnlyVisibleChildren("TVornicForm", QAccessible::Window);
     retranslateUi();
     // The rest of the controls by their design names, as the ones above already are.
     const std::pair<QObject*, const char*> named[] = {
@@ -609,7 +611,7 @@ void TVornicForm::FormShow()
         ScrollBar1->setFocus(Qt::OtherFocusReason);
         m_focusToList = true;
     }
-    if (EnsureVorbisEncoder() == EncoderState::Missing)
+    if (EnsureVorbisEncoder(m_run->jobFactory().mediaRuntime()) == EncoderState::Missing)
         ShowMessage(UiText[1]);
     if (auto* app = TunewellApplication::instance())
         app->BringToFront();

@@ -159,7 +159,7 @@ int RunBatchChild(int argc, char** argv)
     const QByteArray playerBytes = QFile::encodeName(player);
     if (knownRecords)
         for (const QString& file : files)
-            media::SourceRecord(NativePath(file));
+            form.Run().sourceRecords().record(NativePath(file));
     const long baselineKiB = PeakRssKiB();
     qputenv("TUNEWELL_JOBS", jobs);  // read by the queue at the start of each run
 

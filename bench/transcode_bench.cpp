@@ -23,6 +23,7 @@
 #include "media/GraphContract.h"
 #include "media/MediaJob.h"
 #include "media/MediaRun.h"
+#include "media/gst/GstRuntime.h"
 #include "transfer/PlayerFileName.h"
 
 #include <QDir>
@@ -106,12 +107,12 @@ bool GraphTranscode(const QString& source, const QString& final, const QString& 
 {
     using namespace media;
     std::shared_ptr<IGraphBuilder> graph;
-    if (Failed(MediaRuntime().CreateGraph(graph)))
+    if (Failed(media::gst::GstRuntime().CreateGraph(graph)))
         return false;
     auto control = mediaQuery<IMediaControl>(graph);
     auto event = mediaQuery<IMediaEvent>(graph);
     std::shared_ptr<IBaseFilter> renderer, encoder, mux;
-    MediaRuntime().CreateFilter(CLSID_DSoundRender, renderer);
+    media::gst::GstRuntime().CreateFilter(CLSID_DSoundRender, renderer);
     graph->AddFilter(renderer, QStringLiteral("Direct Sound Renderer"));
     if (Failed(RenderNow(*graph, source)))
         return false;
@@ -123,8 +124,8 @@ bool GraphTranscode(const QString& source, const QString& final, const QString& 
     FirstPin(last, PINDIR_INPUT)->ConnectedTo(upstream);
     upstream->Disconnect();
     graph->RemoveFilter(last);
-    if (Failed(MediaRuntime().CreateFilter(CLSID_VorbisEncoder, encoder))
-        || Failed(MediaRuntime().CreateFilter(CLSID_OggMux, mux)))
+    if (Failed(media::gst::GstRuntime().CreateFilter(CLSID_VorbisEncoder, encoder))
+        || Failed(media::gst::GstRuntime().CreateFilter(CLSID_OggMux, mux)))
         return false;
     graph->AddFilter(encoder, QStringLiteral("Vorbis Encode Filter"));
     graph->ConnectDirect(upstream, FirstPin(encoder, PINDIR_INPUT));
@@ -160,7 +161,8 @@ bool Convert(const QString& source, const QString& final, const QString& tempora
     media::MediaJobOptions options;
     options.qualityPosition = g_qualityPosition;
     options.progressQueries = g_progressQueries;
-    media::MediaJob job(source, final, temporary, QString(), nullptr, options);
+    media::gst::GstRuntime runtime;
+    media::MediaJob job(source, final, temporary, QString(), runtime, options);
     QEventLoop loop;
     bool ok = false;
     job.start([&](bool succeeded, TransferFailure) {
@@ -175,7 +177,7 @@ bool Convert(const QString& source, const QString& final, const QString& tempora
 double RenderSeconds(const QString& source)
 {
     std::shared_ptr<media::IGraphBuilder> graph;
-    media::MediaRuntime().CreateGraph(graph);
+    media::gst::GstRuntime().CreateGraph(graph);
     const auto start = Clock::now();
     const media::HRESULT hr = RenderNow(*graph, source);
     const double seconds = Seconds(start, Clock::now());

@@ -92,12 +92,6 @@ void GetLastFilter(IFilterGraph& graph, std::shared_ptr<IBaseFilter>& filter)
         filter = std::move(first);
 }
 
-void AddFilterByClsid(IFilterGraph& graph, const ClassId& id, const QString& name,
-                      std::shared_ptr<IBaseFilter>& filter)
-{
-    AddFilterByClsid(MediaRuntime(), graph, id, name, filter);
-}
-
 void AddFilterByClsid(IMediaRuntime& runtime, IFilterGraph& graph, const ClassId& id, const QString& name,
                       std::shared_ptr<IBaseFilter>& filter)
 {

@@ -26,9 +26,7 @@ void RemoveLastFilter(IFilterGraph& graph, std::shared_ptr<IPin>& pin);
 void GetLastFilter(IFilterGraph& graph, std::shared_ptr<IBaseFilter>& filter);
 
 // Instantiates the class and inserts it into the graph as 'name'. 'filter' stays null if
-// either step fails. The overload without a runtime uses MediaRuntime().
-void AddFilterByClsid(IFilterGraph& graph, const ClassId& id, const QString& name,
-                      std::shared_ptr<IBaseFilter>& filter);
+// either step fails.
 void AddFilterByClsid(IMediaRuntime& runtime, IFilterGraph& graph, const ClassId& id, const QString& name,
                       std::shared_ptr<IBaseFilter>& filter);
 

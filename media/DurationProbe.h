@@ -13,10 +13,15 @@
 #include <memory>
 #include <optional>
 
+namespace media {
+class SourceRecords;
+}
+
 class DurationProbe : public QObject {
     Q_OBJECT
 public:
-    explicit DurationProbe(QObject* parent = nullptr);
+    // The identity records it reads go into 'records', which its workers share.
+    explicit DurationProbe(std::shared_ptr<media::SourceRecords> records, QObject* parent = nullptr);
     // Drops the files not yet read, and waits a little for those being read: a worker
     // still stuck in a read after that (a hung device) is let go, and ends on its own.
     ~DurationProbe() override;

@@ -5,19 +5,28 @@
 #include <QString>
 #include <functional>
 
+namespace media {
+class IMediaRuntime;
+}
+
 enum class EncoderState {
     Available,         // both can be made
     InstallerStarted,  // missing, and the installer beside the program was started
     Missing,           // missing, with no installer to start: the user is to be told
 };
-EncoderState EnsureVorbisEncoder();
 
-// Starts file with parameters as its one argument, in directory (empty: the current
-// folder), without waiting and without a shell. True when the process started.
-bool LaunchFile(const QString& file, const QString& parameters, const QString& directory);
-
-// What LaunchFile runs; tests put in their own so no process starts. An empty function
-// puts back QProcess::startDetached.
+// What starts a program: its arguments, its working folder (empty: the current one); true
+// when it started.
 using LaunchHandler = std::function<bool(const QString& program, const QStringList& arguments,
                                          const QString& directory)>;
-void setLaunchHandler(LaunchHandler handler);
+// QProcess::startDetached: no wait, no shell.
+bool StartDetached(const QString& program, const QStringList& arguments, const QString& directory);
+
+// Looks for the encoder and the multiplexer in 'runtime'; an installer found is started
+// through 'launch' (tests give their own, so no process starts).
+EncoderState EnsureVorbisEncoder(media::IMediaRuntime& runtime, const LaunchHandler& launch = StartDetached);
+
+// Starts file with parameters as its one argument, in directory (empty: the current
+// folder), through 'launch'. True when the process started.
+bool LaunchFile(const QString& file, const QString& parameters, const QString& directory,
+                const LaunchHandler& launch = StartDetached);

@@ -190,9 +190,4 @@ public:
     virtual HRESULT CreateFilter(const ClassId& id, std::shared_ptr<IBaseFilter>& filter) = 0;
 };
 
-// The runtime the program uses (GStreamer, initialised on first use). Tests may put in
-// their own; nullptr puts back the real one.
-IMediaRuntime& MediaRuntime();
-void setMediaRuntime(IMediaRuntime* runtime);
-
 }  // namespace media

@@ -34,10 +34,10 @@ void Later(const std::shared_ptr<int>& alive, std::function<void()> f)
 }  // namespace
 
 
-MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix, IMediaRuntime* runtime,
+MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix, IMediaRuntime& runtime,
                    MediaJobOptions options)
     : m_source(std::move(source)), m_final(std::move(final)), m_temporary(std::move(temporary)),
-      m_prefix(std::move(logPrefix)), m_runtime(runtime ? *runtime : MediaRuntime()),
+      m_prefix(std::move(logPrefix)), m_runtime(runtime),
       m_folder(FolderOf(m_temporary)), m_options(options)
 {
     m_poll.setInterval(1000);
@@ -207,7 +207,7 @@ void MediaJob::begin()
             // The output carries the record of the very bytes it is made from, worked out
             // beforehand on a worker. A source changed since (other bytes, or other bytes
             // than its plan was made for) is planned again by the job's owner.
-            m_record = KnownSourceRecord(NativePath(m_source), m_sourceWatch.size(), m_sourceWatch.modifiedNs());
+            m_record = m_options.sourceRecords ? m_options.sourceRecords->known(NativePath(m_source), m_sourceWatch.size(), m_sourceWatch.modifiedNs()) : QString();
             if (m_planAgain && m_record != m_plannedRecord) {
                 DebugLog(QStringLiteral("Changed since it was planned: ") + DisplayPath(m_source));
                 m_finished = true;

@@ -26,9 +26,9 @@ public:
     using Done = std::function<void(bool ok, TransferFailure failure)>;
 
     // The paths are the job's own copies. logPrefix starts each of its log lines. The
-    // graph and its filters come from 'runtime', the program's own when none is given.
-    MediaJob(QString source, QString final, QString temporary, QString logPrefix = {},
-             IMediaRuntime* runtime = nullptr, MediaJobOptions options = {});
+    // graph and its filters come from 'runtime', which outlives the job.
+    MediaJob(QString source, QString final, QString temporary, QString logPrefix,
+             IMediaRuntime& runtime, MediaJobOptions options = {});
     // A job still checking, streaming or playing is stopped (its file removed); 'done' is
     // not called then.
     ~MediaJob();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // Where a running transcode stands. running is false before its stream starts, after it
@@ -21,6 +22,8 @@ std::optional<int> ProgressPercent(const MediaRunProgress& progress);
 
 namespace media {
 
+class SourceRecords;
+
 // The settings a media job runs with; the job factory of a transfer hands its own to
 // each job it makes.
 struct MediaJobOptions {
@@ -34,6 +37,9 @@ struct MediaJobOptions {
     // turns off the 250 ms progress tick and the position and duration queries, so that
     // only the kilobytes after each one-second poll are shown.
     bool progressQueries = true;
+    // The identity records the transfer's probe worked out: a job's output carries its
+    // source's record from here. None: the output carries no record.
+    std::shared_ptr<const SourceRecords> sourceRecords;
 };
 
 }  // namespace media

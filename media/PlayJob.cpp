@@ -9,9 +9,9 @@
 
 namespace media {
 
-PlayJob::PlayJob(QString source, QString logPrefix, IMediaRuntime* runtime, QObject* parent)
+PlayJob::PlayJob(QString source, IMediaRuntime& runtime, QString logPrefix, QObject* parent)
     : QObject(parent), m_source(std::move(source)), m_prefix(std::move(logPrefix)),
-      m_runtime(runtime ? *runtime : MediaRuntime())
+      m_runtime(runtime)
 {
 }
 

@@ -19,7 +19,7 @@ class PlayJob : public QObject {
 public:
     // logPrefix starts each of its log lines. The graph and its filters come from
     // 'runtime', the program's own when none is given.
-    explicit PlayJob(QString source, QString logPrefix = {}, IMediaRuntime* runtime = nullptr,
+    PlayJob(QString source, IMediaRuntime& runtime, QString logPrefix = {},
                      QObject* parent = nullptr);
     // A job still checking or playing is stopped; 'ended' is not emitted then.
     ~PlayJob() override;

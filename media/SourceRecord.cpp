@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 
-#include <mutex>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,24 +11,6 @@
 namespace media {
 
 namespace {
-
-struct Stamp {
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
-struct Known {
-    Stamp stamp;
-    QString record;
-};
-
-std::mutex g_mutex;
-QHash<QByteArray, Known>& known()
-{
-    static QHash<QByteArray, Known> table;
-    return table;
-}
 
 class Fd {
 public:
@@ -46,27 +28,16 @@ private:
     int m_fd;
 };
 
-}  // namespace
+// The file's size and modification time as fstat tells them.
+struct Stamp {
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+};
 
-QString KnownSourceRecord(const QByteArray& nativePath, qint64 size, qint64 modifiedNs)
+// The record of the open file 'fd' whose stamp is 'stamp'; null when it cannot be read
+// whole or changed while it was read.
+QString recordOf(const Fd& fd, const Stamp& stamp)
 {
-    const std::lock_guard lock(g_mutex);
-    const auto it = known().constFind(nativePath);
-    return it != known().constEnd() && it->stamp == Stamp{size, modifiedNs} ? it->record : QString();
-}
-
-QString SourceRecord(const QByteArray& nativePath)
-{
-    const Fd fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    const Stamp stamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-    {
-        const std::lock_guard lock(g_mutex);
-        if (const auto it = known().constFind(nativePath); it != known().constEnd() && it->stamp == stamp)
-            return it->record;
-    }
     // BLAKE2b: a strong hash that Qt computes several times faster than SHA-256.
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -82,9 +53,49 @@ QString SourceRecord(const QByteArray& nativePath)
     }
     if (total != stamp.size)
         return {};  // it changed while it was read
-    const QString record = QString::number(total) + QStringLiteral(":blake2b-256:") + QString::fromLatin1(hash.result().toHex());
-    const std::lock_guard lock(g_mutex);
-    known().insert(nativePath, Known{stamp, record});
+    return QString::number(total) + QStringLiteral(":blake2b-256:") + QString::fromLatin1(hash.result().toHex());
+}
+
+// Opens a regular file without waiting (never a pipe or a device) and reads its stamp.
+bool openRegular(const QByteArray& nativePath, std::optional<Fd>& fd, Stamp& stamp)
+{
+    fd.emplace(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd->get() < 0 || ::fstat(fd->get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    stamp = Stamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return true;
+}
+
+}  // namespace
+
+QString SourceRecord(const QByteArray& nativePath)
+{
+    std::optional<Fd> fd;
+    Stamp stamp;
+    return openRegular(nativePath, fd, stamp) ? recordOf(*fd, stamp) : QString();
+}
+
+QString SourceRecords::known(const QByteArray& nativePath, qint64 size, qint64 modifiedNs) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_known.constFind(nativePath);
+    return it != m_known.constEnd() && it->size == size && it->modifiedNs == modifiedNs ? it->record : QString();
+}
+
+QString SourceRecords::record(const QByteArray& nativePath)
+{
+    std::optional<Fd> fd;
+    Stamp stamp;
+    if (!openRegular(nativePath, fd, stamp))
+        return {};
+    if (QString record = known(nativePath, stamp.size, stamp.modifiedNs); !record.isNull())
+        return record;
+    QString record = recordOf(*fd, stamp);
+    if (record.isNull())
+        return {};
+    const std::lock_guard lock(m_mutex);
+    m_known.insert(nativePath, Known{stamp.size, stamp.modifiedNs, record});
     return record;
 }
 

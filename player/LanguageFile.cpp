@@ -2,7 +2,6 @@
 #include "platform/NativePath.h"
 
 #include "core/DebugLog.h"
-#include "core/PlainText.h"
 #include "player/FileByteSource.h"
 #include "player/FileHelpers.h"
 #include "player/LanguageFileFormat.h"
@@ -10,12 +9,8 @@
 #include "player/Utf8Decode.h"
 
 #include <QFile>
-#include <QPointer>
-#include <QWidget>
 
 namespace {
-
-QPointer<QWidget> g_captionWindow;
 
 QString toQString(const std::u16string& text)
 {
@@ -62,13 +57,9 @@ bool LoadLanguageStrings(const QString& path, const LanguageSourceOpener& open)
         UiTextSink sink;
         if (!textfile::ReadLanguageFile(*source, sink))
             return false;
-        if (g_captionWindow)
-            g_captionWindow->setWindowTitle(PlainWindowTitle(DisplayText(UiText[0])));
         return true;
     } catch (...) {
         // Out of memory on a giant line, or a throwing opener: a failed load.
         return false;
     }
 }
-
-void setLanguageCaptionWindow(QWidget* window) { g_captionWindow = window; }

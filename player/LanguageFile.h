@@ -6,15 +6,10 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
-// Window that gets UiText[0] as its title whenever a load completes.
-void setLanguageCaptionWindow(QWidget* window);
-
 // Loads "convert.dat" from the player into UiText. Slots are written one by one as the
 // lines decode, so an interrupted load leaves a mix of new and old texts; only a load
-// that gets all 20 texts (a short file counts) retitles the caption window and returns
-// true. Missing path or a directory: false and silent. Open failure: false after the
+// that gets all 20 texts (a short file counts) returns true, and the caller shows UiText[0]
+// as the window's title. Missing path or a directory: false and silent. Open failure: false after the
 // first log line. Never throws.
 bool LoadLanguageStrings(const QString& path);
 

@@ -5,6 +5,7 @@
 #include "media/PlayJob.h"
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
+#include "transfer/TransferJobs.h"
 #include "transfer/TransferRun.h"
 #include "player/PlayerSession.h"
 
@@ -142,7 +143,7 @@ void FileCommands::playNext()
     }
     const QString path = m_playList.takeFirst();
     emit echo(QStringLiteral("Play ") + DisplayPath(path));
-    m_playing = std::make_unique<media::PlayJob>(path);
+    m_playing = std::make_unique<media::PlayJob>(path, m_run.jobFactory().mediaRuntime());
     QObject::connect(m_playing.get(), &media::PlayJob::ended, m_playing.get(), [this] { playNext(); });
     emit playbackMade(*m_playing);
     m_playing->start();

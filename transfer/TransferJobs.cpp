@@ -1,6 +1,14 @@
 #include "transfer/TransferJobs.h"
 
 #include "media/MediaJob.h"
+#include "media/gst/GstRuntime.h"
+
+MediaJobFactory::MediaJobFactory()
+    : m_own(std::make_unique<media::gst::GstRuntime>()), m_runtime(*m_own)
+{
+}
+
+MediaJobFactory::~MediaJobFactory() = default;
 
 std::unique_ptr<media::MediaJob> MediaJobFactory::transcode(const QString& source, const QString& final,
                                                             const QString& temporary, const QString& logPrefix)

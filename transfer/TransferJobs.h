@@ -2,6 +2,7 @@
 // Where a transfer run gets the work it schedules: a media job for each transcode, a copy
 // job for each file that goes over as it is. The program's factory builds media jobs over
 // GStreamer; tests hand the run the same factory over a scripted media runtime.
+#include "media/GraphContract.h"
 #include "media/MediaRun.h"
 #include "transfer/CopyJob.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 
 namespace media {
-class IMediaRuntime;
 class MediaJob;
 }  // namespace media
 
@@ -22,7 +22,14 @@ public:
     const media::MediaJobOptions& mediaOptions() const { return m_mediaOptions; }
     void setMediaOptions(const media::MediaJobOptions& options) { m_mediaOptions = options; }
     void setQualityPosition(int position) { m_mediaOptions.qualityPosition = position; }
+    // The run's identity records, which its media jobs look their sources up in.
+    void setSourceRecords(std::shared_ptr<const media::SourceRecords> records)
+    {
+        m_mediaOptions.sourceRecords = std::move(records);
+    }
 
+    // What the media jobs make their graphs with (a play too), living as long as the factory.
+    virtual media::IMediaRuntime& mediaRuntime() = 0;
     virtual std::unique_ptr<media::MediaJob> transcode(const QString& source, const QString& final,
                                                        const QString& temporary, const QString& logPrefix) = 0;
     // 'replace': whether the copy may replace a file of its name (an update the run decided).
@@ -37,15 +44,19 @@ private:
     std::shared_ptr<SerialWorker> m_copies;
 };
 
-// Media jobs whose graphs come from 'runtime' (the program's GStreamer runtime when null),
-// and copies on the copy worker.
+// Media jobs whose graphs come from a runtime, and copies on the copy worker. Made without
+// one, it owns the program's GStreamer runtime; tests give it theirs, which outlives it.
 class MediaJobFactory : public TransferJobFactory {
 public:
-    explicit MediaJobFactory(media::IMediaRuntime* runtime = nullptr) : m_runtime(runtime) {}
+    MediaJobFactory();
+    explicit MediaJobFactory(media::IMediaRuntime& runtime) : m_runtime(runtime) {}
+    ~MediaJobFactory() override;
+    media::IMediaRuntime& mediaRuntime() override { return m_runtime; }
     std::unique_ptr<media::MediaJob> transcode(const QString& source, const QString& final,
                                                const QString& temporary, const QString& logPrefix) override;
     std::unique_ptr<CopyJob> copy(const QByteArray& from, const QByteArray& to, bool replace) override;
 
 private:
-    media::IMediaRuntime* m_runtime;
+    std::unique_ptr<media::IMediaRuntime> m_own;  // the GStreamer runtime, when none was given
+    media::IMediaRuntime& m_runtime;
 };

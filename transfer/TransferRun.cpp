@@ -97,6 +97,7 @@ TransferRun::TransferRun(PlayerSession& session, QObject* parent)
     : QObject(parent), m_session(session), m_jobs(std::make_unique<MediaJobFactory>()),
       m_timeLeft([this](const QString& path) { return queuedDuration(path); })
 {
+    m_jobs->setSourceRecords(m_records);
     m_tick.setInterval(250);
     connect(&m_tick, &QTimer::timeout, this, [this] { tick(); });
     m_writerRecheck.setSingleShot(true);
@@ -119,8 +120,10 @@ TransferRun::~TransferRun()
 
 void TransferRun::setJobFactory(std::unique_ptr<TransferJobFactory> jobs)
 {
-    if (jobs)
-        m_jobs = std::move(jobs);
+    if (!jobs)
+        return;
+    m_jobs = std::move(jobs);
+    m_jobs->setSourceRecords(m_records);
 }
 
 TransferRun::Hold::Hold(TransferRun& run) : m_run(&run) { ++run.m_holds; }
@@ -179,7 +182,7 @@ void TransferRun::startWaitingEntries()
 DurationProbe& TransferRun::probe()
 {
     if (!m_probe) {
-        m_probe = new DurationProbe(this);
+        m_probe = new DurationProbe(m_records, this);
         // An entry waiting for what its source holds may now be decided.
         connect(m_probe, &DurationProbe::durationKnown, this, [this] {
             if (QueueBusy())

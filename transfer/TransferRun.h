@@ -14,6 +14,7 @@
 #include "platform/TransferFailure.h"
 #include "transfer/PlayerPlaylist.h"
 #include "transfer/RunTimeLeft.h"
+#include "media/SourceRecord.h"
 #include "view/QueueRows.h"
 
 #include <QElapsedTimer>
@@ -86,6 +87,8 @@ public:
 
     void setJobFactory(std::unique_ptr<TransferJobFactory> jobs);
     TransferJobFactory& jobFactory() { return *m_jobs; }
+    // The sources' identity records the probe has worked out.
+    media::SourceRecords& sourceRecords() { return *m_records; }
 
     // Dropped or handed-over paths (folders stand for the music in them). Without a player
     // they are not taken. Otherwise they join the running pass, or start one.
@@ -293,6 +296,9 @@ private:
     // at its end (a root held open keeps its volume from being unmounted).
     std::map<char, std::shared_ptr<const PlayerRoot>> m_roots;
 
+    // The identity records of the sources, worked out by the probe's workers (which may
+    // outlive the run) and looked up by the media jobs.
+    std::shared_ptr<media::SourceRecords> m_records = std::make_shared<media::SourceRecords>();
     QPointer<DurationProbe> m_probe;
     // The players' files by root, brought up to date once a pass on a thread of their own
     // (a full player's headers take a while to read); an index being read is not here.

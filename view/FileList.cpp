@@ -112,7 +112,7 @@ TFileList::TFileList(QWidget* parent)
     }
 
     // What a screen reader calls the list in each of its styles; it finds only the one shown.
-    ExposeOnlyVisibleChildren("TFileList", QAccessible::LayeredPane);
+    ExposeOnlyVisibleChildren(this, QAccessible::LayeredPane);
     setAccessibleNames();
 
     addWidget(m_list);

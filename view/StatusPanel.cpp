@@ -42,7 +42,7 @@ void applyFont(QPainter& canvas, const CanvasSettings& s)
 {
     QFont font = canvas.font();
     if (!s.fontName.isEmpty())
-        font.setFamilies({ResolveFontFamily(s.fontName)});
+        font.setFamilies({ResolveFontFamily(s.fontName, s.fontFamilies)});
     if (s.fontSize > 0)
         font.setPointSize(std::min(s.fontSize, MaxPoints));
     else if (s.fontSize < 0)
@@ -159,11 +159,10 @@ std::optional<qint32> ParseIntText(const QString& text)
     return qint32(value);
 }
 
-QString ResolveFontFamily(const QString& name)
+QString ResolveFontFamily(const QString& name, QHash<QString, QString>& known)
 {
-    static QHash<QString, QString> resolved;
-    const auto it = resolved.constFind(name);
-    if (it != resolved.cend())
+    const auto it = known.constFind(name);
+    if (it != known.cend())
         return *it;
     QString family = name;
     // Faces of the same width as a missing one, so texts fit where they were laid out.
@@ -178,7 +177,7 @@ QString ResolveFontFamily(const QString& name)
         sans.setStyleHint(QFont::SansSerif);
         family = QFontInfo(sans).family();
     }
-    resolved.insert(name, family);
+    known.insert(name, family);
     return family;
 }
 

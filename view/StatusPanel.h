@@ -1,6 +1,7 @@
 #pragma once
 // Painting of the main window's status area and the pie showing the player's disk usage.
 #include <QColor>
+#include <QHash>
 #include <QRect>
 #include <QString>
 
@@ -24,6 +25,9 @@ struct CanvasSettings {
     // Where the last paint had to cut a status line short (empty: drawn whole); the
     // window shows the whole line as a tooltip there.
     QRect cutLines[2];
+    // The installed family each requested font name maps to (ResolveFontFamily), asked of
+    // the font database once per name: a cache, so painting with const settings fills it.
+    mutable QHash<QString, QString> fontFamilies;
 };
 
 // Paints everything the window draws by hand: status area first, then the pie of the
@@ -52,5 +56,5 @@ void InstallChartToolTip(QWidget* window, const PlayerSession& session);
 std::optional<qint32> ParseIntText(const QString& text);
 // Maps a requested font to one that is installed: the name if available, otherwise a
 // metric-compatible substitute ("Tahoma" -> "Liberation Sans"), otherwise the default
-// sans-serif.
-QString ResolveFontFamily(const QString& name);
+// sans-serif. 'known' keeps the answers, so each name is looked up once.
+QString ResolveFontFamily(const QString& name, QHash<QString, QString>& known);

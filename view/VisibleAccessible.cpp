@@ -1,7 +1,7 @@
 #include "view/VisibleAccessible.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
@@ -40,24 +40,30 @@ private:
     }
 };
 
-QHash<QByteArray, QAccessible::Role>& roles()
-{
-    static QHash<QByteArray, QAccessible::Role> registered;
-    return registered;
-}
+// The dynamic property that marks a widget and holds its role.
+constexpr char RoleProperty[] = "tunewellVisibleChildrenRole";
 
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
-    const auto it = roles().constFind(className.toLatin1());
-    if (it == roles().cend() || !object || !object->isWidgetType())
+    // Qt asks with each class name of the object's hierarchy, most derived first: answer
+    // the first question only, so the object's own class decides.
+    if (!object || !object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
-    return new VisibleChildrenAccessible(static_cast<QWidget*>(object), *it);  // owned by Qt's cache
+    const QVariant role = object->property(RoleProperty);
+    if (!role.isValid())
+        return nullptr;
+    return new VisibleChildrenAccessible(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()));  // owned by Qt's cache
 }
 }  // namespace
 
-void ExposeOnlyVisibleChildren(const char* className, QAccessible::Role role)
+void ExposeOnlyVisibleChildren(QWidget* widget, QAccessible::Role role)
 {
-    if (roles().isEmpty())
+    widget->setProperty(RoleProperty, int(role));
+    // Qt's list of factories is process-wide and has no way to ask whether one is in it;
+    // this constant marks that the one stateless factory above has been added.
+    static const bool installed = [] {
         QAccessible::installFactory(factory);
-    roles().insert(QByteArray(className), role);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }

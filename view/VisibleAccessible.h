@@ -4,6 +4,10 @@
 // the list keeps the style it does not show, none of which a screen reader should find.
 #include <QAccessible>
 
-// From now on, widgets whose class is 'className' (its meta-object's name) show only their
-// visible children to assistive technology, in the role given.
-void ExposeOnlyVisibleChildren(const char* className, QAccessible::Role role);
+class QWidget;
+
+// 'widget' shows only its visible children to assistive technology, in the role given.
+// Call it before anything asks for the widget's accessible interface (in its constructor):
+// Qt keeps the interface it made first. The role is kept on the widget itself; the one
+// factory that reads it is installed with Qt once per process, as Qt's factory list is.
+void ExposeOnlyVisibleChildren(QWidget* widget, QAccessible::Role role);

@@ -127,6 +127,7 @@ struct DurationProbe::Shared {
     bool stopping = false;
     int running = 0;                  // workers not yet ended
     DurationProbe* probe = nullptr;   // null once the probe is going
+    std::shared_ptr<media::SourceRecords> records;
 
     void work();
 };
@@ -135,7 +136,8 @@ namespace {
 
 // What is known of a file without waiting on anything: nothing for one that is not a
 // regular file (a pipe, a device, a socket), which is never opened.
-media::SongInfo readFile(const QString& path, std::unique_ptr<GstDiscoverer, GObjectUnref>& discoverer)
+media::SongInfo readFile(const QString& path, std::unique_ptr<GstDiscoverer, GObjectUnref>& discoverer,
+                         media::SourceRecords& records)
 {
     const QByteArray native = NativePath(path);
     struct stat st {};
@@ -154,7 +156,7 @@ media::SongInfo readFile(const QString& path, std::unique_ptr<GstDiscoverer, GOb
         read = discoverer ? readSong(discoverer.get(), path) : media::SongInfo{};
     }
     media::SongInfo song = *read;
-    song.record = media::SourceRecord(native);
+    song.record = records.record(native);
     return song;
 }
 
@@ -174,7 +176,7 @@ void DurationProbe::Shared::work()
                 path = pending.front();
                 pending.pop_front();
             }
-            const media::SongInfo song = readFile(path, discoverer);
+            const media::SongInfo song = readFile(path, discoverer, *records);
             // Handed to the window's thread; dropped there if the probe is gone by then.
             const std::lock_guard lock(mutex);
             if (probe)
@@ -186,10 +188,12 @@ void DurationProbe::Shared::work()
     exited.notify_all();
 }
 
-DurationProbe::DurationProbe(QObject* parent) : QObject(parent), m_shared(std::make_shared<Shared>())
+DurationProbe::DurationProbe(std::shared_ptr<media::SourceRecords> records, QObject* parent)
+    : QObject(parent), m_shared(std::make_shared<Shared>())
 {
     media::gst::EnsureGstInit();
     m_shared->probe = this;
+    m_shared->records = std::move(records);
     // Two files at a time: reading one mostly waits for its decoder's first output. The
     // workers share the queue, not the probe: one stuck in a read outlives it harmlessly.
     for (int i = 0; i < 2; ++i) {

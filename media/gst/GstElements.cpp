@@ -50,6 +50,8 @@ void LogMissing(const char* factory)
 
 void EnsureGstInit()
 {
+    // GStreamer's registry and its initialisation are the process's own: once per process
+    // is what gst_init asks for, whoever calls first.
     static std::once_flag once;
     std::call_once(once, [] { gst_init(nullptr, nullptr); });
 }

@@ -5,6 +5,8 @@
 
 namespace media::gst {
 
+GstRuntime::GstRuntime() { EnsureGstInit(); }
+
 HRESULT GstRuntime::CreateGraph(std::shared_ptr<IGraphBuilder>& graph)
 {
     graph = std::make_shared<GstGraph>(m_transcodesRunning);

@@ -6,8 +6,11 @@
 
 namespace media::gst {
 
+// The transfer's job factory owns one (tests and benchmarks make their own); GStreamer
+// itself is initialised once per process when the first is made.
 class GstRuntime : public IMediaRuntime {
 public:
+    GstRuntime();
     HRESULT CreateGraph(std::shared_ptr<IGraphBuilder>& graph) override;
     // REGDB_E_CLASSNOTREG for an unknown class or when its GStreamer elements are
     // missing (the log names the plugin).

@@ -55,7 +55,7 @@ protected:
         drives.plug('E', folder);
         runtime.graph->onRender = [](scripted::Graph& g, const QString&) { g.waits = {{1024, media::EC_COMPLETE}}; };
         form = std::make_unique<TVornicForm>();
-        form->Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
+        form->Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
         ASSERT_EQ(form->session().letter(), 'E');
         form->show();
         form->activateWindow();

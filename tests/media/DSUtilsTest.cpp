@@ -155,19 +155,19 @@ TEST_F(DSUtilsTest, AddFilterByClsid)
 {
     std::shared_ptr<IBaseFilter> filter;
 
-    AddFilterByClsid(*graph, ClassId{"{00000000-0000-0000-0000-000000000000}"}, QStringLiteral("x"), filter);
+    AddFilterByClsid(runtime, *graph, ClassId{"{00000000-0000-0000-0000-000000000000}"}, QStringLiteral("x"), filter);
     EXPECT_FALSE(filter);
     EXPECT_TRUE(graph->calls.isEmpty());
 
     graph->addFilterResult = E_FAIL;
-    AddFilterByClsid(*graph, CLSID_OggMux, QStringLiteral("Ogg Mux Filter"), filter);
+    AddFilterByClsid(runtime, *graph, CLSID_OggMux, QStringLiteral("Ogg Mux Filter"), filter);
     EXPECT_FALSE(filter);
     ASSERT_EQ(runtime.created.size(), 1u);
     EXPECT_TRUE(runtime.created[0].expired());  // the refused object was released
     EXPECT_TRUE(graph->filters.empty());
 
     graph->addFilterResult = S_OK;
-    AddFilterByClsid(*graph, CLSID_OggMux, QStringLiteral("Ogg Mux Filter"), filter);
+    AddFilterByClsid(runtime, *graph, CLSID_OggMux, QStringLiteral("Ogg Mux Filter"), filter);
     ASSERT_TRUE(filter);
     EXPECT_EQ(GetFilterName(filter), "Ogg Mux Filter");
     EXPECT_EQ(graph->filterNames(), QStringList{"Ogg Mux Filter"});

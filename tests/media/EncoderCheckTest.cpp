@@ -4,6 +4,8 @@
 #include "player/UiText.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedGraph.h"
+#include "transfer/TransferJobs.h"
+#include "transfer/TransferRun.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -32,16 +34,19 @@ protected:
         m_oldCwd = QDir::currentPath();
         QDir::setCurrent(folder.path());
         m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
-        setLaunchHandler([this](const QString& program, const QStringList& arguments, const QString& directory) {
-            launches.push_back({program, arguments, directory});
-            return true;
-        });
     }
     void TearDown() override
     {
         QDir::setCurrent(m_oldCwd);
         setMessageHandler(m_previousHandler);
-        setLaunchHandler({});
+    }
+    // Records what would be started, and starts nothing.
+    LaunchHandler launcher()
+    {
+        return [this](const QString& program, const QStringList& arguments, const QString& directory) {
+            launches.push_back({program, arguments, directory});
+            return true;
+        };
     }
     void touch(const QString& name)
     {
@@ -63,7 +68,7 @@ TEST_F(EncoderCheckTest, InstalledPackDoesNothingAndReleasesItsProbes)
 {
     LogCapture log;
     touch("oggcodecs.exe");
-    EXPECT_EQ(EnsureVorbisEncoder(), EncoderState::Available);
+    EXPECT_EQ(EnsureVorbisEncoder(runtime, launcher()), EncoderState::Available);
     EXPECT_TRUE(launches.empty());
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(log.lines().isEmpty());
@@ -105,7 +110,7 @@ TEST_F(EncoderCheckTest, MissingPackStartsTheFirstInstallerFoundOrTellsTheUser)
         launches.clear();
         messages.clear();
 
-        const EncoderState state = EnsureVorbisEncoder();
+        const EncoderState state = EnsureVorbisEncoder(scoped, launcher());
 
         EXPECT_TRUE(messages.isEmpty()) << "the check tells nothing itself";
         if (c.launched.isEmpty()) {
@@ -125,6 +130,7 @@ TEST_F(EncoderCheckTest, TheWindowTellsAMissingPackWhenShown)
 {
     scripted::ScriptedRuntime scoped;
     scoped.unregister(CLSID_OggMux);
+    form.Run().setJobFactory(std::make_unique<MediaJobFactory>(scoped));
     form.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(messages, QStringList{UiText[1]});
@@ -133,7 +139,6 @@ TEST_F(EncoderCheckTest, TheWindowTellsAMissingPackWhenShown)
 
 TEST_F(EncoderCheckTest, LaunchPassesTheParameterAsOneArgumentWithoutAShell)
 {
-    setLaunchHandler({});
     const QString script = folder.filePath("installer with space.sh");
     const QString result = folder.filePath("args.txt");
     {

@@ -52,6 +52,10 @@ protected:
     {
         ResetUiTextDefaults();
         m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
+        // The window's plays and transcodes go through the scripted graph.
+        auto jobs = std::make_unique<MediaJobFactory>(runtime);
+        jobs->setMediaOptions(form.Run().jobFactory().mediaOptions());
+        form.Run().setJobFactory(std::move(jobs));
         source = QStringLiteral("/music/My Song.mp3");
         final = player.filePath(QStringLiteral("My Song.ogg"));
         temporary = player.filePath(QStringLiteral("new_song.ogg"));
@@ -69,7 +73,7 @@ protected:
     {
         MediaJobOptions options = form.Run().jobFactory().mediaOptions();
         options.stallWindow = stallWindow;
-        job = std::make_unique<MediaJob>(from, to, temporaryName, QString(), nullptr, options);
+        job = std::make_unique<MediaJob>(from, to, temporaryName, QString(), runtime, options);
         const testjobs::JobEnd end = testjobs::RunJob(*job);
         EXPECT_TRUE(end.ended);
         EXPECT_FALSE(end.doneInsideStart);
@@ -198,7 +202,7 @@ TEST_F(MediaRunTest, PlayRunsUntilStoppedWithoutTouchingFiles)
     QDir::setCurrent(player.path());
     WriteFile(player.filePath(QStringLiteral("Play")), QByteArray(4096, 'p'));
     QStringList callsWhenPlaying;
-    PlayJob play(source);
+    PlayJob play(source, runtime);
     QObject::connect(&play, &PlayJob::playing, [&] { callsWhenPlaying = graph.calls; });
 
     const testjobs::PlayEnd end = testjobs::RunPlay(play);
@@ -482,8 +486,8 @@ TEST_F(MediaRunTest, JobsCheckAndStreamBesideEachOther)
         next.pop_front();
         return g;
     };
-    MediaJob slow(QStringLiteral("/music/slow.mp3"), player.filePath("slow.ogg"), temporary);
-    MediaJob fast(source, final, temporary);
+    MediaJob slow(QStringLiteral("/music/slow.mp3"), player.filePath("slow.ogg"), temporary, QString(), runtime);
+    MediaJob fast(source, final, temporary, QString(), runtime);
     bool slowDone = false;
     slow.start([&](bool, TransferFailure) { slowDone = true; });
     ASSERT_TRUE(testjobs::WaitUntil([&] { return slowCheck->checksRunning == 1; }));
@@ -509,7 +513,7 @@ TEST_F(MediaRunTest, APlayPlaysUntilStoppedAndOpensNoBoxItself)
         setMessageHandler({});  // real boxes, were any opened
         runtime.graph = std::make_shared<scripted::Graph>();
         runtime.graph->silent = silent;
-        PlayJob play(source);
+        PlayJob play(source, runtime);
         std::optional<bool> audible;
         std::optional<TransferFailure> ended;
         QObject::connect(&play, &PlayJob::playing, [&](bool heard) { audible = heard; });
@@ -535,7 +539,7 @@ TEST_F(MediaRunTest, APlayPlaysUntilStoppedAndOpensNoBoxItself)
 TEST_F(MediaRunTest, APlayStoppedDuringItsCheckEndsQuietly)
 {
     runtime.graph->renderDelayMs = 600000;  // a check that would outlast the test
-    PlayJob play(source);
+    PlayJob play(source, runtime);
     bool played = false;
     bool refused = false;
     std::optional<TransferFailure> ended;

@@ -22,7 +22,7 @@ TEST(DurationProbe, ReadsDurationsWithoutBlockingAndOnlyOnce)
     ASSERT_TRUE(fixtures::MakeTone(three, {fixtures::Format::Mp3, 3.0}));
     WriteFile(text, "not audio at all");
 
-    DurationProbe probe;
+    DurationProbe probe(std::make_shared<media::SourceRecords>());
     QStringList answered;
     QObject::connect(&probe, &DurationProbe::durationKnown, [&](const QString& path, double) {
         EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
@@ -49,7 +49,7 @@ TEST(DurationProbe, GoesAwayWhileFilesAreStillWaiting)
     const QString one = dir.filePath("one.wav");
     ASSERT_TRUE(fixtures::MakeTone(one, {fixtures::Format::Wav, 1.0}));
     {
-        DurationProbe probe;
+        DurationProbe probe(std::make_shared<media::SourceRecords>());
         for (int i = 0; i < 50; ++i)
             probe.request(one + QString::number(i));
     }  // must neither hang nor deliver to a probe that is gone
@@ -67,7 +67,7 @@ TEST(DurationProbe, KeepsAnAnswerUntilTheFileChanges)
     spec.artist = QStringLiteral("Band A");
     ASSERT_TRUE(fixtures::MakeTone(path, spec));
 
-    DurationProbe probe;
+    DurationProbe probe(std::make_shared<media::SourceRecords>());
     int answers = 0;
     QObject::connect(&probe, &DurationProbe::durationKnown, [&] { ++answers; });
     auto waitFor = [&](int count) {
@@ -106,7 +106,7 @@ TEST(DurationProbe, NeverOpensWhatIsNotARegularFileAndGoesAwayPromptly)
     QElapsedTimer lifetime;
     lifetime.start();
     {
-        DurationProbe probe;
+        DurationProbe probe(std::make_shared<media::SourceRecords>());
         QStringList answered;
         QObject::connect(&probe, &DurationProbe::durationKnown, [&](const QString& path, double) { answered << path; });
         // Both workers get a pipe first: the file after them is read only if neither waits.

@@ -8,6 +8,7 @@
 #include "app/VornicForm.h"
 #include "media/GraphContract.h"
 #include "media/gst/GstGraph.h"
+#include "media/gst/GstRuntime.h"
 #include "media/SourceRecord.h"
 #include "platform/NativePath.h"
 #include "support/FakeDriveTable.h"
@@ -51,7 +52,7 @@ struct Outcome {
 std::shared_ptr<IBaseFilter> Filter(const ClassId& id)
 {
     std::shared_ptr<IBaseFilter> f;
-    EXPECT_EQ(MediaRuntime().CreateFilter(id, f), S_OK);
+    EXPECT_EQ(media::gst::GstRuntime().CreateFilter(id, f), S_OK);
     return f;
 }
 
@@ -110,7 +111,7 @@ Outcome Transcode(const QString& source, const QString& output, int quality = 10
 {
     Outcome o;
     std::shared_ptr<IGraphBuilder> graph;
-    EXPECT_EQ(MediaRuntime().CreateGraph(graph), S_OK);
+    EXPECT_EQ(media::gst::GstRuntime().CreateGraph(graph), S_OK);
     auto control = mediaQuery<IMediaControl>(graph);
     auto event = mediaQuery<IMediaEvent>(graph);
     control->Stop();
@@ -207,7 +208,7 @@ TEST_F(GstGraphTest, RenderModelsSourceDecoderRendererAndAllowsTheSurgery)
 {
     const QString wav = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.3});
     std::shared_ptr<IGraphBuilder> graph;
-    MediaRuntime().CreateGraph(graph);
+    media::gst::GstRuntime().CreateGraph(graph);
     ASSERT_EQ(RenderNow(*graph, wav), S_OK);  // no renderer held: a default one is added
 
     auto order = Filters(graph);
@@ -660,7 +661,7 @@ TEST_F(GstGraphTest, TheEndOfTheStreamIsNoticedFromTheEventLoop)
 TEST_F(GstGraphTest, WaitWithoutARunEndsAtOnce)
 {
     std::shared_ptr<IGraphBuilder> graph;
-    MediaRuntime().CreateGraph(graph);
+    media::gst::GstRuntime().CreateGraph(graph);
     long code = 0;
     EXPECT_TRUE(Failed(mediaQuery<IMediaEvent>(graph)->WaitForCompletion(code)));
     EXPECT_EQ(code, EC_ERRORABORT);
@@ -677,7 +678,7 @@ TEST_F(GstGraphTest, PlaysThroughTheConfiguredSink)
 {
     const QString source = Tone(QStringLiteral("play.wav"), {Format::Wav, 0.3});
     std::shared_ptr<IGraphBuilder> graph;
-    MediaRuntime().CreateGraph(graph);
+    media::gst::GstRuntime().CreateGraph(graph);
     graph->AddFilter(Filter(CLSID_DSoundRender), QStringLiteral("Direct Sound Renderer"));
     ASSERT_EQ(RenderNow(*graph, source), S_OK);
     ASSERT_EQ(mediaQuery<IMediaControl>(graph)->Run(), S_OK);  // fakesink sync=true in tests
@@ -696,14 +697,14 @@ TEST_F(GstGraphTest, MissingElementsFailCreationAndNameThePlugin)
     ASSERT_NE(feature, nullptr);
     gst_registry_remove_feature(registry, feature);
     std::shared_ptr<IBaseFilter> filter;
-    const HRESULT hr = MediaRuntime().CreateFilter(CLSID_VorbisEncoder, filter);
+    const HRESULT hr = media::gst::GstRuntime().CreateFilter(CLSID_VorbisEncoder, filter);
     gst_registry_add_feature(registry, feature);  // takes the reference back
     EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
     EXPECT_FALSE(filter);
     EXPECT_TRUE(DebugLogLines().contains(
         QStringLiteral("GStreamer element vorbisenc is missing: install the plugin vorbis (gstreamer1.0-plugins-base)")))
         << DebugLogLines().join('\n').toStdString();
-    EXPECT_EQ(MediaRuntime().CreateFilter(CLSID_VorbisEncoder, filter), S_OK);
+    EXPECT_EQ(media::gst::GstRuntime().CreateFilter(CLSID_VorbisEncoder, filter), S_OK);
 }
 
 // With no audio device, autoaudiosink quietly plays into a fake sink: the graph says so,
@@ -731,7 +732,7 @@ TEST_F(GstGraphTest, SilentAudioFallbackIsReported)
     qunsetenv("TUNEWELL_AUDIO_SINK");
     const QString source = Tone(QStringLiteral("play.wav"), {Format::Wav, 0.2});
     std::shared_ptr<IGraphBuilder> graph;
-    MediaRuntime().CreateGraph(graph);
+    media::gst::GstRuntime().CreateGraph(graph);
     ASSERT_EQ(RenderNow(*graph, source), S_OK);
     const auto control = mediaQuery<IMediaControl>(graph);
     EXPECT_FALSE(control->PlaysSilently()) << "nothing runs yet";
@@ -740,7 +741,7 @@ TEST_F(GstGraphTest, SilentAudioFallbackIsReported)
     control->Stop();
     qputenv("TUNEWELL_AUDIO_SINK", saved);
     std::shared_ptr<IGraphBuilder> chosen;
-    MediaRuntime().CreateGraph(chosen);
+    media::gst::GstRuntime().CreateGraph(chosen);
     ASSERT_EQ(RenderNow(*chosen, source), S_OK);
     const auto chosenControl = mediaQuery<IMediaControl>(chosen);
     chosenControl->Run();
@@ -775,7 +776,7 @@ TEST_F(GstGraphTest, AHugeValidFileIsCheckedWithoutReadingItThrough)
         ASSERT_TRUE(f.resize(qint64(header.size() + dataBytes)));
     }
     std::shared_ptr<IGraphBuilder> graph;
-    MediaRuntime().CreateGraph(graph);
+    media::gst::GstRuntime().CreateGraph(graph);
     // Past the check's limit the answer would be a read failure.
     EXPECT_EQ(RenderNow(*graph, wav), S_OK);
 }
@@ -795,7 +796,7 @@ TEST_F(GstGraphTest, AVideoOnlyFileIsNotAudioEvenUnderLoad)
         std::vector<std::shared_ptr<IGraphBuilder>> graphs(8);
         auto results = std::make_shared<std::vector<HRESULT>>();
         for (auto& graph : graphs) {
-            MediaRuntime().CreateGraph(graph);
+            media::gst::GstRuntime().CreateGraph(graph);
             graph->RenderFileAsync(film, [results](HRESULT hr) { results->push_back(hr); });
         }
         ASSERT_TRUE(testjobs::WaitUntil([&] { return results->size() == graphs.size(); }, 60000));

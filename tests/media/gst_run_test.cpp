@@ -76,7 +76,8 @@ protected:
     // it failed. onStart sees the job before it starts.
     bool Run(const QString& source, const QString& final, const QString& temporary)
     {
-        job = std::make_unique<media::MediaJob>(source, final, temporary, QString(), nullptr,
+        job = std::make_unique<media::MediaJob>(source, final, temporary, QString(),
+                                                form.Run().jobFactory().mediaRuntime(),
                                                 form.Run().jobFactory().mediaOptions());
         if (onStart)
             onStart(*job);
@@ -383,7 +384,7 @@ TEST_F(GstRunTest, UnreadableSourceIsReportedSoAndKept)
 TEST_F(GstRunTest, PlayEndsWhenStopped)
 {
     const QString source = Tone(QStringLiteral("play.mp3"), {Format::Mp3, 0.5});
-    media::PlayJob play(source);
+    media::PlayJob play(source, form.Run().jobFactory().mediaRuntime());
     const testjobs::PlayEnd end = testjobs::RunPlay(play);
     ASSERT_TRUE(end.ended);
     EXPECT_FALSE(end.endedInsideStart);
@@ -425,7 +426,7 @@ TEST_F(GstRunTest, PlayOfAFileThatCannotPlaySaysWhy)
         if (root && c.source == unreadable)
             continue;
         SCOPED_TRACE(c.source.toStdString());
-        media::PlayJob play(c.source);
+        media::PlayJob play(c.source, form.Run().jobFactory().mediaRuntime());
         const testjobs::PlayEnd end = testjobs::RunPlay(play);
         ASSERT_TRUE(end.ended);
         EXPECT_FALSE(end.audible) << "it never played";

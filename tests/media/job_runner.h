@@ -3,6 +3,7 @@
 // does. Also checks that 'done' never comes from inside start().
 #include "media/MediaJob.h"
 #include "media/PlayJob.h"
+#include "media/gst/GstRuntime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,11 +54,12 @@ bool WaitUntil(Condition condition, int timeoutMs = 30000)
 
 namespace testjobs {
 
-// A job of the program's own runtime from source to final, run to its end.
+// A job over GStreamer from source to final, run to its end.
 inline JobEnd RunMediaJob(const QString& source, const QString& final, const QString& temporary,
                           const media::MediaJobOptions& options = {})
 {
-    media::MediaJob job(source, final, temporary, QString(), nullptr, options);
+    media::gst::GstRuntime runtime;
+    media::MediaJob job(source, final, temporary, QString(), runtime, options);
     return RunJob(job);
 }
 

@@ -85,7 +85,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ResetUiTextDefaults();
         ClearDebugLog();
-        form->setWindowTitle(QStringLiteral("before"));
     }
     QString write(const QString& name, const std::string& bytes)
     {
@@ -169,7 +168,6 @@ TEST_F(LanguageFileTest, LoadsEveryKindOfFile)
         const int fds = openDescriptors();
         EXPECT_TRUE(LoadLanguageStrings(path));
         EXPECT_EQ(currentTexts(), c.texts);
-        EXPECT_EQ(form->windowTitle(), c.texts[0]);
         EXPECT_EQ(log(), QStringList({TryLine + path, ClaimLine + c.language}));
         EXPECT_EQ(openDescriptors(), fds) << "file closed";
     }
@@ -182,7 +180,6 @@ TEST_F(LanguageFileTest, AbsentFileOrFolderIsNotTried)
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(LoadLanguageStrings(path));
         EXPECT_EQ(currentTexts(), before);
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("before"));
         EXPECT_TRUE(log().isEmpty());
     }
 }
@@ -199,7 +196,6 @@ TEST_F(LanguageFileTest, FileThatCannotBeReadFailsAfterFirstLineWithoutBlocking)
     EXPECT_FALSE(LoadLanguageStrings(path));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(currentTexts(), before);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("before"));
     EXPECT_EQ(log(), QStringList({TryLine + path}));
     EXPECT_EQ(openDescriptors(), fds);
 }
@@ -248,7 +244,6 @@ TEST_F(LanguageFileTest, ReadFailingPartWayKeepsWhatWasStored)
         }));
         EXPECT_TRUE(released);
         EXPECT_EQ(currentTexts(), expected);
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("before"));
         QStringList lines{TryLine + path};
         if (c.nameLogged)
             lines << ClaimLine + QStringLiteral("English");
@@ -262,7 +257,6 @@ TEST_F(LanguageFileTest, NoExceptionLeavesTheLoader)
     EXPECT_FALSE(LoadLanguageStrings(path, [](const QString&) -> std::unique_ptr<textfile::ByteSource> {
         throw std::bad_alloc();
     }));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("before"));
 }
 
 } // namespace

@@ -388,10 +388,9 @@ ScriptedRuntime::ScriptedRuntime()
     });
     setFactory(CLSID_VorbisEncoder, [] { return std::make_shared<EncoderFilter>(); });
     setFactory(CLSID_OggMux, [] { return std::make_shared<MuxFilter>(); });
-    setMediaRuntime(this);
 }
 
-ScriptedRuntime::~ScriptedRuntime() { setMediaRuntime(nullptr); }
+ScriptedRuntime::~ScriptedRuntime() = default;
 
 HRESULT ScriptedRuntime::CreateGraph(std::shared_ptr<IGraphBuilder>& out)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted in-memory media graph for tests: filters with named pins, every call
-// recorded in order, results set by the test. ScriptedRuntime installs itself as the
-// program's media runtime while it lives.
+// recorded in order, results set by the test. A test hands its ScriptedRuntime to the
+// jobs, the job factory or the check it tests.
 #include "media/GraphContract.h"
 
 #include <QStringList>

@@ -80,7 +80,7 @@ protected:
         // does not run while a transfer goes on.
         form.Watcher().ActivatePlayerDrive('E');
         root = DriveRoot('E');
-        form.Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
+        form.Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
         // Each file checked gets a graph of its own: by default it writes 'transcodeBytes'
         // and completes; a test may script it otherwise in onRender.
         runtime.newGraph = [this] {
@@ -845,7 +845,7 @@ TEST_F(TransferTest, TheRowShowsTheShareEncodedAndTheStatusTheTimeLeftOnceThePac
     {
         // GStreamer is loaded first, so that the run's own probe tells b's length (none:
         // it is no audio) within the first wait.
-        DurationProbe warm;
+        DurationProbe warm(std::make_shared<media::SourceRecords>());
         QSignalSpy known(&warm, &DurationProbe::durationKnown);
         warm.request(b);
         ASSERT_TRUE(known.wait(30000));

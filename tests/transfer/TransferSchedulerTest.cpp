@@ -53,7 +53,7 @@ protected:
         form.session().attach('E');
         form.Watcher().drivePoll()->stop();  // the player is attached by hand: no waiting for one
         previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
-        form.Run().setJobFactory(std::make_unique<MediaJobFactory>(&runtime));
+        form.Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
         runtime.newGraph = [this] {
             auto graph = std::make_shared<scripted::Graph>();
             graph->onRender = [this](scripted::Graph& g, const QString& path) { script(g, path); };
