@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "core/QueuedCall.h"
 
 #include "app/HandOverServer.h"
 
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -297,20 +299,28 @@ bool SingleInstance::listen()
     m_thread->setObjectName(QStringLiteral("handover"));
     m_server = new HandOverServer(m_socketPath);  // deleted on its thread (destructor)
     m_server->moveToThread(m_thread.get());
-    connect(m_server, &HandOverServer::handedOver, this, &SingleInstance::handOver,
-            Qt::QueuedConnection);
-    connect(m_server, &HandOverServer::refused, this, &SingleInstance::handOverRefused,
-            Qt::QueuedConnection);
-    connect(m_server, &HandOverServer::filesToDecide, this, &SingleInstance::handOverToDecide,
-            Qt::QueuedConnection);
+    // The server's signals come on its thread; each is handed to this object's thread with
+    // QueueCall, whose order ThreadSanitizer sees (a queued connection's it does not). This
+    // object outlives the server's thread (Release waits for it).
+    connect(m_server, &HandOverServer::handedOver, m_server, [this](const QStringList& files) {
+        QueueCall(this, [this, files] { emit handOver(files); });
+    }, Qt::DirectConnection);
+    connect(m_server, &HandOverServer::refused, m_server, [this](const QString& why) {
+        QueueCall(this, [this, why] { emit handOverRefused(why); });
+    }, Qt::DirectConnection);
+    connect(m_server, &HandOverServer::filesToDecide, m_server, [this](quint64 ticket, const QStringList& files) {
+        QueueCall(this, [this, ticket, files] { emit handOverToDecide(ticket, files); });
+    }, Qt::DirectConnection);
     m_server->setTakingFiles(m_taking);
-    connect(m_server, &HandOverServer::ejectRequested, this, &SingleInstance::ejectRequested,
-            Qt::QueuedConnection);
+    connect(m_server, &HandOverServer::ejectRequested, m_server, [this](quint64 ticket) {
+        QueueCall(this, [this, ticket] { emit ejectRequested(ticket); });
+    }, Qt::DirectConnection);
     m_thread->start();
-    bool listening = false;
-    QMetaObject::invokeMethod(m_server, &HandOverServer::start, Qt::BlockingQueuedConnection,
-                              &listening);
-    return listening;
+    // Started on its own thread, and waited for here.
+    std::promise<bool> started;
+    std::future<bool> listening = started.get_future();
+    QueueCall(m_server, [server = m_server, &started] { started.set_value(server->start()); });
+    return listening.get();
 }
 
 SingleInstance::Attempt SingleInstance::sendHandOver(const QByteArray& frame, int patienceMs,
@@ -354,16 +364,14 @@ SingleInstance::Attempt SingleInstance::sendHandOver(const QByteArray& frame, in
 void SingleInstance::AnswerFiles(quint64 ticket, bool taken)
 {
     if (m_server)
-        QMetaObject::invokeMethod(m_server, "answerFiles", Qt::QueuedConnection, Q_ARG(quint64, ticket),
-                                  Q_ARG(bool, taken));
+        QueueCall(m_server, [server = m_server, ticket, taken] { server->answerFiles(ticket, taken); });
 }
 
 void SingleInstance::AnswerEject(quint64 ticket, handover::EjectResult result, const QString& text)
 {
     if (!m_server)
         return;
-    QMetaObject::invokeMethod(m_server, "answerEject", Qt::QueuedConnection, Q_ARG(quint64, ticket),
-                              Q_ARG(int, int(result)), Q_ARG(QString, text));
+    QueueCall(m_server, [server = m_server, ticket, result, text] { server->answerEject(ticket, int(result), text); });
 }
 
 SingleInstance::EjectOutcome SingleInstance::Eject(handover::EjectResult& result, QString& text)

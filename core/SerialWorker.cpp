@@ -1,4 +1,5 @@
 #include "core/SerialWorker.h"
+#include "core/QueuedCall.h"
 
 #include <algorithm>
 
@@ -75,6 +76,6 @@ void WorkerCall::start(std::function<void()> work, std::function<void()> ended)
 {
     m_ticket = m_worker->post([context = m_context.get(), work = std::move(work), ended = std::move(ended)]() mutable {
         work();
-        QMetaObject::invokeMethod(context, std::move(ended), Qt::QueuedConnection);
+        QueueCall(context, std::move(ended));
     });
 }

@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
   # build (ccache keeps CI's sanitizer objects between runs on one machine)
   cmake g++ make pkg-config ccache
+  # lld: the test command and CI link with it (-DTUNEWELL_LINKER=lld); linking each of the
+  # many test programs with the whole program takes a fraction of the default linker's time
+  lld
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # translations: lupdate and lrelease (CMake's LinguistTools), and Qt's own translations,
   # so standard buttons and the command-line parser's texts match the language shown

@@ -2,6 +2,7 @@
 // queue order when the entry may start: what its source holds, its lyrics' song, and the
 // player's index, each read without holding up the window.
 #include "transfer/TransferRun.h"
+#include "core/QueuedCall.h"
 #include "transfer/TransferEntry.h"
 #include "transfer/EntryLanding.h"
 
@@ -143,7 +144,7 @@ PlayerSongs* TransferRun::playerSongs(const QString& root)
     m_indexing = std::thread([this, songs] {
         songs->refresh();
         // Dropped with the run if it is gone by then.
-        QMetaObject::invokeMethod(this, [this, songs] { indexRead(songs); }, Qt::QueuedConnection);
+        QueueCall(this, [this, songs] { indexRead(songs); });
     });
     return nullptr;
 }

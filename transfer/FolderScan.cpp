@@ -1,4 +1,5 @@
 #include "transfer/FolderScan.h"
+#include "core/QueuedCall.h"
 
 FolderScan::FolderScan(QStringList paths, QSet<QString> audioExtensions, Found found, std::function<void()> done)
     : m_paths(std::move(paths)), m_audio(std::move(audioExtensions)), m_found(std::move(found)),
@@ -35,10 +36,10 @@ void FolderScan::start()
             std::swap(piece.emptyFolders, out.emptyFolders);
             std::swap(piece.playlists, out.playlists);
             // A walk cancelled meanwhile delivers nothing more, also what it had found.
-            QMetaObject::invokeMethod(context, [this, piece] {
+            QueueCall(context, [this, piece] {
                 if (!m_cancel)
                     m_found(piece);
-            }, Qt::QueuedConnection);
+            });
         };
         ExpandDroppedFolders(m_paths, m_audio, hooks);
     }));

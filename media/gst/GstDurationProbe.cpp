@@ -1,4 +1,5 @@
 #include "media/DurationProbe.h"
+#include "core/QueuedCall.h"
 #include "media/SourceRecord.h"
 #include "media/SourceTags.h"
 #include "platform/NativePath.h"
@@ -180,7 +181,7 @@ void DurationProbe::Shared::work()
             // Handed to the window's thread; dropped there if the probe is gone by then.
             const std::lock_guard lock(mutex);
             if (probe)
-                QMetaObject::invokeMethod(probe, [p = probe, path, song] { p->deliver(path, song); }, Qt::QueuedConnection);
+                QueueCall(probe, [p = probe, path, song] { p->deliver(path, song); });
         }
     }
     const std::lock_guard lock(mutex);

@@ -1,4 +1,5 @@
 #include "media/gst/GstGraph.h"
+#include "core/QueuedCall.h"
 
 #include "core/DebugLog.h"
 #include "media/PlayableFormat.h"
@@ -45,9 +46,7 @@ GstBusSyncReply OnSyncMessage(GstBus*, GstMessage* message, gpointer data)
         std::shared_ptr<GstMessage> held(owned.release(), MessageUnref());
         const unsigned generation = relay->generation;
         auto deliver = relay->deliver;
-        QMetaObject::invokeMethod(
-            relay->receiver, [deliver, generation, held] { deliver(generation, held.get()); },
-            Qt::QueuedConnection);
+        QueueCall(relay->receiver, [deliver, generation, held] { deliver(generation, held.get()); });
     }
     // Nothing else is read from this bus: dropping keeps it from filling up.
     return GST_BUS_DROP;

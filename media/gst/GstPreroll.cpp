@@ -1,4 +1,5 @@
 #include "media/gst/GstPreroll.h"
+#include "core/QueuedCall.h"
 
 #include "media/gst/GstElements.h"
 
@@ -171,9 +172,7 @@ GstBusSyncReply OnPrerollMessage(GstBus*, GstMessage* message, gpointer data)
         const QString error = type == GST_MESSAGE_ERROR ? ErrorText(message, readFailed) : QString();
         auto* check = static_cast<PrerollCheck::Check*>(data);
         // Dropped with the receiver, which the check holds past its pipeline's threads.
-        QMetaObject::invokeMethod(
-            &check->receiver, [check, error, readFailed] { check->verdict(error, readFailed); },
-            Qt::QueuedConnection);
+        QueueCall(&check->receiver, [check, error, readFailed] { check->verdict(error, readFailed); });
     }
     return GST_BUS_DROP;
 }
