@@ -36,6 +36,9 @@ read_tree announced "$e2e_tmp/stop-listening" >"$e2e_tmp/heard.out" 2>&1 &
 listener=$!
 e2e_pids+=("$listener")
 wait_log "$e2e_tmp/heard.out" '^listening$' 20 || e2e_fail "the listener did not start: $(cat "$e2e_tmp/heard.out")"
+# During a run a change comes at most three seconds after the one announced before it: the
+# listing's announcement at start is let go by, so the run's start is heard at once.
+sleep 3.5
 began=$SECONDS
 TUNEWELL_LOG_STDERR=1 timeout 20 "$TUNEWELL" "$e2e_tmp/music/long tone.wav" >/dev/null 2>&1 || e2e_fail "handing the file over failed"
 read_tree status 'Adding long tone\.wav.*\n+File 1 of 1, about' 30 >/dev/null || e2e_fail "the progress is not exposed"
