@@ -1,6 +1,6 @@
 #include "app/RunPresenter.h"
 
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "transfer/TransferRun.h"
 #include "view/QueueRows.h"
 #include "view/StatusLines.h"

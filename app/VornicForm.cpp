@@ -12,7 +12,7 @@
 #include "app/TunewellApplication.h"
 #include "core/AccessibleText.h"
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "core/PlainText.h"
 #include "media/EncoderCheck.h"
 #include "media/JobTexts.h"

@@ -18,7 +18,7 @@
 
 #include "BenchSignal.h"
 #include "FsyncMeter.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "media/SourceRecord.h"
 #include "platform/NativePath.h"
 #include "app/TunewellApplication.h"

@@ -6,7 +6,7 @@
 // to the player so the pass has something to end on.
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "media/DecodableTypes.h"
 #include "transfer/FolderIntake.h"
 #include "transfer/TransferRun.h"

@@ -15,7 +15,7 @@
 //                (defaults: 12, 60, 5000, every format)
 //
 // TUNEWELL_JOBS applies as in the program.
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "platform/TransferFailure.h"

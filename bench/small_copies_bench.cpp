@@ -11,7 +11,7 @@
 // --on puts the source, the player and the reference's folder below FOLDER, for example
 // a mounted FAT image.
 #include "FsyncMeter.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "platform/TransferFailure.h"

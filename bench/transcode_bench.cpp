@@ -17,7 +17,7 @@
 #include "BenchSignal.h"
 #include "ChildRun.h"
 #include "batch_bench.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
 #include "media/GraphContract.h"

@@ -2,7 +2,7 @@
 // main window over a scripted drive table.
 #include "core/DebugLog.h"
 #include "app/DriveLink.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"

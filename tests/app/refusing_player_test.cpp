@@ -5,7 +5,7 @@
 // folder gone between the selection and the key.
 #include "app/VornicForm.h"
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "media/MediaRun.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"

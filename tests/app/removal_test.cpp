@@ -9,7 +9,7 @@
 #include "app/VornicForm.h"
 #include "support/WindowControls.h"
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "media/MediaRun.h"
 #include "platform/DriveTable.h"
 #include "platform/FileOps.h"

@@ -1,6 +1,6 @@
 // The tray icon component against a recording notification area.
 #include "app/Images.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/Systray.h"
 #include "app/TunewellApplication.h"
 #include "app/Version.h"

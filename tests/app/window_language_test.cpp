@@ -6,7 +6,7 @@
 #include "app/Translations.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
 #include "support/WindowControls.h"

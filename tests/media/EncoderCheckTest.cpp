@@ -1,4 +1,4 @@
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/VornicForm.h"
 #include "media/EncoderCheck.h"
 #include "player/UiText.h"

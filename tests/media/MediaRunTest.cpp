@@ -1,4 +1,4 @@
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/VornicForm.h"
 #include "app/PlayerWatcher.h"
 #include "media/MediaJob.h"

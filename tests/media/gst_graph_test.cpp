@@ -4,7 +4,7 @@
 #include "job_runner.h"
 
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/VornicForm.h"
 #include "media/GraphContract.h"
 #include "media/gst/GstGraph.h"

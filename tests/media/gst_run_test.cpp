@@ -5,7 +5,7 @@
 #include "media/JobTexts.h"
 
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/VornicForm.h"
 #include "media/MediaJob.h"
 #include "media/MediaRun.h"

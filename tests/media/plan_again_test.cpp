@@ -6,7 +6,7 @@
 
 #include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "media/MediaJob.h"
 #include "media/SourceRecord.h"
 #include "platform/NativePath.h"

@@ -9,7 +9,7 @@
 #include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "media/MediaJob.h"
 #include "media/MediaRun.h"
 #include "media/SongInfo.h"

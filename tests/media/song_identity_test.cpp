@@ -7,7 +7,7 @@
 
 #include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "media/MediaRun.h"
 #include "media/SongInfo.h"
 #include "media/SourceRecord.h"

@@ -1,5 +1,5 @@
 // Test entry: a real application object on Qt's offscreen platform, then GoogleTest.
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "app/VornicForm.h"
 #include "support/WindowControls.h"
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "media/DurationProbe.h"
 #include "media/MediaRun.h"
 #include "platform/FileOps.h"

@@ -1,7 +1,7 @@
 // The transfer queue running several transcodes at once, through the real media jobs on
 // scripted graphs: each file's graph follows its own script, so entries end out of order.
 #include "core/DebugLog.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "app/VornicForm.h"
 #include "app/PlayerWatcher.h"
 #include "media/MediaJob.h"

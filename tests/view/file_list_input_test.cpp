@@ -8,7 +8,7 @@
 #include "support/TestFiles.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 #include "media/MediaRun.h"
 #include "support/ScriptedGraph.h"
 #include "transfer/TransferRun.h"

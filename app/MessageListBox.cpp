@@ -1,4 +1,4 @@
-#include "core/MessageListBox.h"
+#include "app/MessageListBox.h"
 
 #include "core/AccessibleText.h"
 

@@ -1,4 +1,4 @@
-#include "core/BoxFollower.h"
+#include "app/BoxFollower.h"
 
 #include <QDialog>
 #include <QEvent>

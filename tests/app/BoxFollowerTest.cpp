@@ -1,7 +1,7 @@
 // A box goes with its window: hidden while the window is hidden (the tray) or minimised,
 // back in front of it when the window shows again; opened while the window is away, it
 // waits for the window. A hidden box holds no input.
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>

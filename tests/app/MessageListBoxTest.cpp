@@ -1,8 +1,8 @@
 // The list box as a user meets it: opened through ShowMessageList over a window, with
 // real key presses and a real right click on its list.
 #include "core/AccessibleText.h"
-#include "core/MessageBox.h"
-#include "core/MessageListBox.h"
+#include "app/MessageBox.h"
+#include "app/MessageListBox.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "core/MessageBox.h"
+#include "app/MessageBox.h"
 
-#include "core/BoxFollower.h"
-#include "core/MessageListBox.h"
+#include "app/BoxFollower.h"
+#include "app/MessageListBox.h"
 
 #include <QMessageBox>
 #include <QPointer>
