@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace media {
 class SourceRecords;
@@ -31,8 +32,19 @@ public:
     void request(const QString& path);
     // Seconds, once known; 0 for a file whose duration cannot be read.
     std::optional<double> duration(const QString& path) const;
-    // Duration and tags, once known (a duration of 0 when they cannot be read).
+    // Duration and tags, once known (a duration of 0 when they cannot be read). The
+    // identity record of a large source is not worked out then (recordLater is set): it
+    // takes a read of the whole file, which its transcode's own read can hide.
     std::optional<media::SongInfo> song(const QString& path) const;
+    // Asks for the record of a file whose song came without it; the answer, like the
+    // song's, ends with durationKnown.
+    void requestRecord(const QString& path);
+    // The size and modification time (nanoseconds) the file had when its song was asked
+    // for; nothing before the song is known.
+    std::optional<std::pair<qint64, qint64>> songStamp(const QString& path) const;
+
+    // The size from which a source's record is left for later.
+    static constexpr qint64 LargeSource = qint64(16) << 20;
 
     // How long the destructor waits for the workers.
     static constexpr int StopWaitMs = 2000;
@@ -41,7 +53,7 @@ signals:
     void durationKnown(const QString& path, double seconds);
 
 private:
-    void deliver(const QString& path, const media::SongInfo& song);
+    void deliver(const QString& path, const media::SongInfo& song, bool withRecord);
 
     struct Stamp {
         qint64 size = -1;
@@ -57,6 +69,7 @@ private:
 
     QHash<QString, Known> m_known;  // window thread only
     QHash<QString, Stamp> m_asked;  // window thread only: asked, not yet answered
+    QHash<QString, Stamp> m_recordAsked;  // window thread only: records asked, not yet answered
     // The queue and the workers' way back, shared with the workers, which may outlive the
     // probe.
     struct Shared;

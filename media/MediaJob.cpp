@@ -3,6 +3,8 @@
 #include "core/DebugLog.h"
 #include "media/DSUtils.h"
 #include "media/JobTexts.h"
+#include "media/OggHeaderPatch.h"
+#include "media/SongInfo.h"
 #include "media/SourceRecord.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
@@ -48,6 +50,8 @@ MediaJob::MediaJob(QString source, QString final, QString temporary, QString log
 
 MediaJob::~MediaJob()
 {
+    if (m_recordCancelled)
+        m_recordCancelled->store(true);  // the worker gives up the read at once
     if (!m_finished) {
         m_done = nullptr;
         if (m_streaming) {
@@ -115,6 +119,16 @@ void MediaJob::stop()
     if (m_finished)
         return;
     m_stopRequested = true;
+    // The stream has ended and only the record is awaited: the job ends as stopped.
+    if (m_awaitingRecord) {
+        m_awaitingRecord = false;
+        Later(m_alive, [this] {
+            const DebugLogPrefix prefix(m_prefix);
+            fail(TransferFailure::Stopped);
+            end(false, false);
+        });
+        return;
+    }
     // Streaming, the graph's notice then ends the job as a user abort; still in the decode
     // check, the check ends at once and the stream never starts.
     if (m_control)
@@ -208,7 +222,10 @@ void MediaJob::begin()
             // beforehand on a worker. A source changed since (other bytes, or other bytes
             // than its plan was made for) is planned again by the job's owner.
             m_record = m_options.sourceRecords ? m_options.sourceRecords->known(NativePath(m_source), m_sourceWatch.size(), m_sourceWatch.modifiedNs()) : QString();
-            if (m_planAgain && m_record != m_plannedRecord) {
+            const bool changed = m_plan.recordBeside
+                ? m_sourceWatch.size() != m_plan.size || m_sourceWatch.modifiedNs() != m_plan.modifiedNs
+                : m_record != m_plan.record;
+            if (m_planAgain && changed) {
                 DebugLog(QStringLiteral("Changed since it was planned: ") + DisplayPath(m_source));
                 m_finished = true;
                 m_done = nullptr;
@@ -216,6 +233,9 @@ void MediaJob::begin()
                     planAgain();  // may destroy the job: nothing follows
                 return;
             }
+            // A large source's record is worked out beside the stream, not before it.
+            if (m_plan.recordBeside && m_record.isNull())
+                startRecord();
         }
         DebugLog(QStringLiteral("Open COM interface for DirectShow"));
         {
@@ -399,6 +419,60 @@ void MediaJob::complete(bool completed)
         fail(TransferFailure::PlayerRemoved);
         return end(false, false);
     }
+    // The record worked out beside the stream goes into the output before it takes its name.
+    if (!m_recordStandIn.isEmpty() && !m_recordFound) {
+        m_awaitingRecord = true;
+        return;  // recordArrived() goes on
+    }
+    land();
+}
+
+// The source's record, worked out beside the stream on a worker of its own: it reads the
+// file while the decoder does, so the hash costs the transcode next to nothing. Stopped
+// with the job.
+void MediaJob::startRecord()
+{
+    if (!m_options.sourceRecords)
+        return;
+    m_recordStandIn = QString::number(m_sourceWatch.size()) + QStringLiteral(":blake2b-256:") + QString(64, QLatin1Char('-'));
+    m_record = m_recordStandIn;
+    m_recordCancelled = std::make_shared<std::atomic<bool>>(false);
+    auto found = std::make_shared<QString>();
+    m_recordCall = std::make_unique<WorkerCall>(std::make_shared<SerialWorker>());
+    m_recordCall->start(
+        [found, records = m_options.sourceRecords, native = NativePath(m_source), cancelled = m_recordCancelled] {
+            *found = records->record(native, cancelled.get());
+        },
+        [this, found] { recordArrived(*found); });
+}
+
+void MediaJob::recordArrived(const QString& record)
+{
+    m_recordFound = record;
+    if (!m_awaitingRecord || m_finished)
+        return;
+    m_awaitingRecord = false;
+    const DebugLogPrefix prefix(m_prefix);
+    land();
+}
+
+// Flushes the output, gives it its name and flushes its folder, on a thread of its own;
+// the output first gets the record worked out beside the stream.
+void MediaJob::land()
+{
+    QByteArray standIn, record;
+    if (!m_recordStandIn.isEmpty()) {
+        // The record must be of the very bytes converted: one that could not be read whole,
+        // or that no longer has the stand-in's length, is of another file.
+        if (m_recordFound->isNull() || m_recordFound->size() != m_recordStandIn.size() || m_sourceWatch.changed()) {
+            DebugLog(DisplayPath(m_source) + QStringLiteral(" changed while it was converted"));
+            fail(TransferFailure::SourceChangedWhileConverted);
+            return end(false, false);
+        }
+        standIn = QByteArray(SourceRecordTag) + '=' + m_recordStandIn.toLatin1();
+        record = QByteArray(SourceRecordTag) + '=' + m_recordFound->toLatin1();
+        m_record = *m_recordFound;
+    }
     // "OK" must mean the file survives an unplug: its data is flushed before it takes its
     // name, and the folder after. The flushes wait for the device, which on a slow stick
     // takes a while: they run on a thread of their own, and the job goes on once they
@@ -407,12 +481,14 @@ void MediaJob::complete(bool completed)
     m_landing = std::make_unique<WorkerCall>(std::make_shared<SerialWorker>());
     m_landing->start(
         [landing, root = m_root, file = m_output.fd(), name = m_output.name(),
-         final = m_root->nameOf(NativePath(m_final))] {
+         final = m_root->nameOf(NativePath(m_final)), standIn, record] {
             const auto failed = [&](Landing::Step step) {
                 landing->failed = step;
                 landing->error = errno;
             };
-            if (::fsync(file) != 0)
+            if (!standIn.isEmpty() && !ReplaceInOggHeaders(file, standIn, record))
+                failed(Landing::Step::Record);
+            else if (::fsync(file) != 0)
                 failed(Landing::Step::FlushData);
             else if (!root->stillMounted())  // named only on the player it was written to
                 failed(Landing::Step::Unmounted);
@@ -429,6 +505,12 @@ void MediaJob::landed(const Landing& landing)
 {
     const DebugLogPrefix prefix(m_prefix);
     const int err = landing.error;
+    if (landing.failed == Landing::Step::Record) {
+        DebugLog(QStringLiteral("Cannot write the source's record into ") + DisplayPath(m_output.path()) + QStringLiteral(": ")
+                 + QString::fromLocal8Bit(std::strerror(err)));
+        fail(err == EIO ? writeProblem() : WriteFailureIn(*m_root, err));
+        return end(false, false);
+    }
     if (landing.failed == Landing::Step::FlushData) {
         DebugLog(QStringLiteral("Cannot flush ") + DisplayPath(m_output.path()) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
@@ -464,6 +546,8 @@ void MediaJob::end(bool ok, bool normalEnd)
 {
     const DebugLogPrefix prefix(m_prefix);
     m_finished = true;
+    if (m_recordCancelled)
+        m_recordCancelled->store(true);
     DebugLog(QStringLiteral("Clear DirectShow graph..."));
     try {
         if (m_graph)

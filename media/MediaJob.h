@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,14 +46,24 @@ public:
     // without one, the folder of the temporary path is opened when the output is made.
     // Call before start().
     void setPlayerRoot(std::shared_ptr<const PlayerRoot> root) { m_root = std::move(root); }
-    // The source's identity record as its plan found it, which the output is to carry, and
-    // what to call instead of 'done' when the source is no longer what was planned (its
-    // size or modification time other than when the record was worked out): the job then
-    // ends before anything is read or written, and its owner plans the entry again (the
-    // record is worked out again on a worker, never on the window's thread).
-    void setPlan(QString record, std::function<void()> planAgain)
+    // What the source was when its entry was planned: its identity record, which the
+    // output is to carry, or, for a large source (recordBeside), its size and modification
+    // time, the record then being worked out on a worker while the job transcodes and
+    // written into the output's comment before the output takes its name.
+    struct Plan {
+        QString record;
+        bool recordBeside = false;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+    };
+    // The plan, and what to call instead of 'done' when the source is no longer what was
+    // planned (another record for its size and modification time, or another size or
+    // modification time): the job then ends before anything is read or written, and its
+    // owner plans the entry again (the record is worked out again on a worker, never on
+    // the window's thread).
+    void setPlan(Plan plan, std::function<void()> planAgain)
     {
-        m_plannedRecord = std::move(record);
+        m_plan = std::move(plan);
         m_planAgain = std::move(planAgain);
     }
     // Ends the job as a user abort, also while it is still being prepared: its stream
@@ -98,11 +109,14 @@ private:
     void complete(bool completed);
     // How the output's flushes and rename went, on the thread they ran on.
     struct Landing {
-        enum class Step { None, FlushData, Unmounted, Rename, FlushFolder };
+        enum class Step { None, Record, FlushData, Unmounted, Rename, FlushFolder };
         Step failed = Step::None;  // the step that failed, if any
         int error = 0;             // its errno
     };
+    void land();
     void landed(const Landing& landing);
+    void startRecord();
+    void recordArrived(const QString& record);
     void end(bool ok, bool normalEnd);
     bool fail(TransferFailure why)
     {
@@ -123,9 +137,16 @@ private:
     SourceWatch m_sourceWatch;  // the source, held from before its decode check to the end
     TransferFailure m_failure = TransferFailure::Other;
     Done m_done;
-    QString m_plannedRecord;
+    Plan m_plan;
     std::function<void()> m_planAgain;
     QString m_record;  // the record the output carries: the source's as it is watched
+    // The record worked out beside the transcode: the output carries a stand-in of the
+    // same length until it is known.
+    QString m_recordStandIn;  // empty unless the output carries a stand-in
+    std::optional<QString> m_recordFound;  // once the worker has ended (null: unreadable)
+    bool m_awaitingRecord = false;  // the stream has ended; the landing waits for the record
+    std::shared_ptr<std::atomic<bool>> m_recordCancelled;
+    std::unique_ptr<WorkerCall> m_recordCall;
     std::function<void()> m_onProgress;
     const MediaJobOptions m_options;
     bool m_stopRequested = false;

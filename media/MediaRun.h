@@ -38,8 +38,9 @@ struct MediaJobOptions {
     // only the kilobytes after each one-second poll are shown.
     bool progressQueries = true;
     // The identity records the transfer's probe worked out: a job's output carries its
-    // source's record from here. None: the output carries no record.
-    std::shared_ptr<const SourceRecords> sourceRecords;
+    // source's record from here, and a large source's, worked out beside its transcode,
+    // goes in here too. None: the output carries no record.
+    std::shared_ptr<SourceRecords> sourceRecords;
 };
 
 }  // namespace media

@@ -228,6 +228,13 @@ SongMatch CompareSongs(const SongInfo& a, const SongInfo& b)
     return sameTags ? SongMatch::Tagged : SongMatch::Different;
 }
 
+bool SameRecordingIfSameSource(const SongInfo& a, const SongInfo& b)
+{
+    SongInfo x = a, y = b;
+    x.record = y.record = QStringLiteral("same");
+    return CompareSongs(x, y) == SongMatch::Known;
+}
+
 std::optional<SongInfo> ReadOggSongInfo(const QString& path)
 {
     const File file(path);

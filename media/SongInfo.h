@@ -20,6 +20,9 @@ struct SongInfo {
     // Of a source: its identity record (SourceRecord). Of an Ogg file: the record of the
     // source it was made from, null when it carries none.
     QString record;
+    // Of a large source: its record was not worked out yet. It is worked out beside its
+    // transcode, or on request when a decision needs it (DurationProbe::requestRecord).
+    bool recordLater = false;
     // Absent tags are null strings; a tag with several values has them joined by ", ".
     QString title;
     QString artist;
@@ -45,6 +48,9 @@ enum class SongMatch {
 // their length alone.
 SongMatch CompareSongs(const SongInfo& a, const SongInfo& b);
 inline bool SameSong(const SongInfo& a, const SongInfo& b) { return CompareSongs(a, b) != SongMatch::Different; }
+// Whether the two would be the same recording (SongMatch::Known) were their records equal:
+// their lengths and tags agree. Only then can a record not yet worked out change a decision.
+bool SameRecordingIfSameSource(const SongInfo& a, const SongInfo& b);
 
 // The song in an Ogg Vorbis (or Opus) file: the comment header for the tags, the last
 // page's granule position for the length. Nothing when the file is not such a stream.

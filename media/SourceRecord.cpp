@@ -36,13 +36,15 @@ struct Stamp {
 
 // The record of the open file 'fd' whose stamp is 'stamp'; null when it cannot be read
 // whole or changed while it was read.
-QString recordOf(const Fd& fd, const Stamp& stamp)
+QString recordOf(const Fd& fd, const Stamp& stamp, const std::atomic<bool>* cancelled = nullptr)
 {
     // BLAKE2b: a strong hash that Qt computes several times faster than SHA-256.
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return {};
         const ssize_t n = ::read(fd.get(), buffer.data(), std::size_t(buffer.size()));
         if (n < 0)
             return {};
@@ -83,7 +85,7 @@ QString SourceRecords::known(const QByteArray& nativePath, qint64 size, qint64 m
     return it != m_known.constEnd() && it->size == size && it->modifiedNs == modifiedNs ? it->record : QString();
 }
 
-QString SourceRecords::record(const QByteArray& nativePath)
+QString SourceRecords::record(const QByteArray& nativePath, const std::atomic<bool>* cancelled)
 {
     std::optional<Fd> fd;
     Stamp stamp;
@@ -91,7 +93,7 @@ QString SourceRecords::record(const QByteArray& nativePath)
         return {};
     if (QString record = known(nativePath, stamp.size, stamp.modifiedNs); !record.isNull())
         return record;
-    QString record = recordOf(*fd, stamp);
+    QString record = recordOf(*fd, stamp, cancelled);
     if (record.isNull())
         return {};
     const std::lock_guard lock(m_mutex);

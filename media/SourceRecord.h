@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 
 namespace media {
@@ -21,7 +22,8 @@ QString SourceRecord(const QByteArray& nativePath);
 class SourceRecords {
 public:
     // The record of the file at 'nativePath', as SourceRecord, read only when not known.
-    QString record(const QByteArray& nativePath);
+    // A read that sees 'cancelled' set gives up and returns null.
+    QString record(const QByteArray& nativePath, const std::atomic<bool>* cancelled = nullptr);
     // The record already worked out for the file at 'nativePath' while it had 'size' bytes
     // and the modification time 'modifiedNs' (nanoseconds since the epoch); null when none
     // was. Reads nothing.

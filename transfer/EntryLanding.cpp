@@ -118,7 +118,14 @@ bool EntryLanding::sameAs(const LandingSource& source, const Landing& e, const R
         return isLyrics(sa) && isLyrics(sb) && SameFileContents(NativePath(sa), NativePath(sb));
     if (source.copiedAsItIs && other.copiedAsItIs && SameFileContents(NativePath(sa), NativePath(sb)))
         return true;
-    return e.song && other.landing->song && media::SameSong(*e.song, *other.landing->song);
+    if (!e.song || !other.landing->song)
+        return false;
+    // A record not yet worked out (a large source's, worked out beside its transcode) may
+    // still make the two the same recording: that is waited for, never guessed.
+    const media::SongInfo &a = *e.song, &b = *other.landing->song;
+    if ((a.recordLater || b.recordLater) && media::SameRecordingIfSameSource(a, b))
+        return true;
+    return media::SameSong(a, b);
 }
 
 // A song (a transcode or an Ogg copy): skipped when the pass or the player already holds

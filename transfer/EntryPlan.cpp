@@ -118,6 +118,11 @@ bool TransferRun::findLyricsSong(const QString& lyrics, const PlayerSongs& songs
         const std::optional<media::SongInfo> song = probe().song(beside);
         if (!song)
             return false;
+        if (song->recordLater) {
+            // Found by its record alone: that is worked out now.
+            probe().requestRecord(beside);
+            return false;
+        }
         media::SongMatch how = media::SongMatch::Different;
         const PlayerSongs::File* file = songs.sameSong(*song, &how);
         if (file && how == media::SongMatch::Known) {
@@ -206,6 +211,12 @@ bool TransferRun::decide(int index)
     PlayerSongs* songs = playerSongs(root);
     if (!songs)
         return false;  // the player's index is still being read
+    // A large source's record is worked out beside its transcode, unless a song on the
+    // player could be its very recording: only the record tells that, so it is waited for.
+    if (e.song && e.song->recordLater && songs->mightBeKnown(*e.song)) {
+        probe().requestRecord(source);
+        return false;
+    }
     // What the other entries not ended yet will write on this player.
     std::vector<Reservation> reserved;
     reserved.reserve(m_reserving.size());

@@ -140,6 +140,16 @@ std::vector<const PlayerSongs::File*> PlayerSongs::withSize(qint64 size) const
     return found;
 }
 
+bool PlayerSongs::mightBeKnown(const media::SongInfo& song) const
+{
+    for (auto it = m_byRecord.constBegin(); it != m_byRecord.constEnd(); ++it) {
+        const File* file = find(it.value());
+        if (file && file->song && media::SameRecordingIfSameSource(song, *file->song))
+            return true;
+    }
+    return false;
+}
+
 const PlayerSongs::File* PlayerSongs::sameSong(const media::SongInfo& song, media::SongMatch* how) const
 {
     // The same record first: that is the same source again, whatever its name.

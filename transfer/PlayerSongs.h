@@ -43,6 +43,9 @@ public:
     // The first song on the player that is 'song' by CompareSongs, known (the same record)
     // before tagged; null when there is none.
     const File* sameSong(const media::SongInfo& song, media::SongMatch* how) const;
+    // Whether a song on the player carries a record and would be 'song' if that record were
+    // its: a song whose record is not yet known needs it only then.
+    bool mightBeKnown(const media::SongInfo& song) const;
     qsizetype count() const { return m_files.size(); }
 
 private:

@@ -23,7 +23,7 @@ public:
     void setMediaOptions(const media::MediaJobOptions& options) { m_mediaOptions = options; }
     void setQualityPosition(int position) { m_mediaOptions.qualityPosition = position; }
     // The run's identity records, which its media jobs look their sources up in.
-    void setSourceRecords(std::shared_ptr<const media::SourceRecords> records)
+    void setSourceRecords(std::shared_ptr<media::SourceRecords> records)
     {
         m_mediaOptions.sourceRecords = std::move(records);
     }

@@ -28,6 +28,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <tuple>
 #include <optional>
 #include <sched.h>
 #include <sys/stat.h>
@@ -599,7 +600,18 @@ void TransferRun::startEntry(int index)
     e.job = m_jobs->transcode(source, e.target, temporary, logPrefix(index));
     e.job->setPlayerRoot(e.root);
     ++m_transcoding;
-    e.job->setPlan(e.song ? e.song->record : QString(), [this, index] { planAgain(index); });
+    media::MediaJob::Plan plan;
+    if (e.song) {
+        plan.record = e.song->record;
+        plan.recordBeside = e.song->recordLater;
+    }
+    // A large source's record comes beside its transcode: the job tells a change since the
+    // plan by the size and modification time its song was read at.
+    if (const auto stamp = probe().songStamp(source); stamp && plan.recordBeside)
+        std::tie(plan.size, plan.modifiedNs) = *stamp;
+    else
+        plan.recordBeside = false;
+    e.job->setPlan(std::move(plan), [this, index] { planAgain(index); });
     // The top line follows the entry the second line counts, so both tell the same moment
     // while several transcodes run.
     e.job->setProgressListener([this, index, job = e.job.get()] {

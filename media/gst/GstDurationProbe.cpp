@@ -124,7 +124,11 @@ struct DurationProbe::Shared {
     std::mutex mutex;
     std::condition_variable wake;    // a file is waiting, or the probe is going
     std::condition_variable exited;  // a worker has ended
-    std::deque<QString> pending;
+    struct Ask {
+        QString path;
+        bool withRecord = false;  // also a large file's record
+    };
+    std::deque<Ask> pending;
     bool stopping = false;
     int running = 0;                  // workers not yet ended
     DurationProbe* probe = nullptr;   // null once the probe is going
@@ -138,7 +142,7 @@ namespace {
 // What is known of a file without waiting on anything: nothing for one that is not a
 // regular file (a pipe, a device, a socket), which is never opened.
 media::SongInfo readFile(const QString& path, std::unique_ptr<GstDiscoverer, GObjectUnref>& discoverer,
-                         media::SourceRecords& records)
+                         media::SourceRecords& records, bool withRecord)
 {
     const QByteArray native = NativePath(path);
     struct stat st {};
@@ -157,7 +161,16 @@ media::SongInfo readFile(const QString& path, std::unique_ptr<GstDiscoverer, GOb
         read = discoverer ? readSong(discoverer.get(), path) : media::SongInfo{};
     }
     media::SongInfo song = *read;
-    song.record = records.record(native);
+    // A large file's record waits unless asked for: read whole here, it would hold up the
+    // start of its transcode.
+    const qint64 modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    song.record = records.known(native, qint64(st.st_size), modifiedNs);
+    if (song.record.isNull()) {
+        if (withRecord || qint64(st.st_size) < DurationProbe::LargeSource)
+            song.record = records.record(native);
+        else
+            song.recordLater = true;
+    }
     return song;
 }
 
@@ -168,20 +181,20 @@ void DurationProbe::Shared::work()
     {
         DiscovererPtr discoverer;  // made when a file first needs it
         for (;;) {
-            QString path;
+            Ask ask;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [this] { return stopping || !pending.empty(); });
                 if (stopping)
                     break;
-                path = pending.front();
+                ask = pending.front();
                 pending.pop_front();
             }
-            const media::SongInfo song = readFile(path, discoverer, *records);
+            const media::SongInfo song = readFile(ask.path, discoverer, *records, ask.withRecord);
             // Handed to the window's thread; dropped there if the probe is gone by then.
             const std::lock_guard lock(mutex);
             if (probe)
-                QueueCall(probe, [p = probe, path, song] { p->deliver(path, song); });
+                QueueCall(probe, [p = probe, ask, song] { p->deliver(ask.path, song, ask.withRecord); });
         }
     }
     const std::lock_guard lock(mutex);
@@ -235,7 +248,20 @@ void DurationProbe::request(const QString& path)
     m_asked.insert(path, stamp);
     {
         const std::lock_guard lock(m_shared->mutex);
-        m_shared->pending.push_back(path);
+        m_shared->pending.push_back({path, false});
+    }
+    m_shared->wake.notify_one();
+}
+
+void DurationProbe::requestRecord(const QString& path)
+{
+    const auto known = m_known.constFind(path);
+    if (known == m_known.constEnd() || !known->song.recordLater || m_recordAsked.contains(path))
+        return;
+    m_recordAsked.insert(path, known->stamp);
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->pending.push_back({path, true});
     }
     m_shared->wake.notify_one();
 }
@@ -248,6 +274,14 @@ std::optional<double> DurationProbe::duration(const QString& path) const
     return it->song.seconds;
 }
 
+std::optional<std::pair<qint64, qint64>> DurationProbe::songStamp(const QString& path) const
+{
+    const auto it = m_known.constFind(path);
+    if (it == m_known.constEnd() || !it->stamp.valid)
+        return std::nullopt;
+    return std::make_pair(it->stamp.size, it->stamp.modifiedNs);
+}
+
 std::optional<media::SongInfo> DurationProbe::song(const QString& path) const
 {
     const auto it = m_known.constFind(path);
@@ -256,9 +290,19 @@ std::optional<media::SongInfo> DurationProbe::song(const QString& path) const
     return it->song;
 }
 
-void DurationProbe::deliver(const QString& path, const media::SongInfo& song)
+void DurationProbe::deliver(const QString& path, const media::SongInfo& song, bool withRecord)
 {
-    m_known.insert(path, Known{song, m_asked.take(path)});
+    if (withRecord) {
+        // Kept only for the file as it was when its song was read: one changed since has
+        // been asked for again as a whole.
+        const Stamp asked = m_recordAsked.take(path);
+        const auto known = m_known.find(path);
+        if (known == m_known.end() || !(known->stamp == asked))
+            return;
+        known->song = song;
+    } else {
+        m_known.insert(path, Known{song, m_asked.take(path)});
+    }
     emit durationKnown(path, song.seconds);
 }
 

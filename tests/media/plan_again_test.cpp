@@ -121,8 +121,9 @@ TEST_F(PlanAgainTest, ASourceChangedAfterItsPlanIsPlannedAgainAndItsOutputCarrie
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
 }
 
-// A 1 GB source (sparse: silence) changes after its plan: it is hashed again on a worker,
-// not on the window's thread, which keeps answering a 10 ms timer meanwhile.
+// A 1 GB source (sparse: silence) changes after its plan: it is planned again and hashed
+// on a worker beside its transcode, never on the window's thread, which keeps answering a
+// 10 ms timer meanwhile.
 TEST_F(PlanAgainTest, TheWindowKeepsAnsweringWhileALargeChangedSourceIsPlannedAgain)
 {
     const QString source = music.filePath("large.wav");

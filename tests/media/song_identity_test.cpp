@@ -398,6 +398,31 @@ TEST_F(SongIdentityTest, LyricsLandBesideTheirOwnSongWhateverItsName)
         run(cases[c], 200 + c, false);
 }
 
+// A large source's record is worked out beside its transcode and written into the output
+// once known: it is whole and right, so the song is known again, under any name, in the
+// same drop or after a restart, and its lyrics find it by it.
+TEST_F(SongIdentityTest, ALargeSourceRecordedBesideItsTranscodeIsKnownAgain)
+{
+    // 110 seconds of 16-bit stereo WAV: some 19 MB, past the size whose record waits.
+    const std::vector<Case> cases = {
+        {"a large WAV dropped, dropped again, and again after a restart",
+         {Tone("A/long.wav", Format::Wav, 110.0, 300)},
+         {{{"A/long.wav"}, "1 file on the player"}, {{"A/long.wav"}, "1 file already there"}},
+         {{"long.ogg", "A/long.wav"}}},
+        {"the same large source twice in one drop: written once",
+         {Tone("A/twice.wav", Format::Wav, 110.0, 400), CopyOf("B/twice again.wav", "A/twice.wav")},
+         {{{"A/twice.wav", "B/twice again.wav"}, "1 file on the player, 1 already there"}},
+         {{"twice.ogg", "A/twice.wav"}}},
+        {"its lyrics dropped alone after it was renamed on the player: they follow it",
+         {Tone("A/song.wav", Format::Wav, 110.0, 500), Words("A/song.lrc", "[00:00.00]S\n")},
+         {{{"A/song.wav"}, "1 file on the player"},
+          {{"A/song.lrc"}, "1 file on the player", true, nullptr, RenameOnPlayer("song.ogg", "Best song.ogg")}},
+         {{"Best song.ogg", "A/song.wav"}, {"Best song.lrc", "A/song.lrc"}}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c)
+        run(cases[c], 300 + c, c == 0);
+}
+
 // During a long transcode a song is deleted from the player and another one overwritten;
 // both handed over again join the pass: each is decided on what the player holds now.
 TEST_F(SongIdentityTest, ASongRemovedOrChangedDuringAPassIsWrittenAgain)
