@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -36,8 +37,9 @@ public:
     // identity record of a large source is not worked out then (recordLater is set): it
     // takes a read of the whole file, which its transcode's own read can hide.
     std::optional<media::SongInfo> song(const QString& path) const;
-    // Asks for the record of a file whose song came without it; the answer, like the
-    // song's, ends with durationKnown.
+    // Asks for the record of a file whose song came without it, ahead of everything else;
+    // the answer, like the song's, ends with durationKnown. Without asking, such records
+    // are worked out once no song waits to be read, and come the same way.
     void requestRecord(const QString& path);
     // The size and modification time (nanoseconds) the file had when its song was asked
     // for; nothing before the song is known.
@@ -53,7 +55,8 @@ signals:
     void durationKnown(const QString& path, double seconds);
 
 private:
-    void deliver(const QString& path, const media::SongInfo& song, bool withRecord);
+    void deliver(const QString& path, const media::SongInfo& song, bool withRecord,
+                 const std::optional<std::pair<qint64, qint64>>& readAt);
 
     struct Stamp {
         qint64 size = -1;
@@ -69,7 +72,7 @@ private:
 
     QHash<QString, Known> m_known;  // window thread only
     QHash<QString, Stamp> m_asked;  // window thread only: asked, not yet answered
-    QHash<QString, Stamp> m_recordAsked;  // window thread only: records asked, not yet answered
+    QSet<QString> m_recordAsked;  // window thread only: records asked, not yet answered
     // The queue and the workers' way back, shared with the workers, which may outlive the
     // probe.
     struct Shared;

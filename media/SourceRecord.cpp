@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 
+#include <chrono>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,13 +92,34 @@ QString SourceRecords::record(const QByteArray& nativePath, const std::atomic<bo
     Stamp stamp;
     if (!openRegular(nativePath, fd, stamp))
         return {};
-    if (QString record = known(nativePath, stamp.size, stamp.modifiedNs); !record.isNull())
-        return record;
+    bool mine = false;  // whether this call reads the file for the others
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            const auto found = m_known.constFind(nativePath);
+            if (found != m_known.constEnd() && found->size == stamp.size && found->modifiedNs == stamp.modifiedNs)
+                return found->record;
+            const auto reading = m_reading.constFind(nativePath);
+            if (reading == m_reading.constEnd()) {
+                m_reading.insert(nativePath, Known{stamp.size, stamp.modifiedNs, {}});
+                mine = true;
+                break;
+            }
+            if (reading->size != stamp.size || reading->modifiedNs != stamp.modifiedNs)
+                break;  // another version of the file: read alone
+            // Woken when a read ends; now and then also to see whether to give up.
+            m_read.wait_for(lock, std::chrono::milliseconds(50));
+            if (cancelled && cancelled->load(std::memory_order_relaxed))
+                return {};
+        }
+    }
     QString record = recordOf(*fd, stamp, cancelled);
-    if (record.isNull())
-        return {};
     const std::lock_guard lock(m_mutex);
-    m_known.insert(nativePath, Known{stamp.size, stamp.modifiedNs, record});
+    if (mine)
+        m_reading.remove(nativePath);
+    if (!record.isNull())
+        m_known.insert(nativePath, Known{stamp.size, stamp.modifiedNs, record});
+    m_read.notify_all();
     return record;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 namespace media {
@@ -22,7 +23,9 @@ QString SourceRecord(const QByteArray& nativePath);
 class SourceRecords {
 public:
     // The record of the file at 'nativePath', as SourceRecord, read only when not known.
-    // A read that sees 'cancelled' set gives up and returns null.
+    // While another thread reads the same file, as it is now, this one waits for its
+    // answer instead of reading it a second time. A call that sees 'cancelled' set gives
+    // up and returns null.
     QString record(const QByteArray& nativePath, const std::atomic<bool>* cancelled = nullptr);
     // The record already worked out for the file at 'nativePath' while it had 'size' bytes
     // and the modification time 'modifiedNs' (nanoseconds since the epoch); null when none
@@ -36,7 +39,9 @@ private:
         QString record;
     };
     mutable std::mutex m_mutex;
+    std::condition_variable m_read;    // a read has ended
     QHash<QByteArray, Known> m_known;  // under m_mutex
+    QHash<QByteArray, Known> m_reading;  // under m_mutex: files being read, by their stamp
 };
 
 }  // namespace media

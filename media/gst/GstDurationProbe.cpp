@@ -129,6 +129,9 @@ struct DurationProbe::Shared {
         bool withRecord = false;  // also a large file's record
     };
     std::deque<Ask> pending;
+    // Records of large files, worked out once nothing else waits: ready, most of the
+    // time, before their files' turns come, so neither a plan nor a job waits for them.
+    std::deque<Ask> later;
     bool stopping = false;
     int running = 0;                  // workers not yet ended
     DurationProbe* probe = nullptr;   // null once the probe is going
@@ -142,12 +145,14 @@ namespace {
 // What is known of a file without waiting on anything: nothing for one that is not a
 // regular file (a pipe, a device, a socket), which is never opened.
 media::SongInfo readFile(const QString& path, std::unique_ptr<GstDiscoverer, GObjectUnref>& discoverer,
-                         media::SourceRecords& records, bool withRecord)
+                         media::SourceRecords& records, bool withRecord,
+                         std::optional<std::pair<qint64, qint64>>& stamp)
 {
     const QByteArray native = NativePath(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
+    stamp = std::make_pair(qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
     // TagLib reads the headers alone; GStreamer's discoverer, which starts a decoder,
     // only takes what TagLib does not know.
     std::optional<media::SongInfo> read = media::ReadSourceTags(native);
@@ -184,17 +189,21 @@ void DurationProbe::Shared::work()
             Ask ask;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !pending.empty(); });
+                wake.wait(lock, [this] { return stopping || !pending.empty() || !later.empty(); });
                 if (stopping)
                     break;
-                ask = pending.front();
-                pending.pop_front();
+                std::deque<Ask>& from = pending.empty() ? later : pending;
+                ask = from.front();
+                from.pop_front();
             }
-            const media::SongInfo song = readFile(ask.path, discoverer, *records, ask.withRecord);
+            std::optional<std::pair<qint64, qint64>> stamp;
+            const media::SongInfo song = readFile(ask.path, discoverer, *records, ask.withRecord, stamp);
             // Handed to the window's thread; dropped there if the probe is gone by then.
             const std::lock_guard lock(mutex);
+            if (song.recordLater)
+                later.push_back({ask.path, true});
             if (probe)
-                QueueCall(probe, [p = probe, ask, song] { p->deliver(ask.path, song, ask.withRecord); });
+                QueueCall(probe, [p = probe, ask, song, stamp] { p->deliver(ask.path, song, ask.withRecord, stamp); });
         }
     }
     const std::lock_guard lock(mutex);
@@ -221,6 +230,7 @@ DurationProbe::~DurationProbe()
     std::unique_lock lock(m_shared->mutex);
     m_shared->stopping = true;
     m_shared->pending.clear();
+    m_shared->later.clear();
     m_shared->probe = nullptr;
     m_shared->wake.notify_all();
     m_shared->exited.wait_for(lock, std::chrono::milliseconds(StopWaitMs), [this] { return m_shared->running == 0; });
@@ -258,10 +268,11 @@ void DurationProbe::requestRecord(const QString& path)
     const auto known = m_known.constFind(path);
     if (known == m_known.constEnd() || !known->song.recordLater || m_recordAsked.contains(path))
         return;
-    m_recordAsked.insert(path, known->stamp);
+    m_recordAsked.insert(path);
     {
+        // Before the songs still to be read: a decision waits for it.
         const std::lock_guard lock(m_shared->mutex);
-        m_shared->pending.push_back({path, true});
+        m_shared->pending.push_front({path, true});
     }
     m_shared->wake.notify_one();
 }
@@ -290,14 +301,16 @@ std::optional<media::SongInfo> DurationProbe::song(const QString& path) const
     return it->song;
 }
 
-void DurationProbe::deliver(const QString& path, const media::SongInfo& song, bool withRecord)
+void DurationProbe::deliver(const QString& path, const media::SongInfo& song, bool withRecord,
+                            const std::optional<std::pair<qint64, qint64>>& readAt)
 {
     if (withRecord) {
-        // Kept only for the file as it was when its song was read: one changed since has
-        // been asked for again as a whole.
-        const Stamp asked = m_recordAsked.take(path);
+        // Kept only for the file as it was when its song was read: one changed since is
+        // read again as a whole once it is asked for.
+        m_recordAsked.remove(path);
         const auto known = m_known.find(path);
-        if (known == m_known.end() || !(known->stamp == asked))
+        if (known == m_known.end() || !known->song.recordLater || !readAt || known->stamp.size != readAt->first
+            || known->stamp.modifiedNs != readAt->second)
             return;
         known->song = song;
     } else {
