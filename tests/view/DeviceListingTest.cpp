@@ -1,6 +1,7 @@
 #include "view/DeviceListing.h"
 
 #include "app/VornicForm.h"
+#include "platform/SystemDriveTable.h"
 #include "player/UiText.h"
 #include "view/FileList.h"
 
@@ -74,7 +75,8 @@ protected:
         form.statusLines().setSecond({});
     }
 
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form{drives};
     QTemporaryDir dir;
 };
 }  // namespace
