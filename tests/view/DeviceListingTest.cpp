@@ -2,6 +2,7 @@
 
 #include "app/VornicForm.h"
 #include "platform/SystemDriveTable.h"
+#include "support/QuietBoxes.h"
 #include "player/UiText.h"
 #include "view/FileList.h"
 
@@ -70,6 +71,7 @@ protected:
     void SetUp() override
     {
         ResetUiTextDefaults();
+        QuietBoxes(form.boxes());
         form.session().attach('Z');
         form.statusLines().setFirst({});
         form.statusLines().setSecond({});

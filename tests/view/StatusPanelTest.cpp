@@ -3,6 +3,7 @@
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
+#include "support/QuietBoxes.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -102,6 +103,7 @@ protected:
     void SetUp() override
     {
         ResetUiTextDefaults();
+        QuietBoxes(form.boxes());
         form.statusLines().setFirst("Status one");
         form.statusLines().setSecond("Status two");
         form.session().attach('E');
