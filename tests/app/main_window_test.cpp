@@ -7,7 +7,9 @@
 #include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
 #include "platform/SystemDriveTable.h"
+#include "support/FakeDriveTable.h"
 #include "support/QuietBoxes.h"
+#include "support/TestFiles.h"
 #include "support/WindowControls.h"
 #include "transfer/TransferRun.h"
 #include "view/FileList.h"
@@ -18,6 +20,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -443,4 +446,35 @@ TEST(MainWindow, HandOverRestoresAMinimisedWindowAndPassesFilesOnLater)
     form.MyMsgHandler({});
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(app->IsMinimized());
+}
+
+// Two windows side by side, each on a drive table of its own: each finds the player its
+// table has, and a box opens over the window that asked for it, never over the other.
+TEST(MainWindow, EachWindowHasItsOwnDrivesAndBoxes)
+{
+    InFolder folder;
+    QTemporaryDir player;
+    WriteFile(player.filePath(QStringLiteral("convert.dat")), "");
+    FakeDriveTable withPlayer, without;
+    withPlayer.plug('E', player.path());
+    TVornicForm first(withPlayer);
+    TVornicForm second(without);
+    EXPECT_EQ(first.session().letter(), 'E');
+    EXPECT_EQ(first.session().root(), player.path() + QLatin1Char('/'));
+    EXPECT_EQ(second.session().letter(), PlayerSession::None);
+    EXPECT_TRUE(second.session().root().isEmpty());
+
+    first.show();
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first) && QTest::qWaitForWindowExposed(&second));
+    QStringList toSecond;
+    second.boxes().setHandler([&toSecond](const QString& text) { toSecond << text; });
+    first.boxes().show(QStringLiteral("over the first"));
+    auto* box = first.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("over the first"));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+    EXPECT_EQ(second.findChild<QMessageBox*>(), nullptr);
+    EXPECT_TRUE(toSecond.isEmpty());
+    box->accept();
 }
