@@ -50,8 +50,8 @@ QAccessibleInterface* driveLinkFactory(const QString& className, QObject* object
 }
 }  // namespace
 
-TDriveLink::TDriveLink(const QString& caption, QWidget* parent)
-    : QLabel(caption, parent)
+TDriveLink::TDriveLink(const QString& caption, DriveTable& drives, QWidget* parent)
+    : QLabel(caption, parent), m_drives(drives)
 {
     static const bool installed = [] {
         QAccessible::installFactory(driveLinkFactory);
@@ -83,7 +83,7 @@ QString TDriveLink::accessibleLinkName() const
 
 QString TDriveLink::accessibleLinkDescription() const
 {
-    const QString volume = DriveToolTip(letter());
+    const QString volume = DriveToolTip(m_drives, letter());
     if (volume.isEmpty())
         return QCoreApplication::translate("TDriveLink", "Not present");
     return volume;

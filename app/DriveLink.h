@@ -6,10 +6,13 @@
 // drive that tells whether the drive is there.
 #include <QLabel>
 
+class DriveTable;
+
 class TDriveLink : public QLabel {
     Q_OBJECT
 public:
-    TDriveLink(const QString& caption, QWidget* parent);
+    // 'drives' tells what volume the letter stands for.
+    TDriveLink(const QString& caption, DriveTable& drives, QWidget* parent);
     char letter() const;
 
     // "Drive E:", and what is there: the volume, or that there is none.
@@ -27,5 +30,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    DriveTable& m_drives;
     bool m_pressed = false;
 };

@@ -4,54 +4,41 @@
 #include "app/MessageListBox.h"
 
 #include <QMessageBox>
-#include <QPointer>
+#include <utility>
 
-namespace {
-MessageHandler& handler()
+void Boxes::show(const QString& text, std::function<void()> closed)
 {
-    static MessageHandler h;
-    return h;
-}
-QPointer<QWidget> g_parent;
-}  // namespace
-
-void ShowMessage(const QString& text, std::function<void()> closed)
-{
-    if (handler()) {
-        handler()(text);
+    if (m_handler) {
+        m_handler(text);
         if (closed)
             closed();
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tunewell"), text, QMessageBox::Ok, g_parent);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tunewell"), text, QMessageBox::Ok, m_parent);
     // Names in the text show as typed, never as markup.
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);  // owned by Qt from here: gone once closed
     if (closed)
         QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] { closed(); });
-    BoxFollower::open(box, g_parent);
+    BoxFollower::open(box, m_parent);
 }
 
-void ShowMessageList(const QString& text, const QStringList& lines, std::function<void()> closed)
+void Boxes::showList(const QString& text, const QStringList& lines, std::function<void()> closed)
 {
-    if (handler()) {
-        handler()(lines.isEmpty() ? text : text + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    if (m_handler) {
+        m_handler(lines.isEmpty() ? text : text + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
         if (closed)
             closed();
         return;
     }
-    auto* box = new MessageListBox(text, lines, g_parent);
+    auto* box = new MessageListBox(text, lines, m_parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (closed)
         QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] { closed(); });
-    BoxFollower::open(box, g_parent);
+    BoxFollower::open(box, m_parent);
 }
 
-MessageHandler setMessageHandler(MessageHandler h)
+MessageHandler Boxes::setHandler(MessageHandler handler)
 {
-    MessageHandler previous = std::move(handler());
-    handler() = std::move(h);
-    return previous;
+    return std::exchange(m_handler, std::move(handler));
 }
-
-void setMessageParent(QWidget* parent) { g_parent = parent; }

@@ -1,5 +1,5 @@
 #pragma once
-// The box behind ShowMessageList: a short text, then the lines in a scrollable list, and
+// The box behind Boxes::showList: a short text, then the lines in a scrollable list, and
 // OK. A line too wide for the list is shown elided in the middle; selecting lines and
 // copying (Ctrl+C, or the list's menu) copies them whole. However many lines there are,
 // the box opens no larger than the screen it is on: the list scrolls instead.

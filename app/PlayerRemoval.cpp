@@ -11,9 +11,10 @@ namespace {
 QString text(const char* literal) { return RemovalText(literal); }
 }  // namespace
 
-PlayerRemoval::PlayerRemoval(TVornicForm& view, TransferRun& run, QObject* parent)
+PlayerRemoval::PlayerRemoval(TVornicForm& view, DriveTable& drives, TransferRun& run, QObject* parent)
     : QObject(parent)
     , m_view(view)
+    , m_drives(drives)
     , m_run(run)
     , m_removal(new SafeRemoval(this))
 {
@@ -52,10 +53,10 @@ void PlayerRemoval::Request(Done done)
 void PlayerRemoval::begin()
 {
     try {
-        Drives().logicalDrives();  // the table as it is now
+        m_drives.logicalDrives();  // the table as it is now
     } catch (...) {
     }
-    const DriveInfo drive = Drives().info(m_letter);
+    const DriveInfo drive = m_drives.info(m_letter);
     if (drive.mountPoint.isEmpty()) {
         m_run.SetStatusNote({});
         DebugLog(QStringLiteral("Safe removal of %1: the drive is gone already").arg(QLatin1Char(m_letter)));

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class DriveTable;
 class TVornicForm;
 
 class PlayerRemoval : public QObject {
@@ -26,7 +27,7 @@ public:
     // How a removal ended: the result and one line that tells it.
     using Done = std::function<void(handover::EjectResult result, const QString& text)>;
 
-    PlayerRemoval(TVornicForm& view, TransferRun& run, QObject* parent = nullptr);
+    PlayerRemoval(TVornicForm& view, DriveTable& drives, TransferRun& run, QObject* parent = nullptr);
 
     // Removes the attached player; 'done' (if given) is called once it has ended.
     void Request(Done done = {});
@@ -44,6 +45,7 @@ private:
     void showStatus(const QString& line1, const QString& line2);
 
     TVornicForm& m_view;
+    DriveTable& m_drives;
     TransferRun& m_run;
     SafeRemoval* m_removal = nullptr;
     char m_letter = 0;  // the letter being removed; 0 when none is

@@ -21,19 +21,21 @@ const QString ProgramsMarker = QStringLiteral("programs/convert.dat");
 
 // Removes what transfers that ended without finishing (a kill, a crash, an unplug) left
 // at the player's root; a file a live transfer is writing stays. Logs each one removed.
-void removePlayerLeftovers(char letter)
+void removePlayerLeftovers(DriveTable& drives, char letter)
 {
-    const QString root = DriveRoot(letter);
+    const QString root = DriveRoot(drives, letter);
     for (const QByteArray& name : RemoveLeftoverTemporaries(root))
         DebugLog(QStringLiteral("Removed an unfinished file of an interrupted transfer: ") + DisplayPath(root + PathFromNative(name)));
 }
 }  // namespace
 
-PlayerWatcher::PlayerWatcher(TVornicForm& view, TransferRun& run, Translations& translations, QObject* parent)
+PlayerWatcher::PlayerWatcher(TVornicForm& view, DriveTable& drives, TransferRun& run, Translations& translations,
+                             QObject* parent)
     : QObject(parent)
     , m_view(view)
+    , m_drives(drives)
     , m_translations(translations)
-    , m_removal(new PlayerRemoval(view, run, this))
+    , m_removal(new PlayerRemoval(view, drives, run, this))
     , m_drivePoll(new QTimer(this))
     , m_presenceCheck(new QTimer(this))
 {
@@ -56,15 +58,17 @@ bool PlayerWatcher::waiting() const { return m_drivePoll->isActive(); }
 // file names, before anything of the player is listed or shown.
 void PlayerWatcher::loadPlayerLanguage(char letter)
 {
-    if (LoadLanguageStrings(DrivePath(letter, RootMarker)) || LoadLanguageStrings(DrivePath(letter, ProgramsMarker)))
+    if (LoadLanguageStrings(DrivePath(m_drives, letter, RootMarker))
+        || LoadLanguageStrings(DrivePath(m_drives, letter, ProgramsMarker)))
         emit languageLoaded();
-    m_translations.follow(DriveRoot(letter));
+    m_translations.follow(DriveRoot(m_drives, letter));
 }
 
 void PlayerWatcher::noteMarker(char letter)
 {
-    m_pinnedMarker = Drives().info(letter).pinned
-        && (FileIsPresent(DrivePath(letter, RootMarker)) || FileIsPresent(DrivePath(letter, ProgramsMarker)));
+    m_pinnedMarker = m_drives.info(letter).pinned
+        && (FileIsPresent(DrivePath(m_drives, letter, RootMarker))
+            || FileIsPresent(DrivePath(m_drives, letter, ProgramsMarker)));
 }
 
 bool PlayerWatcher::playerPresent(quint32 mask) const
@@ -75,8 +79,8 @@ bool PlayerWatcher::playerPresent(quint32 mask) const
         return false;
     if (!session.stillMounted())
         return false;
-    return !m_pinnedMarker || FileIsPresent(DrivePath(session.letter(), RootMarker))
-        || FileIsPresent(DrivePath(session.letter(), ProgramsMarker));
+    return !m_pinnedMarker || FileIsPresent(DrivePath(m_drives, session.letter(), RootMarker))
+        || FileIsPresent(DrivePath(m_drives, session.letter(), ProgramsMarker));
 }
 
 void PlayerWatcher::showWaitingStatus()
@@ -125,13 +129,14 @@ void PlayerWatcher::StartupPlayerScan()
 {
     // One read of the mount table, so the table knows the letters' folders.
     try {
-        Drives().logicalDrives();
+        m_drives.logicalDrives();
     } catch (...) {
     }
     char found = PlayerSession::None;
     for (char letter = 'D'; letter <= 'K'; ++letter) {
         try {
-            if (FileIsPresent(DrivePath(letter, RootMarker)) || FileIsPresent(DrivePath(letter, ProgramsMarker)))
+            if (FileIsPresent(DrivePath(m_drives, letter, RootMarker))
+                || FileIsPresent(DrivePath(m_drives, letter, ProgramsMarker)))
                 found = letter;
         } catch (...) {
         }
@@ -144,9 +149,9 @@ void PlayerWatcher::StartupPlayerScan()
         return;
     }
     try {
-        removePlayerLeftovers(found);
+        removePlayerLeftovers(m_drives, found);
         loadPlayerLanguage(found);
-        RefreshDeviceView(m_view, DriveRoot(found));
+        RefreshDeviceView(m_view, DriveRoot(m_drives, found));
     } catch (...) {
     }
     emit attached(found, true);
@@ -154,7 +159,7 @@ void PlayerWatcher::StartupPlayerScan()
 
 char PlayerWatcher::DetectNewDrive()
 {
-    const quint32 mask = Drives().logicalDrives();
+    const quint32 mask = m_drives.logicalDrives();
     if (m_lastDriveMask == 0)
         m_lastDriveMask = mask;
     const quint32 fresh = mask & ~m_lastDriveMask;
@@ -179,9 +184,9 @@ void PlayerWatcher::ActivatePlayerDrive(char letter)
         noteMarker(letter);
         m_removedLine1.clear();
         m_removedLine2.clear();
-        removePlayerLeftovers(letter);
+        removePlayerLeftovers(m_drives, letter);
         loadPlayerLanguage(letter);
-        RefreshDeviceView(m_view, DriveRoot(letter));
+        RefreshDeviceView(m_view, DriveRoot(m_drives, letter));
         m_drivePoll->stop();
         emit attached(letter, false);
         m_view.paintNow();
@@ -209,7 +214,7 @@ void PlayerWatcher::pick(char letter)
         return;
     try {
         // The table may not have seen a drive plugged in since its last read.
-        Drives().logicalDrives();
+        m_drives.logicalDrives();
     } catch (...) {
     }
     ActivatePlayerDrive(letter);
@@ -221,7 +226,7 @@ void PlayerWatcher::checkPresence()
         // A removal under way takes the player away itself, and says so when it has.
         if (waiting() || m_removal->Active())
             return;
-        if (playerPresent(Drives().logicalDrives()))
+        if (playerPresent(m_drives.logicalDrives()))
             return;
         DebugLog(QStringLiteral("Current disk is no longer present."));
         m_translations.follow({});

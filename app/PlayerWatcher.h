@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+class DriveTable;
 class PlayerRemoval;
 class TVornicForm;
 class QTimer;
@@ -17,8 +18,10 @@ class Translations;
 class PlayerWatcher : public QObject {
     Q_OBJECT
 public:
-    // 'translations' follows the attached player's language, and the desktop's without one.
-    PlayerWatcher(TVornicForm& view, TransferRun& run, Translations& translations, QObject* parent = nullptr);
+    // 'drives' is where it looks for players; 'translations' follows the attached player's
+    // language, and the desktop's without one.
+    PlayerWatcher(TVornicForm& view, DriveTable& drives, TransferRun& run, Translations& translations,
+                  QObject* parent = nullptr);
 
     // At start-up: attaches the highest of D: to K: with the player's marker, or starts
     // polling for a new drive.
@@ -69,6 +72,7 @@ private:
     bool playerPresent(quint32 mask) const;
 
     TVornicForm& m_view;
+    DriveTable& m_drives;
     Translations& m_translations;
     PlayerRemoval* m_removal;     // a child
     QTimer* m_drivePoll;          // a child: stateMachineTimer

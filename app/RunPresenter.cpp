@@ -5,7 +5,7 @@
 #include "view/QueueRows.h"
 #include "view/StatusLines.h"
 
-RunPresenter::RunPresenter(TransferRun& run, TFileList& list, StatusLines& lines,
+RunPresenter::RunPresenter(TransferRun& run, TFileList& list, StatusLines& lines, Boxes& boxes,
                            std::function<void(const QString& root)> listPlayer, QObject* parent)
     : QObject(parent), m_rows(new QueueRows(list, this))
 {
@@ -20,14 +20,14 @@ RunPresenter::RunPresenter(TransferRun& run, TFileList& list, StatusLines& lines
     connect(&run, &TransferRun::playerChanged, this, [listPlayer = std::move(listPlayer)](const QString& root) {
         listPlayer(root);
     });
-    connect(&run, &TransferRun::notice, this, [](const QString& text) { ShowMessage(text); });
+    connect(&run, &TransferRun::notice, this, [&boxes](const QString& text) { boxes.show(text); });
 }
 
-void ShowTransferOutcome(const TransferOutcome& outcome)
+void ShowTransferOutcome(Boxes& boxes, const TransferOutcome& outcome)
 {
     for (const QString& notice : outcome.notices)
-        ShowMessage(notice);
+        boxes.show(notice);
     // The rows are gone now, so what did not reach the player is told once, in full.
     if (!outcome.failures.isEmpty())
-        ShowMessageList(outcome.failureHeading(), outcome.failureLines());
+        boxes.showList(outcome.failureHeading(), outcome.failureLines());
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Boxes;
 class QueueRows;
 class StatusLines;
 class TFileList;
@@ -16,8 +17,9 @@ struct TransferOutcome;
 class RunPresenter : public QObject {
     Q_OBJECT
 public:
-    // 'listPlayer' lists the player at a root again (and puts back the idle status lines).
-    RunPresenter(TransferRun& run, TFileList& list, StatusLines& lines,
+    // 'listPlayer' lists the player at a root again (and puts back the idle status lines);
+    // the run's notices open in 'boxes'.
+    RunPresenter(TransferRun& run, TFileList& list, StatusLines& lines, Boxes& boxes,
                  std::function<void(const QString& root)> listPlayer, QObject* parent = nullptr);
 
 private:
@@ -26,4 +28,4 @@ private:
 
 // Shows what a pass did, without waiting for anyone: each notice in a box, and the files
 // that did not arrive in one list box.
-void ShowTransferOutcome(const TransferOutcome& outcome);
+void ShowTransferOutcome(Boxes& boxes, const TransferOutcome& outcome);

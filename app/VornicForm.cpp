@@ -127,11 +127,12 @@ void RememberQualityPosition(int position)
 }
 }  // namespace
 
-TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* parent)
+TVornicForm::TVornicForm(DriveTable& drives, std::unique_ptr<Translations> translations, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
     , m_translations(std::move(translations))
+    , m_session(drives)
 {
     // Before anything can ask for the window's accessible interface.
     ExposeOnlyVisibleChildren(this, QAccessible::Window);
@@ -156,10 +157,10 @@ TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* pa
     connect(&m_session, &PlayerSession::changed, this, qOverload<>(&QWidget::update));
 
     m_run = new TransferRun(m_session, this);
-    m_watcher = new PlayerWatcher(*this, *m_run, *m_translations, this);
+    m_watcher = new PlayerWatcher(*this, drives, *m_run, *m_translations, this);
     m_commands = std::make_unique<FileCommands>(m_session, *m_run, [this] { return SelectedDeviceNames(); });
     createControls();
-    m_runPresenter = new RunPresenter(*m_run, *FileList, m_statusLines,
+    m_runPresenter = new RunPresenter(*m_run, *FileList, m_statusLines, m_boxes,
                                       [this](const QString& root) { RefreshDeviceView(*this, root); }, this);
     // What the file commands did: a line each in the echo, the player listed again, and
     // files the player kept in the status lines.
@@ -172,7 +173,6 @@ TVornicForm::TVornicForm(std::unique_ptr<Translations> translations, QWidget* pa
     });
     // The services below the window report to it.
     setDebugConsole(DebugConsole);
-    setMessageParent(this);
     connectWatcher();
     FormCreate();
 }
@@ -185,7 +185,7 @@ void TVornicForm::connectWatcher()
     // the window back, names the drive in the titles and raises the window over two ticks.
     connect(m_watcher, &PlayerWatcher::attached, this, [this](char letter, bool atStartup) {
         if (atStartup) {
-            LoadPlayerPicture(DriveRoot(letter));
+            LoadPlayerPicture(DriveRoot(m_session.drives(), letter));
             return;
         }
         auto* app = TunewellApplication::instance();
@@ -254,7 +254,7 @@ QLabel* TVornicForm::addLabel(const QString& text, int left, int top, int width,
 
 TDriveLink* TVornicForm::addDriveLink(const QString& text, int left, int top, int width, int height)
 {
-    auto* link = new TDriveLink(text, this);
+    auto* link = new TDriveLink(text, m_session.drives(), this);
     link->setGeometry(left, top, width, height);
     link->adjustSize();
     connect(link, &TDriveLink::clicked, this, [this, link] { m_watcher->pick(link->letter()); });
@@ -442,7 +442,7 @@ void TVornicForm::createControls()
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
-        ShowTransferOutcome(outcome);
+        ShowTransferOutcome(m_boxes, outcome);
     });
 
     // The painted status lines, readable by screen readers; announced at most every few
@@ -612,7 +612,7 @@ void TVornicForm::FormShow()
         m_focusToList = true;
     }
     if (EnsureVorbisEncoder(m_run->jobFactory().mediaRuntime()) == EncoderState::Missing)
-        ShowMessage(UiText[1]);
+        m_boxes.show(UiText[1]);
     if (auto* app = TunewellApplication::instance())
         app->BringToFront();
 }
@@ -622,14 +622,14 @@ void TVornicForm::FormShow()
 // says why.
 void TVornicForm::watchPlayback(media::PlayJob& job)
 {
-    connect(&job, &media::PlayJob::playing, this, [job = QPointer<media::PlayJob>(&job)](bool audible) {
-        ShowMessage(audible ? media::PlayingText(job->source()) : media::NoAudioOutputText(), [job] {
+    connect(&job, &media::PlayJob::playing, this, [this, job = QPointer<media::PlayJob>(&job)](bool audible) {
+        m_boxes.show(audible ? media::PlayingText(job->source()) : media::NoAudioOutputText(), [job] {
             if (job)
                 job->stop();
         });
     });
-    connect(&job, &media::PlayJob::refused, this, [source = job.source()](TransferFailure failure) {
-        ShowMessage(media::RefusalText(source, failure));
+    connect(&job, &media::PlayJob::refused, this, [this, source = job.source()](TransferFailure failure) {
+        m_boxes.show(media::RefusalText(source, failure));
     });
 }
 
@@ -733,7 +733,7 @@ void TVornicForm::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    FormPaint(painter, m_canvas, m_statusLines, m_session.letter());
+    FormPaint(painter, m_canvas, m_statusLines, m_session.drives(), m_session.letter());
     if (ScrollBar1->hasFocus()) {
         // A scroll bar draws no focus of its own: a frame round it shows where the keys go
         // (the slider paints itself over the middle).
@@ -840,7 +840,7 @@ void TVornicForm::dropEvent(QDropEvent* event)
 
 void TVornicForm::showDriveToolTip(QHelpEvent* help, char letter)
 {
-    const QString tip = DriveToolTip(letter);
+    const QString tip = DriveToolTip(m_session.drives(), letter);
     if (tip.isEmpty())
         QToolTip::hideText();
     else

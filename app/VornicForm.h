@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app/MessageBox.h"
 #include "app/Translations.h"
 #include "player/PlayerSession.h"
 #include "view/StatusLines.h"
@@ -40,9 +41,11 @@ class RunPresenter;
 class TVornicForm : public QWidget {
     Q_OBJECT
 public:
-    // 'translations' shows Tunewell's texts in the language of the player attached (or the
-    // desktop's); by default .qm files are looked for where the program is.
-    explicit TVornicForm(std::unique_ptr<Translations> translations = std::make_unique<Translations>(),
+    // 'drives' maps the letters to folders and outlives the window; 'translations' shows
+    // Tunewell's texts in the language of the player attached (or the desktop's); by default
+    // .qm files are looked for where the program is.
+    explicit TVornicForm(DriveTable& drives,
+                         std::unique_ptr<Translations> translations = std::make_unique<Translations>(),
                          QWidget* parent = nullptr);
     ~TVornicForm() override;
 
@@ -96,6 +99,8 @@ public:
     QList<QByteArray>& deviceFileNames() { return DeviceFileNames; }
     void paintNow() { PaintNow(); }
     PlayerSession& session() { return m_session; }
+    // The window's message boxes: every box the program opens goes through them.
+    Boxes& boxes() { return m_boxes; }
     StatusLines& statusLines() { return m_statusLines; }
     // The names behind the selected rows of a listing of the player, in row order.
     QList<QByteArray> SelectedDeviceNames() const;
@@ -176,6 +181,7 @@ private:
 
     // Declared before every child: they may refer to these until the window goes.
     std::unique_ptr<Translations> m_translations;
+    Boxes m_boxes{this};
     PlayerSession m_session;
     StatusLines m_statusLines;
     CanvasSettings m_canvas;

@@ -5,6 +5,7 @@
 #include "app/PlayerRemoval.h"
 #include "app/SingleInstance.h"
 #include "platform/NativePath.h"
+#include "platform/SystemDriveTable.h"
 #include "app/TunewellApplication.h"
 #include "app/Translations.h"
 #include "player/LanguageChoice.h"
@@ -182,7 +183,10 @@ int main(int argc, char** argv)
     }
 
     app.SetTitle(QStringLiteral("Tunewell"));
-    TVornicForm form(std::move(translations));
+    // The letters and their folders, as the mount table has them: the window hands the
+    // table on to all that look up a letter.
+    SystemDriveTable drives;
+    TVornicForm form(drives, std::move(translations));
     QObject::connect(&instance, &SingleInstance::handOver, &form,
                      [&form](const QStringList& handed) { form.MyMsgHandler(handed); });
     QObject::connect(&instance, &SingleInstance::handOverRefused, &form, [](const QString& why) {

@@ -2,6 +2,7 @@
 // iteration of the same folder, and prints the figures.
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
+#include "platform/SystemDriveTable.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 
@@ -70,7 +71,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TunewellApplication app(argc, argv);
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form(drives);
     form.show();
 
     std::printf("%8s %12s %12s %12s %12s %12s %10s %10s\n", "rows", "readdir ms", "+stat ms",

@@ -23,6 +23,7 @@
 #include "platform/NativePath.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
+#include "platform/SystemDriveTable.h"
 #include "transfer/PlayerFileName.h"
 #include "transfer/TransferRun.h"
 
@@ -144,13 +145,15 @@ int RunBatchChild(int argc, char** argv)
     qputenv("TUNEWELL_DRIVE_E", QFile::encodeName(player));
     qputenv("TUNEWELL_VOLUME_DIRS", "");
     int messages = 0;  // the queue's end-of-run message lists what did not reach the player
-    setMessageHandler([&messages](const QString& text) {
+    const MessageHandler boxes = [&messages](const QString& text) {
         ++messages;
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    });
+    };
     int qtArgc = 1;
     TunewellApplication app(qtArgc, argv);
-    TVornicForm form;  // finds the player as at start-up; stays hidden, as in the other modes
+    SystemDriveTable drives;
+    TVornicForm form(drives);  // finds the player as at start-up; stays hidden, as in the other modes
+    form.boxes().setHandler(boxes);
     gst_init(nullptr, nullptr);
     if (form.session().letter() != 'E') {
         std::fprintf(stderr, "the player folder %s was not found as E:\n", qPrintable(player));

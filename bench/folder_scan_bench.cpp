@@ -6,6 +6,7 @@
 // to the player so the pass has something to end on.
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
+#include "platform/SystemDriveTable.h"
 #include "app/MessageBox.h"
 #include "media/DecodableTypes.h"
 #include "transfer/FolderIntake.h"
@@ -88,8 +89,10 @@ int main(int argc, char** argv)
     marker.close();
     qputenv("TUNEWELL_DRIVE_E", QFile::encodeName(player));
     TunewellApplication app(argc, argv);
-    setMessageHandler([](const QString&) {});
-    TVornicForm form;  // finds the player as at start-up; stays hidden
+    const MessageHandler boxes = [](const QString&) {};
+    SystemDriveTable drives;
+    TVornicForm form(drives);  // finds the player as at start-up; stays hidden
+    form.boxes().setHandler(boxes);
     const QString flat = work.filePath(QStringLiteral("flat")), deep = work.filePath(QStringLiteral("deep"));
     std::printf("making 2 x 50,000 files...\n");
     makeTree(flat, 1, 50000);

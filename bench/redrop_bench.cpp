@@ -18,6 +18,7 @@
 #include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
+#include "platform/SystemDriveTable.h"
 #include "platform/TransferFailure.h"
 #include "transfer/TransferRun.h"
 #include "media/SourceRecord.h"
@@ -232,12 +233,14 @@ int main(int argc, char** argv)
     };
 
     int messages = 0;
-    setMessageHandler([&messages](const QString& text) {
+    const MessageHandler boxes = [&messages](const QString& text) {
         ++messages;
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    });
+    };
     TunewellApplication app(argc, argv);
-    TVornicForm form;  // finds the player at start-up; stays hidden
+    SystemDriveTable drives;
+    TVornicForm form(drives);  // finds the player at start-up; stays hidden
+    form.boxes().setHandler(boxes);
     if (form.session().letter() != 'E') {
         std::fprintf(stderr, "the player folder was not found as E:\n");
         return 1;

@@ -20,6 +20,7 @@
 #include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 #include "app/VornicForm.h"
+#include "platform/SystemDriveTable.h"
 #include "media/GraphContract.h"
 #include "media/MediaJob.h"
 #include "media/MediaRun.h"
@@ -679,7 +680,7 @@ int main(int argc, char** argv)
             files.append(QFileInfo(a).absoluteFilePath());
     }
 
-    setMessageHandler([](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
+    const MessageHandler boxes = [](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
     if (!childIn.isEmpty()) {
         // The memory figure is that of the conversion itself: the run needs no window,
         // so the child has only an event loop, as gst-launch has.
@@ -691,7 +692,9 @@ int main(int argc, char** argv)
     }
 
     TunewellApplication app(argc, argv);
-    TVornicForm form;  // the run reports to the window; it stays hidden
+    SystemDriveTable drives;
+    TVornicForm form(drives);  // the run reports to the window; it stays hidden
+    form.boxes().setHandler(boxes);
     g_qualityPosition = form.qualitySlider()->value();
     gst_init(nullptr, nullptr);
     if (batch)

@@ -18,6 +18,8 @@ struct DriveSpace {
     qint64 totalBytes = -1;  // capacity in bytes; -1 on error
 };
 
+// The program makes one (a SystemDriveTable, in main) and hands it to those that need it;
+// tests hand in their own.
 class DriveTable {
 public:
     virtual ~DriveTable() = default;
@@ -37,12 +39,9 @@ inline quint32 DriveBit(char letter)
 // Whether a mask holds a player's letter; Z: stands for "no player" and never counts.
 inline bool DriveInMask(quint32 mask, char letter) { return letter != 'Z' && (mask & DriveBit(letter)); }
 
-// The drive table the program uses. Tests may put in their own; nullptr puts back the real one.
-DriveTable& Drives();
-void setDrives(DriveTable* table);
-
-// The folder of a letter's root ("/media/u/PLAYER/"), or an empty text when the letter is absent.
-// Paths built from an empty root never resolve against the current folder: see DrivePath.
-QString DriveRoot(char letter);
+// The folder of a letter's root in 'drives' ("/media/u/PLAYER/"), or an empty text when the
+// letter is absent. Paths built from an empty root never resolve against the current
+// folder: see DrivePath.
+QString DriveRoot(DriveTable& drives, char letter);
 // The root folder plus a relative name; empty when the letter is absent.
-QString DrivePath(char letter, const QString& name);
+QString DrivePath(DriveTable& drives, char letter, const QString& name);

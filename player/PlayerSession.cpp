@@ -3,11 +3,11 @@
 #include "platform/DriveTable.h"
 #include "platform/NativePath.h"
 
-PlayerSession::PlayerSession(QObject* parent) : QObject(parent) {}
+PlayerSession::PlayerSession(DriveTable& drives, QObject* parent) : QObject(parent), m_drives(drives) {}
 
 QString PlayerSession::root() const
 {
-    return m_letter == None ? QString() : DriveRoot(m_letter);
+    return m_letter == None ? QString() : DriveRoot(m_drives, m_letter);
 }
 
 void PlayerSession::attach(char letter)
@@ -19,7 +19,7 @@ void PlayerSession::attach(char letter)
     // Also when the same letter is taken again: the volume there now is the player.
     m_identity.reset();
     if (letter != None)
-        if (const auto root = PlayerRoot::open(DriveRoot(letter)))
+        if (const auto root = PlayerRoot::open(DriveRoot(m_drives, letter)))
             m_identity = root->identity();
     if (letter == m_letter)
         return;
@@ -37,7 +37,7 @@ bool PlayerSession::stillMounted() const
 
 std::shared_ptr<const PlayerRoot> PlayerSession::openRoot(char letter) const
 {
-    auto root = PlayerRoot::open(DriveRoot(letter));
+    auto root = PlayerRoot::open(DriveRoot(m_drives, letter));
     if (root && letter == m_letter && m_identity && root->identity().device != m_identity->device)
         return nullptr;  // another volume (or the empty folder under it) is there now
     return root;

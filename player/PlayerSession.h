@@ -1,6 +1,7 @@
 #pragma once
 // Which player is attached: its drive letter and the folder it is mounted on. The window
 // owns the one session and hands it to the run and the commands. GUI thread only.
+#include "platform/DriveTable.h"
 #include "platform/PlayerRoot.h"
 
 #include <QObject>
@@ -15,7 +16,11 @@ public:
     // The letter that stands for "no player attached".
     static constexpr char None = 'Z';
 
-    explicit PlayerSession(QObject* parent = nullptr);
+    // 'drives' maps the letters to folders; it outlives the session.
+    explicit PlayerSession(DriveTable& drives, QObject* parent = nullptr);
+
+    // The drive table the letters are looked up in.
+    DriveTable& drives() const { return m_drives; }
 
     // Always upper case; None while no player is attached.
     char letter() const { return m_letter; }
@@ -47,6 +52,7 @@ signals:
     void changed();
 
 private:
+    DriveTable& m_drives;
     char m_letter = None;
     std::optional<FolderIdentity> m_identity;  // what the root led to at attach
 };

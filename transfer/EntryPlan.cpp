@@ -202,7 +202,7 @@ bool TransferRun::decide(int index)
             partner = -1;
     }
     const char letter = m_session.letter();
-    const QString root = DriveRoot(letter);
+    const QString root = DriveRoot(m_session.drives(), letter);
     e.planLetter = letter;
     if (letter == 'Z' || root.isEmpty()) {
         e.plan = Plan::NoPlayer;

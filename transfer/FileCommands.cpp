@@ -138,7 +138,7 @@ void FileCommands::playNext()
     if (m_playList.isEmpty() || m_session.letter() != m_playLetter) {
         m_playList.clear();
         m_playHold.reset();
-        emit playerChanged(DriveRoot(m_session.letter()));
+        emit playerChanged(DriveRoot(m_session.drives(), m_session.letter()));
         return;
     }
     const QString path = m_playList.takeFirst();

@@ -41,7 +41,7 @@ QString kibText(std::uint64_t bytes)
     return QCoreApplication::translate("TransferRun", "%1K").arg(QLocale().toString(qulonglong(bytes / 1024)));
 }
 
-bool driveAttached(char letter) { return DriveInMask(Drives().logicalDrives(), letter); }
+bool driveAttached(DriveTable& drives, char letter) { return DriveInMask(drives.logicalDrives(), letter); }
 
 // The run's summary, in the language shown or ('forLog') in English. The first part
 // names the files; the rest only counts them.
@@ -443,7 +443,7 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started, 
     // Whatever the write said, a drive that went is why. A failure of its own that ends
     // after a Stop keeps its reason: only the entries the Stop ended read "Stopped".
     if (failure != TransferFailure::None && started
-        && (e.driveLost || (failure != TransferFailure::Stopped && !driveAttached(e.letter))))
+        && (e.driveLost || (failure != TransferFailure::Stopped && !driveAttached(m_session.drives(), e.letter))))
         failure = TransferFailure::PlayerRemoved;
     e.state = EntryState::Done;
     m_running.erase(index);
@@ -567,7 +567,7 @@ void TransferRun::startEntry(int index)
     Entry& e = markRunning(index);
     m_index = index;
     e.letter = e.planLetter;
-    const QString root = DriveRoot(e.letter);
+    const QString root = DriveRoot(m_session.drives(), e.letter);
     if (e.plan == Plan::NoPlayer || e.letter == 'Z' || root.isEmpty())
         return finishEntry(index, TransferFailure::PlayerRemoved, false);  // nothing is written anywhere else
     // Every file it makes goes through the player's root held open, never through the path.
@@ -847,7 +847,7 @@ std::shared_ptr<const PlayerRoot> TransferRun::rootFor(char letter)
     auto root = m_session.openRoot(letter);
     if (!root)
         DebugLog(QStringLiteral("The player's folder cannot be opened, or another volume is mounted there now: ")
-                 + DisplayPath(DriveRoot(letter)));
+                 + DisplayPath(DriveRoot(m_session.drives(), letter)));
     m_roots.emplace(letter, root);
     return root;
 }
@@ -939,7 +939,7 @@ void TransferRun::tick()
 {
     // An entry writes to the drive it started on, also when another drive has been picked
     // since; only that drive going away ends it.
-    const quint32 mask = Drives().logicalDrives();
+    const quint32 mask = m_session.drives().logicalDrives();
     for (Entry& e : m_entries) {
         if (e.state != EntryState::Running || (DriveInMask(mask, e.letter) && (!e.root || e.root->stillMounted())))
             continue;

@@ -196,12 +196,13 @@ void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas
     s.cutLines[1] = drawText(Canvas, s, Left + 11, Top + 40, lines.second(), Right - 1);
 }
 
-void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s, char Drive)
+void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s, DriveTable& drives,
+                  char Drive)
 {
     if (UiText[4].size() < 3 || Drive == PlayerSession::None)
         return;
     const char letter = (Drive >= 'a' && Drive <= 'z') ? char(Drive - 'a' + 'A') : Drive;
-    const DriveSpace space = Drives().space(letter);
+    const DriveSpace space = drives.space(letter);
     const qint64 freeBytes = space.freeBytes;
     const qint64 totalBytes = space.totalBytes;
     const qint64 used = totalBytes - freeBytes;
@@ -273,7 +274,7 @@ protected:
         const auto* help = static_cast<QHelpEvent*>(event);
         if (!kChartArea.contains(help->pos()))
             return QObject::eventFilter(watched, event);
-        const QString tip = DriveToolTip(m_session.letter());
+        const QString tip = DriveToolTip(m_session.drives(), m_session.letter());
         if (tip.isEmpty())
             QToolTip::hideText();
         else
@@ -341,9 +342,9 @@ void InstallStatusToolTip(QWidget* window, const StatusLines& lines, const Canva
     window->installEventFilter(filter);
 }
 
-QString DriveToolTip(char drive)
+QString DriveToolTip(DriveTable& drives, char drive)
 {
-    const DriveInfo info = Drives().info(drive);
+    const DriveInfo info = drives.info(drive);
     if (info.mountPoint.isEmpty())
         return {};
     QString tip = QString(QLatin1Char(drive)) + QLatin1Char(':');
@@ -362,11 +363,11 @@ void InstallChartToolTip(QWidget* window, const PlayerSession& session)
     window->installEventFilter(filter);
 }
 
-void FormPaint(QPainter& painter, CanvasSettings& canvas, const StatusLines& lines, char drive)
+void FormPaint(QPainter& painter, CanvasSettings& canvas, const StatusLines& lines, DriveTable& drives, char drive)
 {
     try {
         PaintStatusPanel(240, 10, 730, 360, painter, canvas, lines);
-        PaintDiskPie(30, 290, 200, 350, painter, canvas, drive);
+        PaintDiskPie(30, 290, 200, 350, painter, canvas, drives, drive);
     } catch (...) {
         // A failed paint ends quietly; the next one starts afresh.
     }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class DriveTable;
 class PlayerSession;
 class QPainter;
 class QWidget;
@@ -31,14 +32,15 @@ struct CanvasSettings {
 };
 
 // Paints everything the window draws by hand: status area first, then the pie of the
-// attached player's drive, in one guard.
-void FormPaint(QPainter& painter, CanvasSettings& canvas, const StatusLines& lines, char drive);
+// attached player's drive (as 'drives' tells its space), in one guard.
+void FormPaint(QPainter& painter, CanvasSettings& canvas, const StatusLines& lines, DriveTable& drives, char drive);
 // Background box plus the two status lines, sized from the language file.
 void PaintStatusPanel(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s,
                       const StatusLines& lines);
 // Pie of used vs. free space on Drive, with the free MB and the drive letter; nothing for
 // 'Z' (no player).
-void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s, char Drive);
+void PaintDiskPie(int Left, int Top, int Right, int Bottom, QPainter& Canvas, CanvasSettings& s, DriveTable& drives,
+                  char Drive);
 
 // The chart's label: the free space in the language shown ("78,909 MB free.", grouped
 // digits), in kilobytes below one megabyte ("300 KB free."); 'word' follows the figure.
@@ -47,7 +49,7 @@ QString FreeSpaceLabel(qint64 freeBytes, const QString& word);
 void InstallStatusToolTip(QWidget* window, const StatusLines& lines, const CanvasSettings& canvas);
 
 // The chart's tooltip: which device the letter stands for ("E: PLAYER, /media/u/PLAYER").
-QString DriveToolTip(char drive);
+QString DriveToolTip(DriveTable& drives, char drive);
 // Makes the window show DriveToolTip of the session's player over the chart and its labels.
 void InstallChartToolTip(QWidget* window, const PlayerSession& session);
 

@@ -79,7 +79,7 @@ QString TStatusText::freeSpace() const
     const char letter = m_session.letter();
     if (UiText[4].size() < 3 || !m_session.attached())
         return {};
-    const DriveSpace space = Drives().space(letter);
+    const DriveSpace space = m_session.drives().space(letter);
     // In kilobytes below one megabyte, as the chart; a failed query (-1) reads 0 MB.
     const bool kilobytes = space.freeBytes >= 0 && space.freeBytes < 1048576;
     const qint64 figure = kilobytes ? space.freeBytes / 1024 : std::max<qint64>(space.freeBytes, 0) / 1048576;

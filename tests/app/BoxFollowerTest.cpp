@@ -24,10 +24,9 @@ TEST(BoxFollower, ABoxGoesAndComesBackWithItsWindow)
     window.resize(300, 200);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    setMessageParent(&window);
-    const MessageHandler previous = setMessageHandler({});  // the real box
+    Boxes boxes(&window);
 
-    ShowMessage(QStringLiteral("first"));
+    boxes.show(QStringLiteral("first"));
     QMessageBox* box = boxOf(window, QStringLiteral("first"));
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
@@ -55,7 +54,7 @@ TEST(BoxFollower, ABoxGoesAndComesBackWithItsWindow)
     // Opened while the window is away: it waits, then shows modal to the window.
     window.hide();
     QCoreApplication::processEvents();
-    ShowMessage(QStringLiteral("later"));
+    boxes.show(QStringLiteral("later"));
     QMessageBox* later = boxOf(window, QStringLiteral("later"));
     ASSERT_NE(later, nullptr);
     QTest::qWait(100);
@@ -66,8 +65,5 @@ TEST(BoxFollower, ABoxGoesAndComesBackWithItsWindow)
     EXPECT_EQ(later->windowModality(), Qt::WindowModal);
     EXPECT_EQ(QApplication::activeModalWidget(), later);
     later->accept();
-
-    setMessageHandler(previous);
-    setMessageParent(nullptr);
 }
 }  // namespace

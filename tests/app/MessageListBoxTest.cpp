@@ -1,4 +1,4 @@
-// The list box as a user meets it: opened through ShowMessageList over a window, with
+// The list box as a user meets it: opened through the window's Boxes::showList, with
 // real key presses and a real right click on its list.
 #include "core/AccessibleText.h"
 #include "app/MessageBox.h"
@@ -18,14 +18,10 @@ namespace {
 
 MessageListBox* openBox(QWidget& window, const QString& text, const QStringList& lines, bool* closed = nullptr)
 {
-    setMessageParent(&window);
-    // The real box, not the test handler that stands for one.
-    const MessageHandler previous = setMessageHandler({});
-    ShowMessageList(text, lines, [closed] {
+    Boxes(&window).showList(text, lines, [closed] {
         if (closed)
             *closed = true;
     });
-    setMessageHandler(previous);
     auto* box = window.findChild<MessageListBox*>();
     if (box) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box));

@@ -42,8 +42,6 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         app = TunewellApplication::instance();
-        // Restoring shows the window, whose first showing runs the encoder check.
-        setMessageHandler([](const QString&) {});
         app->Restore();
         app->SetTitle(QStringLiteral("Tunewell"));
         ResetUiTextDefaults();
@@ -52,7 +50,6 @@ protected:
     {
         app->Restore();
         form.reset();
-        setMessageHandler({});
     }
 
     // A folder standing for a drive; plugged in at once unless told otherwise.
@@ -71,7 +68,13 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    void start() { form = std::make_unique<TVornicForm>(); }
+    void start() { start(drives); }
+    void start(DriveTable& table)
+    {
+        form = std::make_unique<TVornicForm>(table);
+        // Showing the window may run the encoder check.
+        form->boxes().setHandler([](const QString&) {});
+    }
     bool waiting() const { return form->Watcher().waiting(); }
     PlayerWatcher& watcher() const { return form->Watcher(); }
     // A real click on the drive link: press and release over it.
@@ -132,7 +135,7 @@ TEST_F(DetectionTest, StartupScanTakesHighestMarkedLetterFromDToK)
             else
                 write(path, m.content);
         }
-        TVornicForm f;
+        TVornicForm f(table);
         EXPECT_EQ(f.session().letter(), c.expected);
         EXPECT_EQ(f.Watcher().drivePoll()->isActive(), c.expected == 'Z');
         EXPECT_EQ(f.Watcher().lastDriveMask(), 0u);
@@ -150,7 +153,7 @@ TEST_F(DetectionTest, StartupScanTakesHighestMarkedLetterFromDToK)
 
 TEST_F(DetectionTest, StartupLoadsThePlayersPictureOnlyWhenItIsAnImage)
 {
-    const QSize builtIn = control<QLabel>(TVornicForm(), "DeviceImage")->pixmap().size();
+    const QSize builtIn = control<QLabel>(TVornicForm(drives), "DeviceImage")->pixmap().size();
     QImage red(40, 30, QImage::Format_RGB32);
     red.fill(Qt::red);
     QImage blue(20, 10, QImage::Format_RGB32);
@@ -363,8 +366,8 @@ TEST_F(DetectionTest, DriveToolTipNamesTheVolume)
 {
     const QString e = drive('E');
     start();
-    EXPECT_EQ(DriveToolTip('E'), QStringLiteral("E: VOLE, ") + e);
-    EXPECT_TRUE(DriveToolTip('G').isEmpty());
+    EXPECT_EQ(DriveToolTip(drives, 'E'), QStringLiteral("E: VOLE, ") + e);
+    EXPECT_TRUE(DriveToolTip(drives, 'G').isEmpty());
 }
 
 // The language pair: the root file, and the "programs" file only when the root one fails.
@@ -457,18 +460,15 @@ TEST_F(DetectionTest, APinnedPlayerIsLostWithItsMarker)
     qputenv("TUNEWELL_DRIVE_E", QFile::encodeName(pinned));
     qputenv("TUNEWELL_VOLUME_DIRS", QFile::encodeName(dir.filePath(QStringLiteral("no volumes"))));
     SystemDriveTable system;
-    setDrives(&system);
     struct Restore {
-        FakeDriveTable& fake;
         ~Restore()
         {
-            setDrives(&fake);
             qunsetenv("TUNEWELL_DRIVE_E");
             qunsetenv("TUNEWELL_VOLUME_DIRS");
         }
-    } restore{drives};
+    } restore;
 
-    start();
+    start(system);
     ASSERT_EQ(form->session().letter(), 'E');
     watcher().checkPresence();
     EXPECT_FALSE(waiting());

@@ -6,6 +6,10 @@
 #include "app/TunewellApplication.h"
 #include "app/PlayerWatcher.h"
 #include "app/VornicForm.h"
+#include "platform/SystemDriveTable.h"
+#include "support/FakeDriveTable.h"
+#include "support/QuietBoxes.h"
+#include "support/TestFiles.h"
 #include "support/WindowControls.h"
 #include "transfer/TransferRun.h"
 #include "view/FileList.h"
@@ -16,6 +20,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -62,7 +67,9 @@ void writeImage(const QString& path, QSize size, QColor colour)
 TEST(MainWindow, ControlsStandWhereTheDesignPutsThem)
 {
     InFolder folder;
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form(drives);
+    QuietBoxes(form.boxes());
     EXPECT_EQ(form.windowTitle(), "Tunewell - Drag and Drop Music to your Device!");
     EXPECT_EQ(form.size(), QSize(729, 424));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());  // not resizable
@@ -117,7 +124,9 @@ TEST(MainWindow, ControlsStandWhereTheDesignPutsThem)
 TEST(MainWindow, CreateHandlerBuildsTheInitialState)
 {
     InFolder folder;
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form(drives);
+    QuietBoxes(form.boxes());
     EXPECT_EQ(form.session().letter(), 'Z');
     EXPECT_TRUE(form.deviceFileNames().isEmpty());
     ASSERT_NE(form.trayIcon(), nullptr);
@@ -205,7 +214,9 @@ TEST(MainWindow, CreateHandlerBuildsTheInitialState)
 TEST(MainWindow, FreshStartLogsExactlyTheConsoleHeaderAndThePictureLine)
 {
     InFolder folder;
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form(drives);
+    QuietBoxes(form.boxes());
     EXPECT_EQ(DebugLogLines(),
               QStringList({"Debug Console", "Trying to load player bitmap image from dev_img.bmp"}));
     // The built-in note picture is shown.
@@ -217,7 +228,9 @@ TEST(MainWindow, FreshStartLogsExactlyTheConsoleHeaderAndThePictureLine)
 TEST(MainWindow, ALogTextIsOneConsoleLine)
 {
     InFolder folder;
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form(drives);
+    QuietBoxes(form.boxes());
     DebugLog(QStringLiteral("/music/a\nDone.\r\nb\u2028c.mp3 -> E:/a.ogg"));
     EXPECT_EQ(DebugLogLines().mid(2), QStringList({"/music/a\\nDone.\\r\\nb\\u2028c.mp3 -> E:/a.ogg"}));
     EXPECT_EQ(OneLogLine(QStringLiteral("plain")), QStringLiteral("plain"));
@@ -240,6 +253,7 @@ TEST(MainWindow, PlayerPictureComesFromTheCurrentFolder)
     };
     for (const Case& c : cases) {
         InFolder folder;
+        SystemDriveTable drives;
         if (c.programs) {
             QDir().mkdir(folder.path("programs"));
             writeImage(folder.path("programs/dev_img.bmp"), {40, 30}, Qt::blue);
@@ -251,7 +265,8 @@ TEST(MainWindow, PlayerPictureComesFromTheCurrentFolder)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("BM this is not a bitmap at all");
         }
-        TVornicForm form;
+        TVornicForm form(drives);
+        QuietBoxes(form.boxes());
         EXPECT_EQ(control<QLabel>(form, "DeviceImage")->pixmap().size(), c.expected) << c.name;
         EXPECT_EQ(DebugLogLines().value(1), "Trying to load player bitmap image from dev_img.bmp");
     }
@@ -260,7 +275,9 @@ TEST(MainWindow, PlayerPictureComesFromTheCurrentFolder)
 TEST(MainWindow, VersionDoubleClickRevealsTheCheckBoxWhichTogglesTheConsole)
 {
     InFolder folder;
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form(drives);
+    QuietBoxes(form.boxes());
     form.show();
     form.fileList()->show();
     QTest::mouseDClick(control<QLabel>(form, "Label1"), Qt::LeftButton);
@@ -292,7 +309,9 @@ TEST(MainWindow, QualityLabelFollowsTheLocaleAndTheScrollBar)
     for (const Case& c : cases) {
         QLocale::setDefault(c.locale);
         InFolder folder;
-        TVornicForm form;
+        SystemDriveTable drives;
+        TVornicForm form(drives);
+        QuietBoxes(form.boxes());
         if (c.position == 10) {
             EXPECT_EQ(control<QLabel>(form, "EncodeQuality")->text(), QString::fromUtf8(c.text));  // as created
         }
@@ -305,8 +324,10 @@ TEST(MainWindow, QualityLabelFollowsTheLocaleAndTheScrollBar)
 TEST(MainWindow, TheQualityIsKeptForTheNextStartAndItsToolTipGivesTheRate)
 {
     InFolder folder;
+    SystemDriveTable drives;
     {
-        TVornicForm form;
+        TVornicForm form(drives);
+        QuietBoxes(form.boxes());
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 1.0, about 80 kbit/s"));
@@ -333,7 +354,8 @@ TEST(MainWindow, TheQualityIsKeptForTheNextStartAndItsToolTipGivesTheRate)
         ASSERT_EQ(form.qualitySlider()->value(), 25);
     }
     {
-        TVornicForm form;  // the next start
+        TVornicForm form(drives);  // the next start
+        QuietBoxes(form.boxes());
         EXPECT_EQ(form.qualitySlider()->value(), 25);
         EXPECT_EQ(control<QLabel>(form, "EncodeQuality")->text(), QLocale().toString(2.5, 'f', 1));
         EXPECT_EQ(form.qualitySlider()->toolTip(), QStringLiteral("Quality 2.5, about 104 kbit/s"));
@@ -347,7 +369,8 @@ TEST(MainWindow, TheQualityIsKeptForTheNextStartAndItsToolTipGivesTheRate)
         QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(-200, 7));
         EXPECT_EQ(bar->value(), -10);
     }
-    TVornicForm again;
+    TVornicForm again(drives);
+    QuietBoxes(again.boxes());
     EXPECT_EQ(again.qualitySlider()->value(), -10);
     EXPECT_EQ(again.qualitySlider()->toolTip(), QStringLiteral("Quality -1.0, about 45 kbit/s"));
 }
@@ -381,7 +404,9 @@ TEST(MainWindow, AnIdleWindowClosesAtOnce)
     // Without a transfer nothing holds a close back (close_e2e.sh closes the real program
     // during a copy: it waits for the copy).
     InFolder folder;
-    auto* form = new TVornicForm;
+    SystemDriveTable drives;
+    auto* form = new TVornicForm(drives);
+    QuietBoxes(form->boxes());
     form->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TVornicForm> alive(form);
     form->show();
@@ -397,7 +422,9 @@ TEST(MainWindow, AnIdleWindowClosesAtOnce)
 TEST(MainWindow, HandOverRestoresAMinimisedWindowAndPassesFilesOnLater)
 {
     InFolder folder;
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form(drives);
+    QuietBoxes(form.boxes());
     form.show();
     auto* app = TunewellApplication::instance();
     ASSERT_NE(app, nullptr);
@@ -419,4 +446,35 @@ TEST(MainWindow, HandOverRestoresAMinimisedWindowAndPassesFilesOnLater)
     form.MyMsgHandler({});
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(app->IsMinimized());
+}
+
+// Two windows side by side, each on a drive table of its own: each finds the player its
+// table has, and a box opens over the window that asked for it, never over the other.
+TEST(MainWindow, EachWindowHasItsOwnDrivesAndBoxes)
+{
+    InFolder folder;
+    QTemporaryDir player;
+    WriteFile(player.filePath(QStringLiteral("convert.dat")), "");
+    FakeDriveTable withPlayer, without;
+    withPlayer.plug('E', player.path());
+    TVornicForm first(withPlayer);
+    TVornicForm second(without);
+    EXPECT_EQ(first.session().letter(), 'E');
+    EXPECT_EQ(first.session().root(), player.path() + QLatin1Char('/'));
+    EXPECT_EQ(second.session().letter(), PlayerSession::None);
+    EXPECT_TRUE(second.session().root().isEmpty());
+
+    first.show();
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first) && QTest::qWaitForWindowExposed(&second));
+    QStringList toSecond;
+    second.boxes().setHandler([&toSecond](const QString& text) { toSecond << text; });
+    first.boxes().show(QStringLiteral("over the first"));
+    auto* box = first.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("over the first"));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+    EXPECT_EQ(second.findChild<QMessageBox*>(), nullptr);
+    EXPECT_TRUE(toSecond.isEmpty());
+    box->accept();
 }

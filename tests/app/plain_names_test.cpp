@@ -10,6 +10,7 @@
 #include "app/MessageListBox.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
+#include "support/QuietBoxes.h"
 #include "support/TestFiles.h"
 #include "view/FileList.h"
 #include "view/StatusPanel.h"
@@ -136,12 +137,11 @@ protected:
 
 TEST_F(PlainNames, BoxesShowNamesAsTyped)
 {
-    // The real boxes, not the handler the tests put in their place.
-    const MessageHandler previous = setMessageHandler({});
+    Boxes boxes;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString text = "There is no music in the folder " + name + ".";
-        ShowMessage(text);
+        boxes.show(text);
         QMessageBox* box = openBox<QMessageBox>();
         ASSERT_NE(box, nullptr);
         box->grab();  // laid out and drawn, as on screen
@@ -150,7 +150,7 @@ TEST_F(PlainNames, BoxesShowNamesAsTyped)
         EXPECT_EQ(shown(label), text);
         box->accept();
 
-        ShowMessageList(name + " did not reach the player.", {name + ": Player is full"});
+        boxes.showList(name + " did not reach the player.", {name + ": Player is full"});
         auto* list = openBox<MessageListBox>();
         ASSERT_NE(list, nullptr);
         list->grab();
@@ -161,7 +161,6 @@ TEST_F(PlainNames, BoxesShowNamesAsTyped)
         list->accept();
         QCoreApplication::processEvents();
     }
-    setMessageHandler(previous);
     EXPECT_FALSE(watch->opened()) << "showing a name opened the pipe it names";
 }
 
@@ -199,11 +198,12 @@ TEST_F(PlainNames, DriveAndChartTooltipsAndTheTitleShowTheVolumeAsTyped)
         WriteFile(player.filePath("convert.dat"), "x\nEnglish\n" + name.toUtf8() + " [*] caption\n");
         FakeDriveTable drives;
         drives.plug('E', player.path(), {}, name);
-        TVornicForm form;
+        TVornicForm form(drives);
+        QuietBoxes(form.boxes());
         ASSERT_EQ(form.session().letter(), 'E');
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        const QString volume = DriveToolTip('E');
+        const QString volume = DriveToolTip(drives, 'E');
         ASSERT_TRUE(volume.contains(name)) << volume.toStdString();
 
         TDriveLink* link = form.DriveLinks().at(2);  // E:

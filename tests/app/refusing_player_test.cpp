@@ -41,12 +41,10 @@ protected:
     void SetUp() override
     {
         ResetUiTextDefaults();
-        previousHandler = setMessageHandler([this](const QString& text) { boxes.append(text); });
     }
     void TearDown() override
     {
         form.reset();
-        setMessageHandler(previousHandler);
     }
 
     // The window on the player at 'folder', listed, shown and active.
@@ -54,13 +52,14 @@ protected:
     {
         drives.plug('E', folder);
         runtime.graph->onRender = [](scripted::Graph& g, const QString&) { g.waits = {{1024, media::EC_COMPLETE}}; };
-        form = std::make_unique<TVornicForm>();
+        form = std::make_unique<TVornicForm>(drives);
+        form->boxes().setHandler([this](const QString& text) { boxes.append(text); });
         form->Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
         ASSERT_EQ(form->session().letter(), 'E');
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        RefreshDeviceView(*form, DriveRoot('E'));
+        RefreshDeviceView(*form, DriveRoot(drives, 'E'));
         QCoreApplication::processEvents();
     }
     QWindow* window() const { return form->windowHandle(); }
@@ -82,7 +81,6 @@ protected:
     scripted::ScriptedRuntime runtime;
     std::unique_ptr<TVornicForm> form;
     QStringList boxes;
-    MessageHandler previousHandler;
 };
 
 TEST_F(RefusingPlayer, DeleteAndConvertOnAReadOnlyPlayerSayWhy)

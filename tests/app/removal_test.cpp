@@ -11,7 +11,7 @@
 #include "core/DebugLog.h"
 #include "app/MessageBox.h"
 #include "media/MediaRun.h"
-#include "platform/DriveTable.h"
+#include "platform/SystemDriveTable.h"
 #include "platform/FileOps.h"
 #include "player/UiText.h"
 #include "view/DeviceListing.h"
@@ -51,20 +51,19 @@ protected:
         // The real drive table, with the player pinned to E: and no volume folder.
         qputenv("TUNEWELL_DRIVE_E", QFile::encodeName(player.path()));
         qputenv("TUNEWELL_VOLUME_DIRS", QFile::encodeName(volumes.path()));
-        setDrives(nullptr);
-        setMessageHandler([](const QString&) {});
         ResetUiTextDefaults();
-        form = std::make_unique<TVornicForm>();
+        form = std::make_unique<TVornicForm>(drives);
+        form->boxes().setHandler([](const QString&) {});
     }
     void TearDown() override
     {
         form.reset();
-        setMessageHandler({});
         qunsetenv("TUNEWELL_DRIVE_E");
         qunsetenv("TUNEWELL_VOLUME_DIRS");
     }
 
     QTemporaryDir player, volumes;
+    SystemDriveTable drives;
     std::unique_ptr<TVornicForm> form;
 };
 
@@ -76,7 +75,7 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    RefreshDeviceView(*form, DriveRoot('E'));
+    RefreshDeviceView(*form, DriveRoot(drives, 'E'));
     QCoreApplication::processEvents();
 
     // A right-click on the first row, then "Safely remove" with the mouse.

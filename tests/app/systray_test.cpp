@@ -5,6 +5,7 @@
 #include "app/TunewellApplication.h"
 #include "app/Version.h"
 #include "app/VornicForm.h"
+#include "platform/SystemDriveTable.h"
 #include "transfer/TransferRun.h"
 
 #include <QImage>
@@ -61,8 +62,8 @@ protected:
     {
         app = TunewellApplication::instance();
         ASSERT_NE(app, nullptr);
-        setMessageHandler([](const QString&) {});  // showing the window may run the encoder check
-        form = std::make_unique<TVornicForm>();
+        form = std::make_unique<TVornicForm>(drives);
+        form->boxes().setHandler([](const QString&) {});  // showing the window may run the encoder check
         form->show();
         // Replaces the form's own tray icon as the owner of the minimise / restore events.
         tray = new TSystray(form.get(), std::make_unique<RecordingTray>(record));
@@ -71,11 +72,11 @@ protected:
     {
         app->Restore();
         form.reset();
-        setMessageHandler({});
     }
 
     std::shared_ptr<TrayRecord> record = std::make_shared<TrayRecord>();
     TunewellApplication* app = nullptr;
+    SystemDriveTable drives;
     std::unique_ptr<TVornicForm> form;
     TSystray* tray = nullptr;  // owned by the form
 };

@@ -35,14 +35,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        setMessageHandler([](const QString&) {});
         ResetUiTextDefaults();
     }
     void TearDown() override
     {
         form.reset();
         ResetUiTextDefaults();
-        setMessageHandler({});
     }
 
     // A folder standing for a player on 'letter' whose language file names 'language';
@@ -119,7 +117,8 @@ TEST_F(WindowLanguageTest, FollowsEachPlayerPluggedInWhileItIsOpen)
     player('E', "Fran\xE7" "ais");  // a single-byte code page, as older players have it
     QDir().mkpath(dir.filePath(QStringLiteral("D")));
     drives.plug('D', dir.filePath(QStringLiteral("D")));  // a drive that is no player
-    form = std::make_unique<TVornicForm>(shippedTranslations());
+    form = std::make_unique<TVornicForm>(drives, shippedTranslations());
+    form->boxes().setHandler([](const QString&) {});
     form->show();
     QCoreApplication::processEvents();
 
@@ -161,7 +160,8 @@ TEST_F(WindowLanguageTest, FollowsEachPlayerPluggedInWhileItIsOpen)
 // the window, and the check box shows its whole text.
 TEST_F(WindowLanguageTest, EveryCaptionFitsInEachLanguage)
 {
-    form = std::make_unique<TVornicForm>(shippedTranslations());
+    form = std::make_unique<TVornicForm>(drives, shippedTranslations());
+    form->boxes().setHandler([](const QString&) {});
     form->show();
     Translations shown({QStringLiteral(TUNEWELL_QM_FOLDER)});
     const QWidget* slider = form->qualitySlider();

@@ -1,5 +1,6 @@
 #include "app/VornicForm.h"
 #include "media/DSUtils.h"
+#include "platform/SystemDriveTable.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedGraph.h"
 
@@ -16,7 +17,8 @@ const PinSpec Out{QStringLiteral("out"), PINDIR_OUTPUT};
 
 class DSUtilsTest : public testing::Test {
 protected:
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form{drives};
     scripted::ScriptedRuntime runtime;
     std::shared_ptr<scripted::Graph> graph = runtime.graph;
     LogCapture log;

@@ -1,6 +1,7 @@
 #include "app/MessageBox.h"
 #include "app/VornicForm.h"
 #include "media/EncoderCheck.h"
+#include "platform/SystemDriveTable.h"
 #include "player/UiText.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedGraph.h"
@@ -27,18 +28,16 @@ struct Launch {
 
 class EncoderCheckTest : public testing::Test {
 protected:
-    MessageHandler m_previousHandler;
     void SetUp() override
     {
         ResetUiTextDefaults();
         m_oldCwd = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
+        form.boxes().setHandler([this](const QString& text) { messages << text; });
     }
     void TearDown() override
     {
         QDir::setCurrent(m_oldCwd);
-        setMessageHandler(m_previousHandler);
     }
     // Records what would be started, and starts nothing.
     LaunchHandler launcher()
@@ -54,7 +53,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form{drives};
     scripted::ScriptedRuntime runtime;
     QTemporaryDir folder;
     QStringList messages;

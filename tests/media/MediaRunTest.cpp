@@ -47,11 +47,10 @@ namespace {
 
 class MediaRunTest : public testing::Test {
 protected:
-    MessageHandler m_previousHandler;
     void SetUp() override
     {
         ResetUiTextDefaults();
-        m_previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
+        form.boxes().setHandler([this](const QString& text) { messages << text; });
         // The window's plays and transcodes go through the scripted graph.
         auto jobs = std::make_unique<MediaJobFactory>(runtime);
         jobs->setMediaOptions(form.Run().jobFactory().mediaOptions());
@@ -62,7 +61,6 @@ protected:
     }
     void TearDown() override
     {
-        setMessageHandler(m_previousHandler);
         job.reset();
     }
 
@@ -89,7 +87,8 @@ protected:
     QStringList playerFiles() const { return QDir(player.path()).entryList(QDir::Files | QDir::System | QDir::Hidden); }
 
 public:
-    TVornicForm form;
+    FakeDriveTable drives;
+    TVornicForm form{drives};
     scripted::ScriptedRuntime runtime;
     scripted::Graph& graph = *runtime.graph;
     LogCapture log;
@@ -510,7 +509,7 @@ TEST_F(MediaRunTest, APlayPlaysUntilStoppedAndOpensNoBoxItself)
 {
     for (const bool silent : {false, true}) {
         SCOPED_TRACE(silent ? "no audio device" : "an audio device");
-        setMessageHandler({});  // real boxes, were any opened
+        form.boxes().setHandler({});  // real boxes, were any opened
         runtime.graph = std::make_shared<scripted::Graph>();
         runtime.graph->silent = silent;
         PlayJob play(source, runtime);
@@ -572,18 +571,17 @@ QList<QMessageBox*> PlayBoxes()
 // again at the end.
 TEST_F(MediaRunTest, ThePlayCommandPlaysTheSelectionOneByOneAndOnlyOnce)
 {
-    FakeDriveTable drives;
     drives.plug('E', player.path());
     WriteFile(player.filePath("convert.dat"), "");
     WriteFile(player.filePath("a.ogg"), "a");
     WriteFile(player.filePath("b.ogg"), "b");
     form.Watcher().ActivatePlayerDrive('E');
-    const QString root = DriveRoot('E');
+    const QString root = DriveRoot(drives, 'E');
     RefreshDeviceView(form, root);
     ASSERT_EQ(form.fileList()->rowCount(), 2);
     form.fileList()->setSelected(0, true);
     form.fileList()->setSelected(1, true);
-    setMessageHandler({});  // real boxes
+    form.boxes().setHandler({});  // real boxes
     form.show();            // a box waits for its window to be on screen
     QStringList rendered;
     const auto graphs = std::make_shared<std::vector<std::weak_ptr<scripted::Graph>>>();
@@ -619,15 +617,14 @@ TEST_F(MediaRunTest, ThePlayCommandPlaysTheSelectionOneByOneAndOnlyOnce)
 // play only says why.
 TEST_F(MediaRunTest, ThePlayCommandOpensOneBoxPerOutcome)
 {
-    FakeDriveTable drives;
     drives.plug('E', player.path());
     WriteFile(player.filePath("convert.dat"), "");
     WriteFile(player.filePath("a.ogg"), "a");
     form.Watcher().ActivatePlayerDrive('E');
-    const QString root = DriveRoot('E');
+    const QString root = DriveRoot(drives, 'E');
     RefreshDeviceView(form, root);
     ASSERT_EQ(form.fileList()->rowCount(), 1);
-    setMessageHandler({});  // real boxes
+    form.boxes().setHandler({});  // real boxes
     form.show();
     const auto visibleBoxes = [] {
         QList<QMessageBox*> boxes;

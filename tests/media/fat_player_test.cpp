@@ -8,7 +8,6 @@
 
 #include "media/MediaRun.h"
 #include "platform/FileOps.h"
-#include "support/FakeDriveTable.h"
 #include "support/TestFiles.h"
 #include "transfer/PlayerFileName.h"
 
@@ -82,7 +81,6 @@ protected:
     }
     QStringList PlayerFiles() const { return QDir(player).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
-    FakeDriveTable drives;
     QTemporaryDir dir;
     QString image, player;
     bool mounted = false;

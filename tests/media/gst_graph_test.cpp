@@ -12,6 +12,7 @@
 #include "media/SourceRecord.h"
 #include "platform/NativePath.h"
 #include "support/FakeDriveTable.h"
+#include "support/QuietBoxes.h"
 #include "support/ScopedTmpfs.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
@@ -691,7 +692,8 @@ TEST_F(GstGraphTest, PlaysThroughTheConfiguredSink)
 TEST_F(GstGraphTest, MissingElementsFailCreationAndNameThePlugin)
 {
     FakeDriveTable drives;
-    TVornicForm form;
+    TVornicForm form(drives);
+    QuietBoxes(form.boxes());
     GstRegistry* registry = gst_registry_get();
     GstPluginFeature* feature = gst_registry_lookup_feature(registry, "vorbisenc");
     ASSERT_NE(feature, nullptr);

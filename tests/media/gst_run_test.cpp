@@ -51,13 +51,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        setMessageHandler([this](const QString& text) { messages << text; });
+        form.boxes().setHandler([this](const QString& text) { messages << text; });
         player = Path(QStringLiteral("player"));
         QDir().mkpath(player);
-    }
-    void TearDown() override
-    {
-        setMessageHandler({});
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
     QString Tone(const QString& name, const ToneSpec& spec = {})
@@ -93,7 +89,7 @@ protected:
     }
 
     FakeDriveTable drives;
-    TVornicForm form;
+    TVornicForm form{drives};
     QTemporaryDir dir;
     QString player;
     QStringList messages;

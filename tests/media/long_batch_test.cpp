@@ -6,7 +6,6 @@
 #include "job_runner.h"
 
 #include "media/MediaRun.h"
-#include "support/FakeDriveTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +102,6 @@ TEST(LongBatchTest, ThreeHundredTranscodesInOneProcessLeaveNothingBehind)
     ASSERT_TRUE(g_tracerChosen);
     // No window: its diagnostic console keeps every log line by design, and what is
     // measured here is the media run itself.
-    FakeDriveTable drives;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString player = dir.filePath(QStringLiteral("player"));

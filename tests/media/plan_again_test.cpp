@@ -69,9 +69,9 @@ protected:
     void SetUp() override
     {
         qputenv("TUNEWELL_JOBS", "1");
-        previous = setMessageHandler([this](const QString& text) { boxes << text; });
         ASSERT_TRUE(player.isValid() && music.isValid());
-        form = std::make_unique<TVornicForm>();
+        form = std::make_unique<TVornicForm>(drives);
+        form->boxes().setHandler([this](const QString& text) { boxes << text; });
         drives.plug('E', player.path());
         form->Watcher().ActivatePlayerDrive('E');
         auto jobs = std::make_unique<ChangingFactory>();
@@ -81,7 +81,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        setMessageHandler(previous);
         qunsetenv("TUNEWELL_JOBS");
     }
 
@@ -90,7 +89,6 @@ protected:
     std::unique_ptr<TVornicForm> form;
     ChangingFactory* factory = nullptr;
     QStringList boxes;
-    MessageHandler previous;
 };
 
 }  // namespace

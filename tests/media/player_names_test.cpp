@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         qputenv("TUNEWELL_JOBS", QByteArray::number(GetParam()));
-        previous = setMessageHandler([this](const QString& text) { boxes << text; });
+        form->boxes().setHandler([this](const QString& text) { boxes << text; });
         ASSERT_TRUE(dir.isValid());
         player = dir.filePath("player");
         music = dir.filePath("music");
@@ -49,7 +49,6 @@ protected:
     }
     void TearDown() override
     {
-        setMessageHandler(previous);
         qunsetenv("TUNEWELL_JOBS");
     }
     void attach()
@@ -115,9 +114,8 @@ protected:
     QTemporaryDir dir;
     QString player, music, summary;
     FakeDriveTable drives;
-    std::unique_ptr<TVornicForm> form = std::make_unique<TVornicForm>();
+    std::unique_ptr<TVornicForm> form = std::make_unique<TVornicForm>(drives);
     QStringList boxes;
-    MessageHandler previous;
 };
 
 TEST_P(PlayerNamesTest, DifferentSongsOfOneNameAreBothKeptAndADropAgainDoesNoWork)

@@ -140,19 +140,18 @@ protected:
     void SetUp() override
     {
         qputenv("TUNEWELL_JOBS", "2");
-        previous = setMessageHandler([this](const QString& text) { boxes << text; });
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
         form.reset();
-        setMessageHandler(previous);
         qunsetenv("TUNEWELL_JOBS");
     }
     void start(const QString& player)
     {
         form.reset();
-        form = std::make_unique<TVornicForm>();
+        form = std::make_unique<TVornicForm>(drives);
+        form->boxes().setHandler([this](const QString& text) { boxes << text; });
         drives.plug('E', player);
         form->Watcher().ActivatePlayerDrive('E');
     }
@@ -264,7 +263,6 @@ protected:
     FakeDriveTable drives;
     std::unique_ptr<TVornicForm> form;
     QStringList boxes;
-    MessageHandler previous;
 };
 
 TEST_F(SongIdentityTest, DifferentSongsAreAlwaysKeptAndTheSameSongIsNeverWrittenTwice)

@@ -6,6 +6,7 @@
 #include "support/WindowControls.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
+#include "support/QuietBoxes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,7 +72,8 @@ protected:
     static void SetUpTestSuite()
     {
         drives = new FakeDriveTable;
-        form = new TVornicForm;
+        form = new TVornicForm(*drives);
+        QuietBoxes(form->boxes());
     }
     static void TearDownTestSuite()
     {

@@ -1,9 +1,5 @@
 #include "support/FakeDriveTable.h"
 
-FakeDriveTable::FakeDriveTable() { setDrives(this); }
-
-FakeDriveTable::~FakeDriveTable() { setDrives(nullptr); }
-
 void FakeDriveTable::plug(char letter, const QString& folder, DriveSpace space, const QString& label)
 {
     DriveInfo d;

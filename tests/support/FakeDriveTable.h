@@ -1,15 +1,12 @@
 #pragma once
-// A drive table whose letters, roots and sizes a test sets. Installs itself as the
-// program's drive table while it lives.
+// A drive table whose letters, roots and sizes a test sets; a test hands it to the window
+// or the session it builds.
 #include "platform/DriveTable.h"
 
 #include <QMap>
 
 class FakeDriveTable : public DriveTable {
 public:
-    FakeDriveTable();
-    ~FakeDriveTable() override;
-
     // Plugs a letter in, its root being 'folder' (a trailing "/" is added).
     void plug(char letter, const QString& folder, DriveSpace space = {}, const QString& label = {});
     void unplug(char letter);

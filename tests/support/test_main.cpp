@@ -1,5 +1,4 @@
 // Test entry: a real application object on Qt's offscreen platform, then GoogleTest.
-#include "app/MessageBox.h"
 #include "app/TunewellApplication.h"
 
 #include <QTemporaryDir>
@@ -19,10 +18,5 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     testing::InitGoogleTest(&argc, argv);
     TunewellApplication app(argc, argv);
-    // A message box must never wait for a person during tests: by default it is answered
-    // at once and reported on standard error. Tests that look at boxes install their own.
-    setMessageHandler([](const QString& text) {
-        fprintf(stderr, "[message box] %s\n", qPrintable(text));
-    });
     return RUN_ALL_TESTS();
 }

@@ -49,14 +49,19 @@ using media::EC_ERRORABORT;
 
 namespace {
 
-// Collects the message boxes shown while it lives, and puts back the previous handler after.
+// Collects the message boxes the window shows while it lives, and puts back the previous
+// handler after.
 class MessageCapture {
 public:
-    MessageCapture() : m_previous(setMessageHandler([this](const QString& text) { texts.append(text); })) {}
-    ~MessageCapture() { setMessageHandler(m_previous); }
+    explicit MessageCapture(Boxes& boxes)
+        : m_boxes(boxes), m_previous(boxes.setHandler([this](const QString& text) { texts.append(text); }))
+    {
+    }
+    ~MessageCapture() { m_boxes.setHandler(m_previous); }
     QStringList texts;
 
 private:
+    Boxes& m_boxes;
     MessageHandler m_previous;
 };
 
@@ -79,7 +84,7 @@ protected:
         // Attached the way the window attaches a player, so that its poll for a new drive
         // does not run while a transfer goes on.
         form.Watcher().ActivatePlayerDrive('E');
-        root = DriveRoot('E');
+        root = DriveRoot(drives, 'E');
         form.Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
         // Each file checked gets a graph of its own: by default it writes 'transcodeBytes'
         // and completes; a test may script it otherwise in onRender.
@@ -134,9 +139,9 @@ protected:
 
     QTemporaryDir player, music;
     FakeDriveTable drives;
-    TVornicForm form;
+    TVornicForm form{drives};
     scripted::ScriptedRuntime runtime;
-    MessageCapture boxes;  // no test leaves a real box open
+    MessageCapture boxes{form.boxes()};  // no test leaves a real box open
     QString root;
     qint64 transcodeBytes = 1024;
     QStringList rendered;  // every file the media jobs checked, in order
@@ -561,7 +566,7 @@ TEST_F(TransferTest, CopiesOntoAFullOrReadOnlyPlayerFailAndLeaveNothing)
             GTEST_SKIP() << "mounting a tmpfs is not allowed here";
         drives.plug('F', mountPoint.path());
         form.session().attach('F');
-        MessageCapture caseBoxes;
+        MessageCapture caseBoxes(form.boxes());
         drop({song});
         EXPECT_EQ(outcome(0), TransferFailure(c.readOnly ? TransferFailure::PlayerReadOnly : TransferFailure::PlayerFull));
         ASSERT_EQ(caseBoxes.texts.size(), 1) << c.reason;
@@ -578,7 +583,7 @@ TEST_F(TransferTest, FilesHandedOverDuringAPlaybackWaitForItAndAreThenTransferre
     form.fileList()->setSelected(0, true);
     const QString handed = source("handed.mp3");
     QStringList queuedDuringPlay;
-    const MessageHandler previous = setMessageHandler([&](const QString& text) {
+    const MessageHandler previous = form.boxes().setHandler([&](const QString& text) {
         if (!text.startsWith("Playing file "))
             return;
         form.MyMsgHandler({handed});  // a later start hands over while the box is open
@@ -588,7 +593,7 @@ TEST_F(TransferTest, FilesHandedOverDuringAPlaybackWaitForItAndAreThenTransferre
     });
     control<QAction>(form, "Play1")->trigger();
     ASSERT_TRUE(WaitForPlayback(form));
-    setMessageHandler(previous);
+    form.boxes().setHandler(previous);
     EXPECT_EQ(queuedDuringPlay, QStringList{handed}) << "waiting, not started";
     EXPECT_EQ(rendered.value(0), root + "a.ogg");
     EXPECT_TRUE(QTest::qWaitFor([&] { return rendered.size() == 2; }, 10000));
@@ -896,7 +901,7 @@ TEST_F(TransferTest, EscapeWhileTheFirstFileIsCheckedStartsNothing)
             QTest::keyClick(&form, Qt::Key_Escape);  // while the check pumps events
         };
         onWait = [&](int, scripted::Graph& g) { graphCalls = g.calls; };
-        MessageCapture caseBoxes;
+        MessageCapture caseBoxes(form.boxes());
         LogCapture log;
         drop({a, b, c});
 

@@ -52,7 +52,7 @@ protected:
         WriteFile(player.filePath("convert.dat"), "");  // the player's marker: it stays found
         form.session().attach('E');
         form.Watcher().drivePoll()->stop();  // the player is attached by hand: no waiting for one
-        previousHandler = setMessageHandler([this](const QString& text) { messages << text; });
+        form.boxes().setHandler([this](const QString& text) { messages << text; });
         form.Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
         runtime.newGraph = [this] {
             auto graph = std::make_shared<scripted::Graph>();
@@ -66,7 +66,6 @@ protected:
     }
     void TearDown() override
     {
-        setMessageHandler(previousHandler);
         qunsetenv("TUNEWELL_JOBS");
     }
 
@@ -150,14 +149,13 @@ protected:
 
     QTemporaryDir player, music;
     FakeDriveTable drives;
-    TVornicForm form;
+    TVornicForm form{drives};
     scripted::ScriptedRuntime runtime;
     std::map<QString, Script> scripts;
     QStringList checked;
     std::map<scripted::Graph*, QStringList> held;
     std::map<scripted::Graph*, int> heldSteps;
     QStringList messages;
-    MessageHandler previousHandler;
     int peak = 0, peakRows = 0, waits = 0;
     std::function<void(int)> duringRun;
     std::function<void()> checkPumps;  // runs inside each file's check

@@ -1,6 +1,8 @@
 #include "view/DeviceListing.h"
 
 #include "app/VornicForm.h"
+#include "platform/SystemDriveTable.h"
+#include "support/QuietBoxes.h"
 #include "player/UiText.h"
 #include "view/FileList.h"
 
@@ -69,12 +71,14 @@ protected:
     void SetUp() override
     {
         ResetUiTextDefaults();
+        QuietBoxes(form.boxes());
         form.session().attach('Z');
         form.statusLines().setFirst({});
         form.statusLines().setSecond({});
     }
 
-    TVornicForm form;
+    SystemDriveTable drives;
+    TVornicForm form{drives};
     QTemporaryDir dir;
 };
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
+#include "support/QuietBoxes.h"
 #include "view/DeviceListing.h"
 #include "view/FileList.h"
 #include "view/StatusPanel.h"
@@ -30,11 +31,12 @@ TEST(DeviceViewScreenshot, ListedPlayerAQuarterFull)
     FakeDriveTable drives;
     const qint64 total = qint64(1) << 32;
     drives.plug('E', player.path(), DriveSpace{total / 4 * 3, total}, "PLAYER");
-    TVornicForm form;  // finds the fixture's marker and loads its (junk) language file
+    TVornicForm form(drives);  // finds the fixture's marker and loads its (junk) language file
+    QuietBoxes(form.boxes());
     ResetUiTextDefaults();
     form.show();
     form.session().attach('E');
-    RefreshDeviceView(form, DriveRoot('E'));
+    RefreshDeviceView(form, DriveRoot(drives, 'E'));
 
     EXPECT_EQ(form.fileList()->rowCount(), 7);  // no folder, no .txt, no .dat
     const QImage shot = form.grab().toImage();

@@ -3,6 +3,7 @@
 #include "app/VornicForm.h"
 #include "player/UiText.h"
 #include "support/FakeDriveTable.h"
+#include "support/QuietBoxes.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -102,6 +103,7 @@ protected:
     void SetUp() override
     {
         ResetUiTextDefaults();
+        QuietBoxes(form.boxes());
         form.statusLines().setFirst("Status one");
         form.statusLines().setSecond("Status two");
         form.session().attach('E');
@@ -120,14 +122,14 @@ protected:
         TextRecorder recorder;
         {
             QPainter painter(&recorder);
-            FormPaint(painter, form.canvas(), form.statusLines(), form.session().letter());
+            FormPaint(painter, form.canvas(), form.statusLines(), drives, form.session().letter());
         }
         return Recording{recorder.texts()};
     }
 
     QTemporaryDir dir;
     FakeDriveTable drives;
-    TVornicForm form;
+    TVornicForm form{drives};
 };
 
 // Points inside the disc, one per quarter (centre 115, 320).
@@ -355,8 +357,8 @@ TEST_F(StatusPanelTest, StatusLinesKeepEveryCharacter)
 TEST_F(StatusPanelTest, ChartToolTipNamesTheDevice)
 {
     drives.plug('E', dir.path(), DriveSpace{1, 2}, "PLAYER");
-    EXPECT_EQ(DriveToolTip('E'), "E: PLAYER, " + dir.path());
-    EXPECT_TRUE(DriveToolTip('F').isEmpty());
+    EXPECT_EQ(DriveToolTip(drives, 'E'), "E: PLAYER, " + dir.path());
+    EXPECT_TRUE(DriveToolTip(drives, 'F').isEmpty());
 
     form.show();
     InstallChartToolTip(&form, form.session());
@@ -366,7 +368,7 @@ TEST_F(StatusPanelTest, ChartToolTipNamesTheDevice)
     EXPECT_TRUE(over.isAccepted());
     QTextDocument shown;  // a tooltip is read as markup: the volume is in it as plain text
     shown.setHtml(QToolTip::text());
-    EXPECT_EQ(shown.toPlainText(), DriveToolTip('E'));
+    EXPECT_EQ(shown.toPlainText(), DriveToolTip(drives, 'E'));
     QToolTip::hideText();
 }
 

@@ -59,8 +59,8 @@ protected:
             rendered.append(path);
             g.waits = {{1024, media::EC_COMPLETE}};
         };
-        previousHandler = setMessageHandler([this](const QString& text) { messages.append(text); });
-        form = std::make_unique<TVornicForm>();
+        form = std::make_unique<TVornicForm>(drives);
+        form->boxes().setHandler([this](const QString& text) { messages.append(text); });
         form->Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
         ASSERT_EQ(form->session().letter(), 'E');
         form->show();
@@ -70,14 +70,13 @@ protected:
     }
     void TearDown() override
     {
-        setMessageHandler(previousHandler);
         form.reset();
     }
 
     // Lists the player and shows it in the style under test.
     void relist()
     {
-        RefreshDeviceView(*form, DriveRoot('E'));
+        RefreshDeviceView(*form, DriveRoot(drives, 'E'));
         form->fileList()->setViewStyle(GetParam());
         QCoreApplication::processEvents();
     }
@@ -141,7 +140,6 @@ protected:
     std::unique_ptr<TVornicForm> form;
     scripted::ScriptedRuntime runtime;
     QStringList rendered, messages;
-    MessageHandler previousHandler;
 };
 
 TEST_P(FileListInput, EveryWayOfSelectingSelectsWhatTheUserSees)
@@ -199,8 +197,8 @@ TEST_P(FileListInput, ConvertAndPlayActOnTheClickedFile)
 {
     click("e.mp3");
     choose("e.mp3", control<QAction>(*form, "Play1"));
-    EXPECT_EQ(rendered, QStringList{DriveRoot('E') + "e.mp3"});
-    EXPECT_EQ(messages, QStringList{"Playing file " + Isolated(DriveRoot('E') + "e.mp3") + "...\nPress [OK] to stop."});
+    EXPECT_EQ(rendered, QStringList{DriveRoot(drives, 'E') + "e.mp3"});
+    EXPECT_EQ(messages, QStringList{"Playing file " + Isolated(DriveRoot(drives, 'E') + "e.mp3") + "...\nPress [OK] to stop."});
     EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "b.ogg", "c.wav", "d.lrc", "e.mp3"})) << "played, not converted";
 
     form->fileList()->setViewStyle(GetParam());
@@ -208,7 +206,7 @@ TEST_P(FileListInput, ConvertAndPlayActOnTheClickedFile)
     click("a.mp3");
     choose("a.mp3", control<QAction>(*form, "ConvertKeep"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Run().Idle(); }, 30000));  // the pass goes on from the event loop
-    EXPECT_EQ(rendered, QStringList({DriveRoot('E') + "e.mp3", DriveRoot('E') + "a.mp3"}));
+    EXPECT_EQ(rendered, QStringList({DriveRoot(drives, 'E') + "e.mp3", DriveRoot(drives, 'E') + "a.mp3"}));
     EXPECT_EQ(onPlayer(), QStringList({"a.mp3", "a.ogg", "b.ogg", "c.wav", "d.lrc", "e.mp3"}));
     EXPECT_EQ(QFileInfo(player.filePath("a.ogg")).size(), 1024);
 }
