@@ -466,9 +466,12 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
     ASSERT_GE(seen.size(), 3u) << "updates at least four times a second";
     int last = -1;
     int below90 = 0;
-    for (const Seen& s : seen) {
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const Seen& s = seen[i];
         ASSERT_TRUE(s.progress.running);
-        ASSERT_TRUE(s.progress.duration && s.progress.position);
+        ASSERT_TRUE(s.progress.duration && s.progress.position)
+            << "report " << i << " of " << seen.size() << ": " << s.row.toStdString() << " duration "
+            << s.progress.duration.has_value() << " position " << s.progress.position.has_value();
         EXPECT_NEAR(*s.progress.duration, 150.0, 0.1);
         const auto m = row.match(s.row);
         ASSERT_TRUE(m.hasMatch()) << s.row.toStdString();
