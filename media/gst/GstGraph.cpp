@@ -21,17 +21,42 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 
 namespace media::gst {
 
 namespace {
 
 // Handed to the bus sync handler of one pipeline: everything it needs to post a message
-// to the GUI thread. Freed with the bus.
-struct BusRelay {
-    QObject* receiver;
-    unsigned generation;
-    std::function<void(unsigned, GstMessage*)> deliver;
+// to the GUI thread. Made on the GUI thread, read by the streaming threads, freed with the
+// bus. The mutex shows ThreadSanitizer the order that GStreamer's own locks keep between
+// the making, the streaming threads' reads and the freeing.
+class BusRelay {
+public:
+    using Deliver = std::function<void(unsigned, GstMessage*)>;
+    BusRelay(QObject* receiver, unsigned generation, Deliver deliver)
+        : m_receiver(receiver), m_generation(generation), m_deliver(std::move(deliver))
+    {
+        const std::lock_guard published(m_mutex);
+    }
+    ~BusRelay() { const std::lock_guard last(m_mutex); }
+    BusRelay(const BusRelay&) = delete;
+    BusRelay& operator=(const BusRelay&) = delete;
+
+    // Hands 'message' to the GUI thread.
+    void relay(std::shared_ptr<GstMessage> message)
+    {
+        const std::lock_guard lock(m_mutex);
+        QueueCall(m_receiver, [deliver = m_deliver, generation = m_generation, message] {
+            deliver(generation, message.get());
+        });
+    }
+
+private:
+    std::mutex m_mutex;
+    QObject* m_receiver;
+    unsigned m_generation;
+    Deliver m_deliver;
 };
 
 GstBusSyncReply OnSyncMessage(GstBus*, GstMessage* message, gpointer data)
@@ -41,12 +66,8 @@ GstBusSyncReply OnSyncMessage(GstBus*, GstMessage* message, gpointer data)
     MessagePtr owned(message);
     const auto type = GST_MESSAGE_TYPE(message);
     if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR || type == GST_MESSAGE_WARNING) {
-        auto* relay = static_cast<BusRelay*>(data);
         // The message itself travels with the call, so nothing can be lost on the way.
-        std::shared_ptr<GstMessage> held(owned.release(), MessageUnref());
-        const unsigned generation = relay->generation;
-        auto deliver = relay->deliver;
-        QueueCall(relay->receiver, [deliver, generation, held] { deliver(generation, held.get()); });
+        static_cast<BusRelay*>(data)->relay(std::shared_ptr<GstMessage>(owned.release(), MessageUnref()));
     }
     // Nothing else is read from this bus: dropping keeps it from filling up.
     return GST_BUS_DROP;
@@ -449,8 +470,8 @@ bool GstGraph::BuildPipeline(QString& why)
     }
 
     ++m_generation;
-    auto* relay = new BusRelay{m_receiver.get(), m_generation,
-                               [this](unsigned generation, GstMessage* message) { OnBusMessage(generation, message); }};
+    auto* relay = new BusRelay(m_receiver.get(), m_generation,
+                               [this](unsigned generation, GstMessage* message) { OnBusMessage(generation, message); });
     BusPtr bus(gst_element_get_bus(pipeline.get()));
     gst_bus_set_sync_handler(bus.get(), OnSyncMessage, relay, [](gpointer data) { delete static_cast<BusRelay*>(data); });
     m_pipeline = std::move(pipeline);

@@ -9,18 +9,21 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cstring>
 #include <mutex>
 
 namespace media::gst {
 
-// Shared with the streaming threads while the preroll runs.
+// Shared with the streaming threads while the preroll runs. Every access holds the mutex,
+// the setting up included: GStreamer hands the started pipeline to threads of its own pool
+// through locks ThreadSanitizer cannot see, so the mutex is what shows it that the window
+// thread's writes come before the streaming threads' reads, and theirs before the verdict
+// and before the state goes.
 struct PrerollPadState {
-    GstElement* convert = nullptr;
-    std::atomic<bool> linked{false};
-    std::atomic<bool> otherStreams{false};  // a stream that is not audio (video, subtitles)
     std::mutex mutex;
+    GstElement* convert = nullptr;
+    bool linked = false;
+    bool otherStreams = false;  // a stream that is not audio (video, subtitles)
     QString decoder;
     QString demuxer;
 };
@@ -30,6 +33,11 @@ namespace {
 void OnPadAdded(GstElement*, GstPad* pad, gpointer data)
 {
     auto* state = static_cast<PrerollPadState*>(data);
+    GstElement* convert = nullptr;
+    {
+        const std::lock_guard lock(state->mutex);
+        convert = state->convert;
+    }
     CapsPtr caps(gst_pad_get_current_caps(pad));
     if (!caps)
         caps.reset(gst_pad_query_caps(pad, nullptr));
@@ -37,14 +45,18 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data)
         return;
     const gchar* media = gst_structure_get_name(gst_caps_get_structure(caps.get(), 0));
     if (!g_str_has_prefix(media, "audio/")) {
+        const std::lock_guard lock(state->mutex);
         state->otherStreams = true;
         return;
     }
-    PadPtr sink(gst_element_get_static_pad(state->convert, "sink"));
+    // Linked outside the lock: linking takes GStreamer's own locks.
+    PadPtr sink(gst_element_get_static_pad(convert, "sink"));
     if (gst_pad_is_linked(sink.get()))
         return;
-    if (GST_PAD_LINK_SUCCESSFUL(gst_pad_link(pad, sink.get())))
+    if (GST_PAD_LINK_SUCCESSFUL(gst_pad_link(pad, sink.get()))) {
+        const std::lock_guard lock(state->mutex);
         state->linked = true;
+    }
 }
 
 void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
@@ -154,6 +166,14 @@ struct PrerollCheck::Check {
     std::shared_ptr<int> alive = std::make_shared<int>(0);
     Pipeline pipeline;  // declared last: its threads stop before the rest goes
 
+    Check() = default;
+    Check(const Check&) = delete;
+    Check& operator=(const Check&) = delete;
+    ~Check()
+    {
+        pipeline.reset();  // joins the streaming threads
+        const std::lock_guard joined(state.mutex);  // after their last use of the state
+    }
     void verdict(const QString& error, bool readFailed);
     // Ends the check with 'result': stops the pipeline and hands the result to 'done' from
     // the event loop.
@@ -211,10 +231,16 @@ void PrerollCheck::Check::verdict(const QString& error, bool readFailed)
     // The pads the streaming threads announced may lag behind the verdict; what the
     // elements hold now is complete.
     bool audio = false;
-    bool other = state.otherStreams;
-    if (!state.linked && decode)
+    bool linked = false;
+    bool other = false;
+    {
+        const std::lock_guard lock(state.mutex);
+        linked = state.linked;
+        other = state.otherStreams;
+    }
+    if (!linked && decode)
         FoundStreams(decode, audio, other);
-    result.noAudio = !state.linked && !audio && other;
+    result.noAudio = !linked && !audio && other;
     if (!error.isEmpty()) {
         result.reason = error;
         result.readFailed = readFailed;
@@ -226,7 +252,7 @@ void PrerollCheck::Check::verdict(const QString& error, bool readFailed)
         g_object_get(sink, "last-sample", &raw, nullptr);
         sample.reset(raw);
     }
-    if (!state.linked || !sample) {
+    if (!linked || !sample) {
         result.reason = QStringLiteral("no audio in the file");
         return conclude(result);
     }
@@ -290,7 +316,11 @@ void PrerollCheck::start(const QByteArray& location, int timeoutMs, Done done)
     gst_bin_add_many(check.pipeline.bin(), src, feed, decode, convert, resample, sink, nullptr);
     g_object_set(src, "location", location.constData(), nullptr);
     g_object_set(sink, "sync", FALSE, "enable-last-sample", TRUE, nullptr);
-    check.state.convert = convert;
+    {
+        // Published before the pipeline starts (see PrerollPadState).
+        const std::lock_guard lock(check.state.mutex);
+        check.state.convert = convert;
+    }
     check.decode = decode;
     check.sink = sink;
     g_signal_connect(decode, "pad-added", G_CALLBACK(OnPadAdded), &check.state);

@@ -6,9 +6,10 @@
 
 #include <gst/tag/tag.h>
 
-#include <atomic>
+#include <mutex>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace media::gst {
 
@@ -16,10 +17,45 @@ namespace {
 
 // One per filtered pad: a cover is worked out once, however many tag events carry it.
 // The folder's cover is looked for only when the first buffer arrives without one.
-struct CoverState {
-    std::atomic<bool> done{false};      // the source's picture was met (or the folder's taken)
-    QByteArray source;                  // the source's path, for its folder's cover
-    std::atomic<bool> injecting{false};  // the folder's cover is being sent: let it pass
+// Made on the window thread, used by the streaming threads, let go by whichever drops it
+// last. Every access holds the mutex: GStreamer hands the pipeline to its threads through
+// locks ThreadSanitizer cannot see, so the mutex shows it the order.
+class CoverState {
+public:
+    explicit CoverState(QByteArray source) : m_source(std::move(source)) {}
+    ~CoverState() { const std::lock_guard last(m_mutex); }  // after the last use on any thread
+    CoverState(const CoverState&) = delete;
+    CoverState& operator=(const CoverState&) = delete;
+
+    // Everything written before this call is seen by the streaming threads.
+    void publish() { const std::lock_guard lock(m_mutex); }
+    // True for the first caller only: the cover is this caller's to work out.
+    bool claim()
+    {
+        const std::lock_guard lock(m_mutex);
+        return !std::exchange(m_done, true);
+    }
+    QByteArray source()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_source;
+    }
+    bool injecting()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_injecting;
+    }
+    void setInjecting(bool injecting)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_injecting = injecting;
+    }
+
+private:
+    std::mutex m_mutex;
+    bool m_done = false;       // the source's picture was met (or the folder's taken)
+    QByteArray m_source;       // the source's path, for its folder's cover
+    bool m_injecting = false;  // the folder's cover is being sent: let it pass
 };
 
 // Tags that are true of the source's encoding only; the Ogg file gets its own. The
@@ -181,14 +217,14 @@ GstPadProbeReturn FilterTags(GstPad* pad, GstPadProbeInfo* info, gpointer data)
     if (!event || GST_EVENT_TYPE(event) != GST_EVENT_TAG)
         return GST_PAD_PROBE_OK;
     auto* state = static_cast<std::shared_ptr<CoverState>*>(data)->get();
-    if (state->injecting)
+    if (state->injecting())
         return GST_PAD_PROBE_OK;  // the folder's cover, made small already
     GstTagList* tags = nullptr;
     gst_event_parse_tag(event, &tags);
     TagListPtr kept(gst_tag_list_new_empty());
     gst_tag_list_set_scope(kept.get(), gst_tag_list_get_scope(tags));
     gst_tag_list_foreach(tags, CopyMusicTag, kept.get());
-    if (GstSample* picture = PickCover(tags); picture && !state->done.exchange(true)) {
+    if (GstSample* picture = PickCover(tags); picture && state->claim()) {
         const QByteArray jpeg = PlayerCover(SampleBytes(picture));
         if (jpeg.isEmpty()) {
             WarnCoverLeftOut(pad);
@@ -210,17 +246,21 @@ GstPadProbeReturn FilterTags(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 GstPadProbeReturn FirstBuffer(GstPad* pad, GstPadProbeInfo*, gpointer data)
 {
     CoverState* state = static_cast<std::shared_ptr<CoverState>*>(data)->get();
-    if (state->done.exchange(true) || state->source.isEmpty())
+    if (!state->claim())
         return GST_PAD_PROBE_REMOVE;
-    const QByteArray jpeg = PlayerCover(FolderCoverPicture(state->source));
+    const QByteArray source = state->source();
+    if (source.isEmpty())
+        return GST_PAD_PROBE_REMOVE;
+    const QByteArray jpeg = PlayerCover(FolderCoverPicture(source));
     if (jpeg.isEmpty())
         return GST_PAD_PROBE_REMOVE;  // none, or no picture that can be read: no cover
     TagListPtr tags(gst_tag_list_new_empty());
     const SamplePtr cover = CoverSample(jpeg, GST_TAG_IMAGE_TYPE_FRONT_COVER);
     gst_tag_list_add(tags.get(), GST_TAG_MERGE_APPEND, GST_TAG_IMAGE, cover.get(), nullptr);
-    state->injecting = true;
+    // Not under the lock: the event passes FilterTags on this thread.
+    state->setInjecting(true);
     gst_pad_send_event(pad, gst_event_new_tag(tags.release()));
-    state->injecting = false;
+    state->setInjecting(false);
     return GST_PAD_PROBE_REMOVE;
 }
 
@@ -230,12 +270,13 @@ void DropState(gpointer data) { delete static_cast<std::shared_ptr<CoverState>*>
 
 void InstallTagFilter(GstPad* pad, const QByteArray& source)
 {
-    auto state = std::make_shared<CoverState>();
-    state->source = source;
-    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, FilterTags, new std::shared_ptr<CoverState>(state),
-                      DropState);
+    auto state = std::make_shared<CoverState>(source);
+    auto* forEvents = new std::shared_ptr<CoverState>(state);
+    auto* forBuffers = new std::shared_ptr<CoverState>(state);
+    state->publish();  // the state and both holders, before a streaming thread reads them
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, FilterTags, forEvents, DropState);
     gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), FirstBuffer,
-                      new std::shared_ptr<CoverState>(state), DropState);
+                      forBuffers, DropState);
 }
 
 }  // namespace media::gst

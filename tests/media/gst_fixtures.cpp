@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace fixtures {
 
@@ -54,14 +55,19 @@ bool RunToEnd(GstElement* pipeline, int timeoutMs, GstTagList** tags = nullptr)
     return ok;
 }
 
+// Shared with the streaming threads; every access holds the mutex, which shows
+// ThreadSanitizer the order that GStreamer's own (unseen) locks keep.
 struct DecodeState {
+    std::mutex mutex;
     GstElement* convert = nullptr;
     Decoded* out = nullptr;
 };
 
 GstPadProbeReturn CountSamples(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
-    auto* out = static_cast<Decoded*>(data);
+    auto* state = static_cast<DecodeState*>(data);
+    const std::lock_guard lock(state->mutex);
+    Decoded* out = state->out;
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
     GstCaps* caps = gst_pad_get_current_caps(pad);
     if (caps && buffer) {
@@ -80,7 +86,12 @@ GstPadProbeReturn CountSamples(GstPad* pad, GstPadProbeInfo* info, gpointer data
 void LinkDecoded(GstElement*, GstPad* pad, gpointer data)
 {
     auto* state = static_cast<DecodeState*>(data);
-    GstPad* sink = gst_element_get_static_pad(state->convert, "sink");
+    GstElement* convert = nullptr;
+    {
+        const std::lock_guard lock(state->mutex);
+        convert = state->convert;
+    }
+    GstPad* sink = gst_element_get_static_pad(convert, "sink");
     if (!gst_pad_is_linked(sink))
         gst_pad_link(pad, sink);
     gst_object_unref(sink);
@@ -239,13 +250,22 @@ Decoded Decode(const QString& path)
     gst_bin_add_many(GST_BIN(pipeline), src, decode, convert, caps, sink, nullptr);
     gst_element_link(src, decode);
     gst_element_link_many(convert, caps, sink, nullptr);
-    DecodeState state{convert, &out};
+    DecodeState state;
+    {
+        const std::lock_guard lock(state.mutex);
+        state.convert = convert;
+        state.out = &out;
+    }
     g_signal_connect(decode, "pad-added", G_CALLBACK(LinkDecoded), &state);
     GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_BUFFER, CountSamples, &out, nullptr);
+    gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_BUFFER, CountSamples, &state, nullptr);
     gst_object_unref(sinkPad);
     GstTagList* tags = gst_tag_list_new_empty();
-    out.ok = RunToEnd(pipeline, 30000, &tags) && out.samples > 0;
+    const bool ran = RunToEnd(pipeline, 30000, &tags);
+    {
+        const std::lock_guard stopped(state.mutex);  // the streaming threads are done with 'out'
+        out.ok = ran && out.samples > 0;
+    }
     gst_tag_list_foreach(tags, CollectTag, &out);
     gst_tag_list_unref(tags);
     gst_object_unref(pipeline);

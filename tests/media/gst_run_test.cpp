@@ -459,12 +459,20 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
     // "<n>K <p>%" in the row; the status line keeps its text and ends with the same share.
     const QRegularExpression row(QStringLiteral("^([\\d,]+)K (\\d+)%$"));
     const QString statusStart = UiText[15] + Isolated(QStringLiteral("long.wav")) + QStringLiteral("... ");
-    ASSERT_GE(seen.size(), 3u) << "updates at least four times a second";
+    // Until the stream first answers where it stands (a moment after it starts, longer on a
+    // busy machine) a report knows no share yet: the row shows the size alone.
+    std::size_t first = 0;
+    for (; first < seen.size() && !(seen[first].progress.duration && seen[first].progress.position); ++first)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[\\d,]+K$")).match(seen[first].row).hasMatch())
+            << seen[first].row.toStdString();
+    ASSERT_GE(seen.size() - first, 3u) << "updates at least four times a second";
     int last = -1;
     int below90 = 0;
-    for (const Seen& s : seen) {
+    for (std::size_t i = first; i < seen.size(); ++i) {
+        const Seen& s = seen[i];
         ASSERT_TRUE(s.progress.running);
-        ASSERT_TRUE(s.progress.duration && s.progress.position);
+        ASSERT_TRUE(s.progress.duration && s.progress.position)
+            << "report " << i << " of " << seen.size() << ": once known, the share stays known";
         EXPECT_NEAR(*s.progress.duration, 150.0, 0.1);
         const auto m = row.match(s.row);
         ASSERT_TRUE(m.hasMatch()) << s.row.toStdString();

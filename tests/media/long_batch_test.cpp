@@ -1,7 +1,7 @@
 // A long batch in one process, as when a whole library is dropped: 300 short files
 // through the real transcode run with the descriptor limit at 256. Every file must
 // convert, and nothing may grow from one transcode to the next: open descriptors,
-// live GStreamer objects (counted by GStreamer's leaks tracer), resident memory.
+// live GStreamer objects (counted by GStreamer's leaks tracer), memory held.
 #include "gst_fixtures.h"
 #include "job_runner.h"
 
@@ -15,10 +15,15 @@
 
 #include <sys/resource.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -36,13 +41,21 @@ int OpenDescriptors()
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()) - 1;
 }
 
-long ResidentKiB()
+// The memory the process holds: its resident size. Under ThreadSanitizer most of that is
+// the sanitizer's own (a shadow of every byte touched, a history for every thread, and a
+// transcode starts threads), so there it is the bytes its allocator has handed out and not
+// had back: every allocation goes through it, the libraries' too.
+long HeldKiB()
 {
+#if defined(__SANITIZE_THREAD__)
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return -1;
+#endif
 }
 
 // The leaks tracer of this process, or null when it is not running.
@@ -147,17 +160,17 @@ TEST(LongBatchTest, ThreeHundredTranscodesInOneProcessLeaveNothingBehind)
     const int fdsBefore = OpenDescriptors();
     int converted = 2;
 
-    // First half: resident memory. The tracker's own records would grow it, so it is not
+    // First half: memory held. The tracker's own records would grow it, so it is not
     // tracking yet.
-    const long rssBefore = ResidentKiB();
+    const long heldBefore = HeldKiB();
     for (int i = 2; i < Files / 2; ++i)
         converted += convert(i) ? 1 : 0;
-    const long grown = ResidentKiB() - rssBefore;
+    const long grown = HeldKiB() - heldBefore;
     // 148 transcodes and 15 refusals: the allocator's own ups and downs stay near 2 MiB,
     // while a leak of 50 KB a transcode (the bus leak cost 260 KB) would pass 7 MiB.
     // Under AddressSanitizer freed memory is held back on purpose: only the counts apply.
 #ifndef __SANITIZE_ADDRESS__
-    EXPECT_LT(grown, 6 * 1024) << "resident memory grew by " << grown << " KiB";
+    EXPECT_LT(grown, 6 * 1024) << "memory held grew by " << grown << " KiB";
 #endif
 
     // Second half: GStreamer objects made and not freed.
@@ -180,7 +193,7 @@ TEST(LongBatchTest, ThreeHundredTranscodesInOneProcessLeaveNothingBehind)
     EXPECT_EQ(QDir(player).entryList(QDir::Files).size(), Files) << "only the results, no temporary files";
     EXPECT_EQ(OpenDescriptors(), fdsBefore);
     RecordProperty("descriptors", fdsBefore);
-    RecordProperty("rss_growth_kib", int(grown));
+    RecordProperty("memory_growth_kib", int(grown));
 }
 
 }  // namespace
