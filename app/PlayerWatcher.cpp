@@ -21,11 +21,11 @@ const QString ProgramsMarker = QStringLiteral("programs/convert.dat");
 
 // Removes what transfers that ended without finishing (a kill, a crash, an unplug) left
 // at the player's root; a file a live transfer is writing stays. Logs each one removed.
-void removePlayerLeftovers(char letter)
+void removePlayerLeftovers(char letter, DebugLog& log)
 {
     const QString root = DriveRoot(letter);
     for (const QByteArray& name : RemoveLeftoverTemporaries(root))
-        DebugLog(QStringLiteral("Removed an unfinished file of an interrupted transfer: ") + DisplayPath(root + PathFromNative(name)));
+        log.write(QStringLiteral("Removed an unfinished file of an interrupted transfer: ") + DisplayPath(root + PathFromNative(name)));
 }
 }  // namespace
 
@@ -56,7 +56,8 @@ bool PlayerWatcher::waiting() const { return m_drivePoll->isActive(); }
 // file names, before anything of the player is listed or shown.
 void PlayerWatcher::loadPlayerLanguage(char letter)
 {
-    if (LoadLanguageStrings(DrivePath(letter, RootMarker)) || LoadLanguageStrings(DrivePath(letter, ProgramsMarker)))
+    if (LoadLanguageStrings(DrivePath(letter, RootMarker), m_view.log())
+        || LoadLanguageStrings(DrivePath(letter, ProgramsMarker), m_view.log()))
         emit languageLoaded();
     m_translations.follow(DriveRoot(letter));
 }
@@ -94,7 +95,7 @@ void PlayerWatcher::enterNoPlayerState()
 
 void PlayerWatcher::safelyRemoved()
 {
-    DebugLog(QStringLiteral("The player was removed safely."));
+    m_view.log().write(QStringLiteral("The player was removed safely."));
     // Its letter is gone: the same player plugged in again, however soon, is a new drive.
     m_lastDriveMask &= ~DriveBit(m_view.session().letter());
     m_view.session().detach();
@@ -144,7 +145,7 @@ void PlayerWatcher::StartupPlayerScan()
         return;
     }
     try {
-        removePlayerLeftovers(found);
+        removePlayerLeftovers(found, m_view.log());
         loadPlayerLanguage(found);
         RefreshDeviceView(m_view, DriveRoot(found));
     } catch (...) {
@@ -165,7 +166,7 @@ char PlayerWatcher::DetectNewDrive()
     for (int bit = 3; bit <= 'Z' - 'A'; ++bit) {
         if (fresh & (1u << bit)) {
             const char letter = char('A' + bit);
-            DebugLog(QStringLiteral("New disk detected: ") + QLatin1Char(letter));
+            m_view.log().write(QStringLiteral("New disk detected: ") + QLatin1Char(letter));
             return letter;
         }
     }
@@ -179,7 +180,7 @@ void PlayerWatcher::ActivatePlayerDrive(char letter)
         noteMarker(letter);
         m_removedLine1.clear();
         m_removedLine2.clear();
-        removePlayerLeftovers(letter);
+        removePlayerLeftovers(letter, m_view.log());
         loadPlayerLanguage(letter);
         RefreshDeviceView(m_view, DriveRoot(letter));
         m_drivePoll->stop();
@@ -223,7 +224,7 @@ void PlayerWatcher::checkPresence()
             return;
         if (playerPresent(Drives().logicalDrives()))
             return;
-        DebugLog(QStringLiteral("Current disk is no longer present."));
+        m_view.log().write(QStringLiteral("Current disk is no longer present."));
         m_translations.follow({});
         enterNoPlayerState();
         emit lost();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/Translations.h"
+#include "core/DebugLog.h"
 #include "player/PlayerSession.h"
 #include "view/StatusLines.h"
 #include "view/StatusPanel.h"
@@ -96,6 +97,8 @@ public:
     QList<QByteArray>& deviceFileNames() { return DeviceFileNames; }
     void paintNow() { PaintNow(); }
     PlayerSession& session() { return m_session; }
+    // The diagnostic log, shown in the window's console; handed to whatever writes lines.
+    DebugLog& log() { return m_log; }
     StatusLines& statusLines() { return m_statusLines; }
     // The names behind the selected rows of a listing of the player, in row order.
     QList<QByteArray> SelectedDeviceNames() const;
@@ -175,11 +178,14 @@ private:
     bool PlayerAttached() const;
 
     // Declared before every child: they may refer to these until the window goes.
+    DebugLog m_log;
     std::unique_ptr<Translations> m_translations;
     PlayerSession m_session;
     StatusLines m_statusLines;
     CanvasSettings m_canvas;
-    TransferRun* m_run = nullptr;  // a child: goes with the window
+    // A child, ended before the members above go (children go after the members): its
+    // jobs write their last lines as they end.
+    std::unique_ptr<TransferRun> m_run;
     RunPresenter* m_runPresenter = nullptr;  // a child: tells what the run reports
     std::unique_ptr<FileCommands> m_commands;
     PlayerWatcher* m_watcher = nullptr;  // a child

@@ -55,7 +55,7 @@ protected:
         drives.plug('E', folder);
         runtime.graph->onRender = [](scripted::Graph& g, const QString&) { g.waits = {{1024, media::EC_COMPLETE}}; };
         form = std::make_unique<TVornicForm>();
-        form->Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
+        form->Run().setJobFactory(std::make_unique<MediaJobFactory>(form->log(), runtime));
         ASSERT_EQ(form->session().letter(), 'E');
         form->show();
         form->activateWindow();
@@ -100,7 +100,7 @@ TEST_F(RefusingPlayer, DeleteAndConvertOnAReadOnlyPlayerSayWhy)
     ASSERT_TRUE(tmpfs.remountReadOnly());
     open(folder);
 
-    LogCapture log;
+    LogCapture log{form->log()};
     const qsizetype listed = form->deviceFileNames().size();
     ASSERT_GE(listed, 2);
     click("a.ogg");
@@ -143,7 +143,7 @@ TEST_F(RefusingPlayer, DeleteOnAPlayerRemovedMeanwhileSaysSo)
     WriteFile(folder + "/a.ogg", "data");
     open(folder);
 
-    LogCapture log;
+    LogCapture log{form->log()};
     click("a.ogg");
     // Pulled out after the click, before the key: the watcher has not seen it go yet.
     ASSERT_TRUE(QDir().rename(folder, base.filePath("elsewhere")));
