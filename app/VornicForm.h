@@ -179,13 +179,14 @@ private:
 
     // Declared before every child: they may refer to these until the window goes.
     DebugLog m_log;
+    // A child, ended before the log goes (children go after the members): its jobs write
+    // their last lines as they end. It outlives the members declared after it, as it did
+    // when the children went after them.
+    std::unique_ptr<TransferRun> m_run;
     std::unique_ptr<Translations> m_translations;
     PlayerSession m_session;
     StatusLines m_statusLines;
     CanvasSettings m_canvas;
-    // A child, ended before the members above go (children go after the members): its
-    // jobs write their last lines as they end.
-    std::unique_ptr<TransferRun> m_run;
     RunPresenter* m_runPresenter = nullptr;  // a child: tells what the run reports
     std::unique_ptr<FileCommands> m_commands;
     PlayerWatcher* m_watcher = nullptr;  // a child
