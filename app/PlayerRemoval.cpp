@@ -29,7 +29,7 @@ void PlayerRemoval::Request(Done done)
         return;  // joins the removal that waits or runs
     const char attached = m_view.session().letter();
     if (!m_view.session().removable()) {
-        DebugLog(QStringLiteral("Safe removal asked for, but no player is attached."));
+        m_view.log().write(QStringLiteral("Safe removal asked for, but no player is attached."));
         finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::NoPlayer));
         return;
     }
@@ -38,7 +38,7 @@ void PlayerRemoval::Request(Done done)
         begin();
         return;
     }
-    DebugLog(QStringLiteral("Safe removal of %1: waiting for the transfer to end").arg(QLatin1Char(m_letter)));
+    m_view.log().write(QStringLiteral("Safe removal of %1: waiting for the transfer to end").arg(QLatin1Char(m_letter)));
     // Drops meanwhile wait instead of joining the pass, so they cannot put the removal
     // off; the status lines say that the removal waits, above the pass's progress.
     m_hold.emplace(m_run);
@@ -59,11 +59,11 @@ void PlayerRemoval::begin()
     const DriveInfo drive = m_drives.info(m_letter);
     if (drive.mountPoint.isEmpty()) {
         m_run.SetStatusNote({});
-        DebugLog(QStringLiteral("Safe removal of %1: the drive is gone already").arg(QLatin1Char(m_letter)));
+        m_view.log().write(QStringLiteral("Safe removal of %1: the drive is gone already").arg(QLatin1Char(m_letter)));
         finish(handover::EjectResult::Refused, text(removal_text::RefusedLine1), text(removal_text::NoPlayer));
         return;
     }
-    DebugLog(QStringLiteral("Safe removal of %1: %2").arg(QString(QLatin1Char(m_letter)), drive.mountPoint));
+    m_view.log().write(QStringLiteral("Safe removal of %1: %2").arg(QString(QLatin1Char(m_letter)), drive.mountPoint));
     showStatus(text(removal_text::RemovingLine1), text(removal_text::RemovingLine2));
     m_pinned = drive.pinned;
     m_run.SetStatusNote({});
@@ -74,7 +74,7 @@ void PlayerRemoval::begin()
 
 void PlayerRemoval::ended(SafeRemoval::Result result, const QString& detail)
 {
-    DebugLog(QStringLiteral("Safe removal of %1: %2").arg(QString(QLatin1Char(m_letter)), detail));
+    m_view.log().write(QStringLiteral("Safe removal of %1: %2").arg(QString(QLatin1Char(m_letter)), detail));
     switch (result) {
     case SafeRemoval::Result::Removed:
         // The volume is gone: no-player state before the held drops are let go, so they are

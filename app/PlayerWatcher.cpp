@@ -21,11 +21,11 @@ const QString ProgramsMarker = QStringLiteral("programs/convert.dat");
 
 // Removes what transfers that ended without finishing (a kill, a crash, an unplug) left
 // at the player's root; a file a live transfer is writing stays. Logs each one removed.
-void removePlayerLeftovers(DriveTable& drives, char letter)
+void removePlayerLeftovers(DriveTable& drives, char letter, DebugLog& log)
 {
     const QString root = DriveRoot(drives, letter);
     for (const QByteArray& name : RemoveLeftoverTemporaries(root))
-        DebugLog(QStringLiteral("Removed an unfinished file of an interrupted transfer: ") + DisplayPath(root + PathFromNative(name)));
+        log.write(QStringLiteral("Removed an unfinished file of an interrupted transfer: ") + DisplayPath(root + PathFromNative(name)));
 }
 }  // namespace
 
@@ -58,8 +58,8 @@ bool PlayerWatcher::waiting() const { return m_drivePoll->isActive(); }
 // file names, before anything of the player is listed or shown.
 void PlayerWatcher::loadPlayerLanguage(char letter)
 {
-    if (LoadLanguageStrings(DrivePath(m_drives, letter, RootMarker))
-        || LoadLanguageStrings(DrivePath(m_drives, letter, ProgramsMarker)))
+    if (LoadLanguageStrings(DrivePath(m_drives, letter, RootMarker), m_view.log())
+        || LoadLanguageStrings(DrivePath(m_drives, letter, ProgramsMarker), m_view.log()))
         emit languageLoaded();
     m_translations.follow(DriveRoot(m_drives, letter));
 }
@@ -98,7 +98,7 @@ void PlayerWatcher::enterNoPlayerState()
 
 void PlayerWatcher::safelyRemoved()
 {
-    DebugLog(QStringLiteral("The player was removed safely."));
+    m_view.log().write(QStringLiteral("The player was removed safely."));
     // Its letter is gone: the same player plugged in again, however soon, is a new drive.
     m_lastDriveMask &= ~DriveBit(m_view.session().letter());
     m_view.session().detach();
@@ -149,7 +149,7 @@ void PlayerWatcher::StartupPlayerScan()
         return;
     }
     try {
-        removePlayerLeftovers(m_drives, found);
+        removePlayerLeftovers(m_drives, found, m_view.log());
         loadPlayerLanguage(found);
         RefreshDeviceView(m_view, DriveRoot(m_drives, found));
     } catch (...) {
@@ -170,7 +170,7 @@ char PlayerWatcher::DetectNewDrive()
     for (int bit = 3; bit <= 'Z' - 'A'; ++bit) {
         if (fresh & (1u << bit)) {
             const char letter = char('A' + bit);
-            DebugLog(QStringLiteral("New disk detected: ") + QLatin1Char(letter));
+            m_view.log().write(QStringLiteral("New disk detected: ") + QLatin1Char(letter));
             return letter;
         }
     }
@@ -184,7 +184,7 @@ void PlayerWatcher::ActivatePlayerDrive(char letter)
         noteMarker(letter);
         m_removedLine1.clear();
         m_removedLine2.clear();
-        removePlayerLeftovers(m_drives, letter);
+        removePlayerLeftovers(m_drives, letter, m_view.log());
         loadPlayerLanguage(letter);
         RefreshDeviceView(m_view, DriveRoot(m_drives, letter));
         m_drivePoll->stop();
@@ -228,7 +228,7 @@ void PlayerWatcher::checkPresence()
             return;
         if (playerPresent(m_drives.logicalDrives()))
             return;
-        DebugLog(QStringLiteral("Current disk is no longer present."));
+        m_view.log().write(QStringLiteral("Current disk is no longer present."));
         m_translations.follow({});
         enterNoPlayerState();
         emit lost();

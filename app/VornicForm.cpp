@@ -156,9 +156,9 @@ TVornicForm::TVornicForm(DriveTable& drives, std::unique_ptr<Translations> trans
     connect(&m_statusLines, &StatusLines::changed, this, qOverload<>(&QWidget::update));
     connect(&m_session, &PlayerSession::changed, this, qOverload<>(&QWidget::update));
 
-    m_run = new TransferRun(m_session, this);
+    m_run = std::make_unique<TransferRun>(m_session, m_log, this);
     m_watcher = new PlayerWatcher(*this, drives, *m_run, *m_translations, this);
-    m_commands = std::make_unique<FileCommands>(m_session, *m_run, [this] { return SelectedDeviceNames(); });
+    m_commands = std::make_unique<FileCommands>(m_session, *m_run, m_log, [this] { return SelectedDeviceNames(); });
     createControls();
     m_runPresenter = new RunPresenter(*m_run, *FileList, m_statusLines, m_boxes,
                                       [this](const QString& root) { RefreshDeviceView(*this, root); }, this);
@@ -172,7 +172,7 @@ TVornicForm::TVornicForm(DriveTable& drives, std::unique_ptr<Translations> trans
         PaintNow();
     });
     // The services below the window report to it.
-    setDebugConsole(DebugConsole);
+    m_log.setConsole(DebugConsole);
     connectWatcher();
     FormCreate();
 }
@@ -358,10 +358,10 @@ void TVornicForm::createControls()
     Stop1->setShortcut(QKeySequence(Qt::Key_Escape));
     Stop1->setShortcutContext(Qt::WidgetShortcut);
     PopupMenu1->addSeparator();
-    connect(Stop1, &QAction::triggered, m_run, &TransferRun::StopTransfer);
+    connect(Stop1, &QAction::triggered, m_run.get(), &TransferRun::StopTransfer);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, m_run, &TransferRun::StopTransfer);
+    connect(escape, &QShortcut::activated, m_run.get(), &TransferRun::StopTransfer);
     ConvertKeep = PopupMenu1->addAction(QString());
     Delete1 = PopupMenu1->addAction(QString());
     Play1 = PopupMenu1->addAction(QString());
@@ -393,7 +393,7 @@ void TVornicForm::createControls()
     connect(FileList->listView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateCommands(); });
     connect(FileList->model(), &QAbstractItemModel::modelReset, this, [this] { UpdateCommands(); });
-    connect(m_run, &TransferRun::finished, this, [this] { UpdateCommands(); });
+    connect(m_run.get(), &TransferRun::finished, this, [this] { UpdateCommands(); });
 
     // The tray's menu: the window back (or away), safe removal, and the way out.
     TrayMenu = new QMenu(this);
@@ -420,10 +420,10 @@ void TVornicForm::createControls()
     connect(ConvertKeep, &QAction::triggered, this, [this] { m_commands->ConvertKeepClick(); });
     connect(Delete1, &QAction::triggered, this, [this] { m_commands->Delete1Click(); });
     connect(Play1, &QAction::triggered, this, [this] { m_commands->Play1Click(); });
-    connect(this, &TVornicForm::filesDropped, m_run, &TransferRun::WMDropFiles);
+    connect(this, &TVornicForm::filesDropped, m_run.get(), &TransferRun::WMDropFiles);
     // Files not taken without a player: in the status lines and, where there is one, as a
     // desktop notification.
-    connect(m_run, &TransferRun::notTaken, this, [this](const QString& text) {
+    connect(m_run.get(), &TransferRun::notTaken, this, [this](const QString& text) {
         m_watcher->ShowNoPlayerNotice(text);
         if (TrayIcon)
             TrayIcon->Notify(text);
@@ -431,7 +431,7 @@ void TVornicForm::createControls()
     // What a pass did, also when all went well: in the status panel, where a screen reader
     // hears it too, and as a notification where the desktop takes them; what did not
     // arrive in boxes that wait for no one.
-    connect(m_run, &TransferRun::finished, this, [this](const TransferOutcome& outcome) {
+    connect(m_run.get(), &TransferRun::finished, this, [this](const TransferOutcome& outcome) {
         if (TrayIcon)
             TrayIcon->Notify(outcome.summary);
         m_statusLines.setFirst(outcome.summary);
@@ -595,7 +595,7 @@ void TVornicForm::FormCreate()
     // IgnoreException is the application object's own notify().
     m_run->jobFactory().setQualityPosition(ScrollBar1->value());
     setAcceptDrops(true);
-    DebugLog(QStringLiteral("Trying to load player bitmap image from dev_img.bmp"));
+    m_log.write(QStringLiteral("Trying to load player bitmap image from dev_img.bmp"));
     LoadPlayerPicture(QDir::currentPath() + QLatin1Char('/'));
     m_session.detach();
     m_watcher->StartupPlayerScan();

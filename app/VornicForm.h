@@ -13,6 +13,7 @@
 
 #include "app/MessageBox.h"
 #include "app/Translations.h"
+#include "core/DebugLog.h"
 #include "player/PlayerSession.h"
 #include "view/StatusLines.h"
 #include "view/StatusPanel.h"
@@ -101,6 +102,8 @@ public:
     PlayerSession& session() { return m_session; }
     // The window's message boxes: every box the program opens goes through them.
     Boxes& boxes() { return m_boxes; }
+    // The diagnostic log, shown in the window's console; handed to whatever writes lines.
+    DebugLog& log() { return m_log; }
     StatusLines& statusLines() { return m_statusLines; }
     // The names behind the selected rows of a listing of the player, in row order.
     QList<QByteArray> SelectedDeviceNames() const;
@@ -180,12 +183,16 @@ private:
     bool PlayerAttached() const;
 
     // Declared before every child: they may refer to these until the window goes.
+    DebugLog m_log;
+    // A child, ended before the log goes (children go after the members): its jobs write
+    // their last lines as they end. It outlives the members declared after it, as it did
+    // when the children went after them.
+    std::unique_ptr<TransferRun> m_run;
     std::unique_ptr<Translations> m_translations;
     Boxes m_boxes{this};
     PlayerSession m_session;
     StatusLines m_statusLines;
     CanvasSettings m_canvas;
-    TransferRun* m_run = nullptr;  // a child: goes with the window
     RunPresenter* m_runPresenter = nullptr;  // a child: tells what the run reports
     std::unique_ptr<FileCommands> m_commands;
     PlayerWatcher* m_watcher = nullptr;  // a child

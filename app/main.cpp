@@ -189,8 +189,8 @@ int main(int argc, char** argv)
     TVornicForm form(drives, std::move(translations));
     QObject::connect(&instance, &SingleInstance::handOver, &form,
                      [&form](const QStringList& handed) { form.MyMsgHandler(handed); });
-    QObject::connect(&instance, &SingleInstance::handOverRefused, &form, [](const QString& why) {
-        DebugLog(QStringLiteral("Hand-over refused, nothing taken: ") + why);
+    QObject::connect(&instance, &SingleInstance::handOverRefused, &form, [&form](const QString& why) {
+        form.log().write(QStringLiteral("Hand-over refused, nothing taken: ") + why);
     });
     // Files handed over while no player seemed attached: taken if one is there now.
     QObject::connect(&instance, &SingleInstance::handOverToDecide, &form,

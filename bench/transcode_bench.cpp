@@ -107,13 +107,15 @@ std::shared_ptr<media::IPin> FirstPin(const std::shared_ptr<media::IBaseFilter>&
 bool GraphTranscode(const QString& source, const QString& final, const QString& temporary)
 {
     using namespace media;
+    DebugLog log;  // the lines go nowhere: the bench reports times
+    media::gst::GstRuntime runtime(log);
     std::shared_ptr<IGraphBuilder> graph;
-    if (Failed(media::gst::GstRuntime().CreateGraph(graph)))
+    if (Failed(runtime.CreateGraph(graph)))
         return false;
     auto control = mediaQuery<IMediaControl>(graph);
     auto event = mediaQuery<IMediaEvent>(graph);
     std::shared_ptr<IBaseFilter> renderer, encoder, mux;
-    media::gst::GstRuntime().CreateFilter(CLSID_DSoundRender, renderer);
+    runtime.CreateFilter(CLSID_DSoundRender, renderer);
     graph->AddFilter(renderer, QStringLiteral("Direct Sound Renderer"));
     if (Failed(RenderNow(*graph, source)))
         return false;
@@ -125,8 +127,8 @@ bool GraphTranscode(const QString& source, const QString& final, const QString& 
     FirstPin(last, PINDIR_INPUT)->ConnectedTo(upstream);
     upstream->Disconnect();
     graph->RemoveFilter(last);
-    if (Failed(media::gst::GstRuntime().CreateFilter(CLSID_VorbisEncoder, encoder))
-        || Failed(media::gst::GstRuntime().CreateFilter(CLSID_OggMux, mux)))
+    if (Failed(runtime.CreateFilter(CLSID_VorbisEncoder, encoder))
+        || Failed(runtime.CreateFilter(CLSID_OggMux, mux)))
         return false;
     graph->AddFilter(encoder, QStringLiteral("Vorbis Encode Filter"));
     graph->ConnectDirect(upstream, FirstPin(encoder, PINDIR_INPUT));
@@ -162,8 +164,9 @@ bool Convert(const QString& source, const QString& final, const QString& tempora
     media::MediaJobOptions options;
     options.qualityPosition = g_qualityPosition;
     options.progressQueries = g_progressQueries;
-    media::gst::GstRuntime runtime;
-    media::MediaJob job(source, final, temporary, QString(), runtime, options);
+    DebugLog log;
+    media::gst::GstRuntime runtime(log);
+    media::MediaJob job(source, final, temporary, QString(), log, runtime, options);
     QEventLoop loop;
     bool ok = false;
     job.start([&](bool succeeded, TransferFailure) {
@@ -177,8 +180,9 @@ bool Convert(const QString& source, const QString& final, const QString& tempora
 // The decode check alone (RenderFile's preroll), the part a reused pipeline could save.
 double RenderSeconds(const QString& source)
 {
+    DebugLog log;
     std::shared_ptr<media::IGraphBuilder> graph;
-    media::gst::GstRuntime().CreateGraph(graph);
+    media::gst::GstRuntime(log).CreateGraph(graph);
     const auto start = Clock::now();
     const media::HRESULT hr = RenderNow(*graph, source);
     const double seconds = Seconds(start, Clock::now());

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextBlock>
 
 #include <utility>
@@ -33,81 +32,73 @@ QString OneLogLine(const QString& text)
     return line;
 }
 
-namespace {
-// Lines go into the console once it is on screen: laying out each line of a hidden console
-// would cost a run of thousands of small files more than copying them does. This companion
-// of the console (its child) keeps the lines written meanwhile.
-class ConsoleLines : public QObject {
-public:
-    explicit ConsoleLines(QPlainTextEdit* console) : QObject(console), m_console(console)
-    {
+DebugLog::DebugLog() : m_mirror(qEnvironmentVariableIntValue("TUNEWELL_LOG_STDERR") == 1) {}
+
+DebugLog::~DebugLog()
+{
+    if (m_console)
+        m_console->removeEventFilter(this);
+}
+
+void DebugLog::write(const QString& raw)
+{
+    const QString line = m_prefix + OneLogLine(raw);
+    if (m_mirror) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        std::fflush(stderr);
+    }
+    if (m_console && m_console->isVisible() && m_unshown.isEmpty())
+        m_console->appendPlainText(line);
+    else
+        m_unshown.append(line);
+}
+
+void DebugLog::setConsole(QPlainTextEdit* console)
+{
+    if (m_console)
+        m_console->removeEventFilter(this);
+    m_console = console;
+    if (console) {
         console->installEventFilter(this);
+        takeIn();
     }
-    void add(const QString& line)
-    {
-        if (m_console->isVisible() && m_unshown.isEmpty())
-            m_console->appendPlainText(line);
-        else
-            m_unshown.append(line);
-    }
-    void clear()
-    {
-        m_unshown.clear();
+}
+
+void DebugLog::takeIn()
+{
+    if (m_console && m_console->isVisible() && !m_unshown.isEmpty())
+        m_console->appendPlainText(std::exchange(m_unshown, {}).join(QLatin1Char('\n')));
+}
+
+bool DebugLog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == m_console)
+        takeIn();
+    return false;
+}
+
+void DebugLog::clear()
+{
+    m_unshown.clear();
+    if (m_console)
         m_console->clear();
-    }
-    QStringList lines() const
-    {
-        QStringList lines;
+}
+
+QStringList DebugLog::lines() const
+{
+    QStringList lines;
+    if (m_console) {
         const QTextDocument* doc = m_console->document();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
             lines.append(b.text());
-        return lines + m_unshown;
     }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched == m_console && !m_unshown.isEmpty())
-            m_console->appendPlainText(std::exchange(m_unshown, {}).join(QLatin1Char('\n')));
-        return false;
-    }
-
-private:
-    QPlainTextEdit* const m_console;  // its parent
-    QStringList m_unshown;
-};
-
-// The log's own state: the innermost live DebugLogPrefix's text, and the companion of the
-// console the window gave it. Window thread only.
-QString g_prefix;
-QPointer<ConsoleLines> g_console;
-}  // namespace
-
-void setDebugConsole(QPlainTextEdit* console) { g_console = console ? new ConsoleLines(console) : nullptr; }
-
-void ClearDebugLog()
-{
-    if (g_console)
-        g_console->clear();
+    return lines + m_unshown;
 }
 
-DebugLogPrefix::DebugLogPrefix(QString prefix) : m_previous(std::exchange(g_prefix, std::move(prefix))) {}
-DebugLogPrefix::~DebugLogPrefix() { g_prefix = std::move(m_previous); }
-QString DebugLogPrefix::current() { return g_prefix; }
-
-void DebugLog(const QString& raw)
+DebugLogPrefix::DebugLogPrefix(DebugLog& log, QString prefix)
+    : m_log(log), m_previous(std::exchange(log.m_prefix, std::move(prefix)))
 {
-    const QString text = DebugLogPrefix::current() + OneLogLine(raw);
-    // TUNEWELL_LOG_STDERR=1 mirrors the console to standard error, for diagnosing a
-    // running program from outside (end-to-end tests use it).
-    static const bool mirror = qEnvironmentVariableIntValue("TUNEWELL_LOG_STDERR") == 1;
-    if (mirror) {
-        const QByteArray line = text.toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-        std::fflush(stderr);
-    }
-    if (g_console)
-        g_console->add(text);
 }
 
-QStringList DebugLogLines() { return g_console ? g_console->lines() : QStringList(); }
+DebugLogPrefix::~DebugLogPrefix() { m_log.m_prefix = std::move(m_previous); }

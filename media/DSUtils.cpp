@@ -50,7 +50,7 @@ void ClearGraph(IFilterGraph& graph)
     }
 }
 
-void RemoveLastFilter(IFilterGraph& graph, std::shared_ptr<IPin>& pin)
+void RemoveLastFilter(DebugLog& log, IFilterGraph& graph, std::shared_ptr<IPin>& pin)
 {
     pin.reset();
     std::shared_ptr<IEnumFilters> filters;
@@ -62,17 +62,17 @@ void RemoveLastFilter(IFilterGraph& graph, std::shared_ptr<IPin>& pin)
     {
         FILTER_INFO info;
         filter->QueryFilterInfo(info);
-        DebugLog(QStringLiteral("Remove Filter: ") + nameOf(info));
+        log.write(QStringLiteral("Remove Filter: ") + nameOf(info));
     }
     std::shared_ptr<IPin> inputPin;
     GetFirstPin(filter, PINDIR_INPUT, inputPin);
     if (!inputPin) {
-        DebugLog(QStringLiteral("aPin is NIL"));
+        log.write(QStringLiteral("aPin is NIL"));
     } else {
         std::shared_ptr<IPin> upstream;
         inputPin->ConnectedTo(upstream);
         if (!upstream) {
-            DebugLog(QStringLiteral("bPin is NIL"));
+            log.write(QStringLiteral("bPin is NIL"));
         } else {
             upstream->Disconnect();
             pin = std::move(upstream);

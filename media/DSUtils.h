@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+class DebugLog;
+
 namespace media {
 
 // Name for log lines. Never fails: a null filter gives "No filter", a failing
@@ -19,8 +21,8 @@ void ClearGraph(IFilterGraph& graph);
 
 // Drops the downstream-most filter (first in enumeration order). 'pin' receives the
 // upstream output that was wired to it, already disconnected so it can be reused; null if
-// there was none. Logs "Remove Filter: ", "aPin is NIL", "bPin is NIL".
-void RemoveLastFilter(IFilterGraph& graph, std::shared_ptr<IPin>& pin);
+// there was none. Writes "Remove Filter: ", "aPin is NIL", "bPin is NIL" to the log.
+void RemoveLastFilter(DebugLog& log, IFilterGraph& graph, std::shared_ptr<IPin>& pin);
 
 // The downstream-most filter (first in enumeration order), or null for an empty graph.
 void GetLastFilter(IFilterGraph& graph, std::shared_ptr<IBaseFilter>& filter);

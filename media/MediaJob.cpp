@@ -36,10 +36,10 @@ void Later(const std::shared_ptr<int>& alive, std::function<void()> f)
 }  // namespace
 
 
-MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix, IMediaRuntime& runtime,
-                   MediaJobOptions options)
+MediaJob::MediaJob(QString source, QString final, QString temporary, QString logPrefix, DebugLog& log,
+                   IMediaRuntime& runtime, MediaJobOptions options)
     : m_source(std::move(source)), m_final(std::move(final)), m_temporary(std::move(temporary)),
-      m_prefix(std::move(logPrefix)), m_runtime(runtime),
+      m_prefix(std::move(logPrefix)), m_log(log), m_runtime(runtime),
       m_folder(FolderOf(m_temporary)), m_options(options)
 {
     m_poll.setInterval(1000);
@@ -155,10 +155,10 @@ void MediaJob::showProgress()
 // be built.
 bool MediaJob::buildEncoderChain()
 {
-    DebugLog(QStringLiteral("Remove last filter from graph and replace with Ogg writer"));
-    RemoveLastFilter(*m_graph, m_sourcePin);
+    m_log.write(QStringLiteral("Remove last filter from graph and replace with Ogg writer"));
+    RemoveLastFilter(m_log, *m_graph, m_sourcePin);
     GetLastFilter(*m_graph, m_lastFilter);
-    DebugLog(QStringLiteral("Now the last filter in graph is ") + GetFilterName(m_lastFilter));
+    m_log.write(QStringLiteral("Now the last filter in graph is ") + GetFilterName(m_lastFilter));
 
     AddFilterByClsid(m_runtime, *m_graph, CLSID_VorbisEncoder, QStringLiteral("Vorbis Encode Filter"), m_encoder);
     if (!m_encoder)
@@ -172,7 +172,7 @@ bool MediaJob::buildEncoderChain()
 
     m_settings = mediaQuery<IEncodeSettings>(m_encoder);
     if (m_settings) {
-        DebugLog(QStringLiteral("Set Encode Settings"));
+        m_log.write(QStringLiteral("Set Encode Settings"));
         m_settings->SetQuality(m_options.qualityPosition);
         m_settings->SetSourceRecord(m_record);
     }
@@ -181,29 +181,29 @@ bool MediaJob::buildEncoderChain()
         if (!m_root)
             m_root = PlayerRoot::open(m_folder);
         if (m_root && !m_root->stillMounted()) {
-            DebugLog(QStringLiteral("The player is no longer mounted at ") + DisplayPath(m_folder));
-            DebugLog(QStringLiteral("This file could not be converted"));
+            m_log.write(QStringLiteral("The player is no longer mounted at ") + DisplayPath(m_folder));
+            m_log.write(QStringLiteral("This file could not be converted"));
             return fail(TransferFailure::PlayerRemoved);
         }
         if (!m_root || !m_output.create(m_root, m_temporary)) {
             const int err = errno;
-            DebugLog(QStringLiteral("Cannot create a temporary file in ") + DisplayPath(m_folder) + QStringLiteral(": ")
-                     + QString::fromLocal8Bit(std::strerror(err)));
-            DebugLog(QStringLiteral("This file could not be converted"));
+            m_log.write(QStringLiteral("Cannot create a temporary file in ") + DisplayPath(m_folder) + QStringLiteral(": ")
+                        + QString::fromLocal8Bit(std::strerror(err)));
+            m_log.write(QStringLiteral("This file could not be converted"));
             return fail(m_root ? WriteFailureIn(*m_root, err, WriteStep::Naming) : WriteFailureIn(m_folder, err));
         }
         // The sink opens its file by a path that leads through the folder held open.
         m_sink->SetFileName(PathFromNative(m_output.pathThroughFolder()));
-        DebugLog(QStringLiteral("Converting to temporary file name ") + DisplayPath(m_output.path()));
+        m_log.write(QStringLiteral("Converting to temporary file name ") + DisplayPath(m_output.path()));
     } else {
-        DebugLog(QStringLiteral("Cannot write output file"));
+        m_log.write(QStringLiteral("Cannot write output file"));
     }
 
-    DebugLog(QStringLiteral("Connect ") + GetFilterName(m_encoder) + QStringLiteral(" and ") + GetFilterName(m_mux));
+    m_log.write(QStringLiteral("Connect ") + GetFilterName(m_encoder) + QStringLiteral(" and ") + GetFilterName(m_mux));
     m_graphResult = ConnectFilters(*m_graph, m_encoder, m_mux);
-    DebugLog(QStringLiteral("Connection HResult (0=OK): 0x") + HResultHex(m_graphResult));
+    m_log.write(QStringLiteral("Connection HResult (0=OK): 0x") + HResultHex(m_graphResult));
     if (Failed(m_graphResult)) {
-        DebugLog(QStringLiteral("This file could not be converted"));
+        m_log.write(QStringLiteral("This file could not be converted"));
         return false;
     }
     return true;
@@ -213,7 +213,7 @@ bool MediaJob::buildEncoderChain()
 // whose verdict comes to rendered().
 void MediaJob::begin()
 {
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     try {
         // A source something still writes to (a download, a recording) would be converted cut
         // short: what it is now is compared with what it is once the stream has ended.
@@ -226,7 +226,7 @@ void MediaJob::begin()
                 ? m_sourceWatch.size() != m_plan.size || m_sourceWatch.modifiedNs() != m_plan.modifiedNs
                 : m_record != m_plan.record;
             if (m_planAgain && changed) {
-                DebugLog(QStringLiteral("Changed since it was planned: ") + DisplayPath(m_source));
+                m_log.write(QStringLiteral("Changed since it was planned: ") + DisplayPath(m_source));
                 m_finished = true;
                 m_done = nullptr;
                 if (auto planAgain = std::move(m_planAgain))
@@ -237,16 +237,16 @@ void MediaJob::begin()
             if (m_plan.recordBeside && m_record.isNull())
                 startRecord();
         }
-        DebugLog(QStringLiteral("Open COM interface for DirectShow"));
+        m_log.write(QStringLiteral("Open COM interface for DirectShow"));
         {
             std::shared_ptr<IGraphBuilder> created;
             m_graphResult = m_runtime.CreateGraph(created);
             m_graph = Failed(m_graphResult) ? nullptr : std::move(created);
         }
-        DebugLog(QStringLiteral("Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x")
-                 + HResultHex(m_graphResult));
+        m_log.write(QStringLiteral("Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x")
+                    + HResultHex(m_graphResult));
         if (!m_graph) {
-            DebugLog(QStringLiteral("This file could not be converted"));
+            m_log.write(QStringLiteral("This file could not be converted"));
             return proceed(Step::Failed);
         }
         m_control = mediaQuery<IMediaControl>(m_graph);
@@ -255,7 +255,7 @@ void MediaJob::begin()
             m_control->Stop();
         AddFilterByClsid(m_runtime, *m_graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), m_renderer);
 
-        DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + DisplayPath(m_source));
+        m_log.write(QStringLiteral("Ask DirectShow to build graph for ") + DisplayPath(m_source));
         m_graph->RenderFileAsync(m_source, [this, alive = std::weak_ptr<int>(m_alive)](HRESULT result) {
             if (!alive.expired())
                 rendered(result);
@@ -273,7 +273,7 @@ void MediaJob::rendered(HRESULT result)
 {
     if (m_finished)
         return;
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     m_graphResult = result;
     Step step = Step::Failed;
     try {
@@ -287,11 +287,11 @@ void MediaJob::rendered(HRESULT result)
 // The steps from the decode check's verdict to the stream's start.
 MediaJob::Step MediaJob::afterRender()
 {
-    DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(m_graphResult));
+    m_log.write(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(m_graphResult));
     if (m_stopRequested) {
         // Stopped while the file was being checked, whatever the check found: the stream
         // never starts and no file is made.
-        DebugLog(QStringLiteral("This file could not be converted"));
+        m_log.write(QStringLiteral("This file could not be converted"));
         fail(TransferFailure::Stopped);
         return Step::Failed;
     }
@@ -303,13 +303,13 @@ MediaJob::Step MediaJob::afterRender()
     if (!buildEncoderChain())
         return Step::Failed;
 
-    DebugLog(QStringLiteral("Run DirectShow graph..."));
+    m_log.write(QStringLiteral("Run DirectShow graph..."));
     const HRESULT started = m_control ? m_control->Run() : E_NOINTERFACE;
     if (Failed(started)) {
         const HRESULT why = m_event ? m_event->AbortResult() : started;
         if (m_control)
             m_control->Stop();
-        DebugLog(QStringLiteral("This file could not be converted"));
+        m_log.write(QStringLiteral("This file could not be converted"));
         m_failure = abortFailure(why);
         return Step::Failed;
     }
@@ -347,14 +347,14 @@ void MediaJob::poll()
 {
     if (!m_streaming || m_finished)
         return;
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     m_poll.start();  // the next poll a second after this one
     long code = 0;
     m_graphResult = m_event->WaitForCompletion(code);
     m_eventCode = code;
     const std::uint64_t size = m_output.size();
-    DebugLog(QStringLiteral("  WaitForCompletion: ") + QString::number(m_eventCode) + QStringLiteral(", File Size is: ")
-             + QString::number(size / 1024) + QStringLiteral(" KiB."));
+    m_log.write(QStringLiteral("  WaitForCompletion: ") + QString::number(m_eventCode) + QStringLiteral(", File Size is: ")
+                + QString::number(size / 1024) + QStringLiteral(" KiB."));
     showProgress();
     if (m_finished)
         return;
@@ -380,7 +380,7 @@ void MediaJob::poll()
 // The stream has ended: closes the output, checks it and moves it to its final name.
 void MediaJob::complete(bool completed)
 {
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     m_poll.stop();
     m_tick.stop();
     m_streaming = false;
@@ -393,29 +393,29 @@ void MediaJob::complete(bool completed)
         m_failure = abortFailure(m_event->AbortResult());
     }
     if (!completed) {
-        DebugLog(QStringLiteral("This file could not be converted"));
+        m_log.write(QStringLiteral("This file could not be converted"));
         return end(false, false);
     }
     const std::uint64_t size = m_output.size();
-    DebugLog(QStringLiteral("Completed, File Size is: ") + QString::number(size / 1024) + QStringLiteral(" KiB."));
+    m_log.write(QStringLiteral("Completed, File Size is: ") + QString::number(size / 1024) + QStringLiteral(" KiB."));
     if (size == 0) {
-        DebugLog(QStringLiteral("This file could not be converted"));
+        m_log.write(QStringLiteral("This file could not be converted"));
         fail(writeProblem());
         return end(false, false);
     }
     if (m_sourceWatch.changed()) {
-        DebugLog(DisplayPath(m_source) + QStringLiteral(" changed while it was converted"));
+        m_log.write(DisplayPath(m_source) + QStringLiteral(" changed while it was converted"));
         fail(TransferFailure::SourceChangedWhileConverted);
         return end(false, false);
     }
     if (m_output.folderMoved()) {
         // Renamed by path, the file would land wherever the player's path leads now.
-        DebugLog(QStringLiteral("The player's folder was moved while the file was written"));
+        m_log.write(QStringLiteral("The player's folder was moved while the file was written"));
         fail(TransferFailure::FolderMoved);
         return end(false, false);
     }
     if (!m_root || !m_root->stillMounted()) {
-        DebugLog(QStringLiteral("The player is no longer mounted at ") + DisplayPath(m_folder));
+        m_log.write(QStringLiteral("The player is no longer mounted at ") + DisplayPath(m_folder));
         fail(TransferFailure::PlayerRemoved);
         return end(false, false);
     }
@@ -465,7 +465,7 @@ void MediaJob::land()
         // The record must be of the very bytes converted: one that could not be read whole,
         // or that no longer has the stand-in's length, is of another file.
         if (m_recordFound->isNull() || m_recordFound->size() != m_recordStandIn.size() || m_sourceWatch.changed()) {
-            DebugLog(DisplayPath(m_source) + QStringLiteral(" changed while it was converted"));
+            m_log.write(DisplayPath(m_source) + QStringLiteral(" changed while it was converted"));
             fail(TransferFailure::SourceChangedWhileConverted);
             return end(false, false);
         }
@@ -503,36 +503,36 @@ void MediaJob::land()
 // The output's flushes and its rename have ended: told in the order they were made.
 void MediaJob::landed(const Landing& landing)
 {
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     const int err = landing.error;
     if (landing.failed == Landing::Step::Record) {
-        DebugLog(QStringLiteral("Cannot write the source's record into ") + DisplayPath(m_output.path()) + QStringLiteral(": ")
+        m_log.write(QStringLiteral("Cannot write the source's record into ") + DisplayPath(m_output.path()) + QStringLiteral(": ")
                  + QString::fromLocal8Bit(std::strerror(err)));
         fail(err == EIO ? writeProblem() : WriteFailureIn(*m_root, err));
         return end(false, false);
     }
     if (landing.failed == Landing::Step::FlushData) {
-        DebugLog(QStringLiteral("Cannot flush ") + DisplayPath(m_output.path()) + QStringLiteral(": ")
-                 + QString::fromLocal8Bit(std::strerror(err)));
+        m_log.write(QStringLiteral("Cannot flush ") + DisplayPath(m_output.path()) + QStringLiteral(": ")
+                    + QString::fromLocal8Bit(std::strerror(err)));
         fail(err == EIO ? writeProblem() : WriteFailureIn(*m_root, err));
         return end(false, false);
     }
     if (landing.failed == Landing::Step::Unmounted) {
-        DebugLog(QStringLiteral("The player is no longer mounted at ") + DisplayPath(m_folder));
+        m_log.write(QStringLiteral("The player is no longer mounted at ") + DisplayPath(m_folder));
         fail(TransferFailure::PlayerRemoved);
         return end(false, false);
     }
-    DebugLog(QStringLiteral("Rename to new file name ") + DisplayPath(m_final));
+    m_log.write(QStringLiteral("Rename to new file name ") + DisplayPath(m_final));
     if (landing.failed == Landing::Step::Rename) {
-        DebugLog(QStringLiteral("Cannot rename to ") + DisplayPath(m_final) + QStringLiteral(": ")
-                 + QString::fromLocal8Bit(std::strerror(err)));
+        m_log.write(QStringLiteral("Cannot rename to ") + DisplayPath(m_final) + QStringLiteral(": ")
+                    + QString::fromLocal8Bit(std::strerror(err)));
         fail(RenameFailureIn(*m_root, err));
         return end(false, true);
     }
     m_output.handedOver();
     if (landing.failed == Landing::Step::FlushFolder) {
-        DebugLog(QStringLiteral("Cannot flush the folder of ") + DisplayPath(m_final) + QStringLiteral(": ")
-                 + QString::fromLocal8Bit(std::strerror(err)));
+        m_log.write(QStringLiteral("Cannot flush the folder of ") + DisplayPath(m_final) + QStringLiteral(": ")
+                    + QString::fromLocal8Bit(std::strerror(err)));
         fail(WriteFailureIn(*m_root, err));
         return end(false, true);
     }
@@ -544,11 +544,11 @@ void MediaJob::landed(const Landing& landing)
 // "Done.".
 void MediaJob::end(bool ok, bool normalEnd)
 {
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     m_finished = true;
     if (m_recordCancelled)
         m_recordCancelled->store(true);
-    DebugLog(QStringLiteral("Clear DirectShow graph..."));
+    m_log.write(QStringLiteral("Clear DirectShow graph..."));
     try {
         if (m_graph)
             ClearGraph(*m_graph);
@@ -557,9 +557,9 @@ void MediaJob::end(bool ok, bool normalEnd)
     }
     m_control.reset();
     m_graph.reset();
-    DebugLog(QStringLiteral("Release COM interface objects"));
+    m_log.write(QStringLiteral("Release COM interface objects"));
     if (normalEnd) {
-        DebugLog(QStringLiteral("Done."));
+        m_log.write(QStringLiteral("Done."));
         m_figure.clear();
     }
     // The graph has let go of the output: what is left of it goes now.

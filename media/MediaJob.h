@@ -7,6 +7,7 @@
 // owner shows the outcome (media/JobTexts.h has the texts). A play is a PlayJob.
 #include "media/GraphContract.h"
 #include "media/MediaRun.h"
+#include "core/DebugLog.h"
 #include "core/SerialWorker.h"
 #include "media/TemporaryOutput.h"
 #include "platform/FileOps.h"
@@ -26,9 +27,9 @@ class MediaJob {
 public:
     using Done = std::function<void(bool ok, TransferFailure failure)>;
 
-    // The paths are the job's own copies. logPrefix starts each of its log lines. The
-    // graph and its filters come from 'runtime', which outlives the job.
-    MediaJob(QString source, QString final, QString temporary, QString logPrefix,
+    // The paths are the job's own copies. Its lines go to 'log', each starting with
+    // logPrefix. The graph and its filters come from 'runtime'; both outlive the job.
+    MediaJob(QString source, QString final, QString temporary, QString logPrefix, DebugLog& log,
              IMediaRuntime& runtime, MediaJobOptions options = {});
     // A job still checking, streaming or playing is stopped (its file removed); 'done' is
     // not called then.
@@ -130,6 +131,7 @@ private:
     const QString m_final;
     const QString m_temporary;
     const QString m_prefix;
+    DebugLog& m_log;
     IMediaRuntime& m_runtime;
     const QString m_folder;
     std::shared_ptr<const PlayerRoot> m_root;  // the folder the output is written through

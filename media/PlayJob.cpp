@@ -9,8 +9,8 @@
 
 namespace media {
 
-PlayJob::PlayJob(QString source, IMediaRuntime& runtime, QString logPrefix, QObject* parent)
-    : QObject(parent), m_source(std::move(source)), m_prefix(std::move(logPrefix)),
+PlayJob::PlayJob(QString source, IMediaRuntime& runtime, DebugLog& log, QString logPrefix, QObject* parent)
+    : QObject(parent), m_source(std::move(source)), m_prefix(std::move(logPrefix)), m_log(log),
       m_runtime(runtime)
 {
 }
@@ -43,16 +43,16 @@ void PlayJob::stop()
 // whose verdict comes to rendered().
 void PlayJob::begin()
 {
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     try {
-        DebugLog(QStringLiteral("Open COM interface for DirectShow"));
+        m_log.write(QStringLiteral("Open COM interface for DirectShow"));
         {
             std::shared_ptr<IGraphBuilder> created;
             m_graphResult = m_runtime.CreateGraph(created);
             m_graph = Failed(m_graphResult) ? nullptr : std::move(created);
         }
-        DebugLog(QStringLiteral("Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x")
-                 + HResultHex(m_graphResult));
+        m_log.write(QStringLiteral("Create Interface (DirectShow graph builder) returns HResult (0=OK): 0x")
+                    + HResultHex(m_graphResult));
         if (!m_graph)
             return end(false);
         m_control = mediaQuery<IMediaControl>(m_graph);
@@ -61,7 +61,7 @@ void PlayJob::begin()
             m_control->Stop();
         AddFilterByClsid(m_runtime, *m_graph, CLSID_DSoundRender, QStringLiteral("Direct Sound Renderer"), m_renderer);
 
-        DebugLog(QStringLiteral("Ask DirectShow to build graph for ") + DisplayPath(m_source));
+        m_log.write(QStringLiteral("Ask DirectShow to build graph for ") + DisplayPath(m_source));
         m_graph->RenderFileAsync(m_source, [this, alive = std::weak_ptr<int>(m_alive)](HRESULT result) {
             if (!alive.expired())
                 rendered(result);
@@ -79,7 +79,7 @@ void PlayJob::rendered(HRESULT result)
 {
     if (m_finished)
         return;
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     m_graphResult = result;
     bool plays = false;
     try {
@@ -97,11 +97,11 @@ void PlayJob::rendered(HRESULT result)
 // From the decode check's verdict to the playback's start; false when it does not play.
 bool PlayJob::afterRender()
 {
-    DebugLog(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(m_graphResult));
+    m_log.write(QStringLiteral("Graph HResult (0=OK): 0x") + HResultHex(m_graphResult));
     if (m_stopRequested) {
         // Stopped while the file was being checked, whatever the check found: nothing
         // plays and nothing is told.
-        DebugLog(QStringLiteral("This file could not be converted"));
+        m_log.write(QStringLiteral("This file could not be converted"));
         m_failure = TransferFailure::Stopped;
         return false;
     }
@@ -111,7 +111,7 @@ bool PlayJob::afterRender()
         emit refused(m_failure);
         return false;
     }
-    DebugLog(QStringLiteral("Run DirectShow graph..."));
+    m_log.write(QStringLiteral("Run DirectShow graph..."));
     const HRESULT started = m_control ? m_control->Run() : E_NOINTERFACE;
     if (Failed(started)) {
         const HRESULT why = m_event ? m_event->AbortResult() : started;
@@ -130,21 +130,21 @@ void PlayJob::playStopped()
 {
     if (m_finished)
         return;
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     if (m_control)
         m_control->Stop();
     // Nothing is written while playing, so there is no file to measure.
-    DebugLog(QStringLiteral("Completed, File Size is: 0 KiB."));
+    m_log.write(QStringLiteral("Completed, File Size is: 0 KiB."));
     end(true);
 }
 
 // Clears the graph and tells the end; a playback that ran writes "Done.".
 void PlayJob::end(bool played)
 {
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     m_finished = true;
     m_playing = false;
-    DebugLog(QStringLiteral("Clear DirectShow graph..."));
+    m_log.write(QStringLiteral("Clear DirectShow graph..."));
     try {
         if (m_graph)
             ClearGraph(*m_graph);
@@ -155,9 +155,9 @@ void PlayJob::end(bool played)
     m_event.reset();
     m_renderer.reset();
     m_graph.reset();
-    DebugLog(QStringLiteral("Release COM interface objects"));
+    m_log.write(QStringLiteral("Release COM interface objects"));
     if (played)
-        DebugLog(QStringLiteral("Done."));
+        m_log.write(QStringLiteral("Done."));
     emit ended(played ? TransferFailure::None : m_failure);  // may destroy the job: nothing follows
 }
 

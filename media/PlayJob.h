@@ -5,6 +5,7 @@
 // plays (and whether it can be heard), why it cannot play, and its end; whoever shows the
 // playback (the window) opens the boxes from those (media/JobTexts.h has the texts) and
 // stops the job once the user closes its box.
+#include "core/DebugLog.h"
 #include "media/GraphContract.h"
 #include "platform/TransferFailure.h"
 
@@ -17,10 +18,10 @@ namespace media {
 class PlayJob : public QObject {
     Q_OBJECT
 public:
-    // logPrefix starts each of its log lines. The graph and its filters come from
-    // 'runtime', the program's own when none is given.
-    PlayJob(QString source, IMediaRuntime& runtime, QString logPrefix = {},
-                     QObject* parent = nullptr);
+    // Its lines go to 'log', each starting with logPrefix. The graph and its filters come
+    // from 'runtime'.
+    PlayJob(QString source, IMediaRuntime& runtime, DebugLog& log, QString logPrefix = {},
+            QObject* parent = nullptr);
     // A job still checking or playing is stopped; 'ended' is not emitted then.
     ~PlayJob() override;
     PlayJob(const PlayJob&) = delete;
@@ -55,6 +56,7 @@ private:
 
     const QString m_source;
     const QString m_prefix;
+    DebugLog& m_log;
     IMediaRuntime& m_runtime;
     TransferFailure m_failure = TransferFailure::Other;
     bool m_stopRequested = false;

@@ -20,16 +20,20 @@ QString toQString(const std::u16string& text)
 
 class UiTextSink : public textfile::LanguageFileSink {
 public:
+    explicit UiTextSink(DebugLog& log) : m_log(log) {}
     void languageName(std::string_view rawBytes) override
     {
-        DebugLog(QStringLiteral("The file claims to be in language: ")
-                 + toQString(textfile::DecodeLanguageName(rawBytes)));
+        m_log.write(QStringLiteral("The file claims to be in language: ")
+                    + toQString(textfile::DecodeLanguageName(rawBytes)));
     }
     void text(int slot, std::u16string text) override
     {
         if (slot >= 0 && slot < UiTextCount)
             UiText[slot] = toQString(text);
     }
+
+private:
+    DebugLog& m_log;
 };
 
 std::unique_ptr<textfile::ByteSource> openFile(const QString& path)
@@ -40,21 +44,21 @@ std::unique_ptr<textfile::ByteSource> openFile(const QString& path)
 
 } // namespace
 
-bool LoadLanguageStrings(const QString& path)
+bool LoadLanguageStrings(const QString& path, DebugLog& log)
 {
-    return LoadLanguageStrings(path, openFile);
+    return LoadLanguageStrings(path, log, openFile);
 }
 
-bool LoadLanguageStrings(const QString& path, const LanguageSourceOpener& open)
+bool LoadLanguageStrings(const QString& path, DebugLog& log, const LanguageSourceOpener& open)
 {
     try {
         if (!FileIsPresent(path))
             return false;
-        DebugLog(QStringLiteral("Trying to load UTF-8 international strings from ") + path);
+        log.write(QStringLiteral("Trying to load UTF-8 international strings from ") + path);
         const std::unique_ptr<textfile::ByteSource> source = open(path);
         if (!source)
             return false;
-        UiTextSink sink;
+        UiTextSink sink(log);
         if (!textfile::ReadLanguageFile(*source, sink))
             return false;
         return true;

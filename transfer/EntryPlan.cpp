@@ -247,7 +247,7 @@ bool TransferRun::decide(int index)
         const auto changed = std::find_if(restsOn.begin(), restsOn.end(), [&](const QString& name) { return !songs->checkAgain(name); });
         if (changed == restsOn.end() || round == MostRounds)
             break;
-        DebugLog(QStringLiteral("Changed on the player since it was listed: ") + DisplayPath(root + *changed));
+        m_log.write(QStringLiteral("Changed on the player since it was listed: ") + DisplayPath(root + *changed));
         e.plan = Plan::Undecided;
         e.target.clear();
         e.predicted = 0;

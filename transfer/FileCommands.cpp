@@ -36,9 +36,9 @@ TransferFailure DeleteFailure(const QString& root, int err)
 QString deleteText(const char* text) { return QCoreApplication::translate("FileCommands", text); }
 }  // namespace
 
-FileCommands::FileCommands(PlayerSession& session, TransferRun& run, std::function<QList<QByteArray>()> selected,
-                           QObject* parent)
-    : QObject(parent), m_session(session), m_run(run), m_selected(std::move(selected))
+FileCommands::FileCommands(PlayerSession& session, TransferRun& run, DebugLog& log,
+                           std::function<QList<QByteArray>()> selected, QObject* parent)
+    : QObject(parent), m_session(session), m_run(run), m_log(log), m_selected(std::move(selected))
 {
 }
 
@@ -75,7 +75,7 @@ void FileCommands::Delete1Click()
             const char* source = why == TransferFailure::Other
                 ? QT_TRANSLATE_NOOP("FileCommands", "The player refused the change")
                 : TransferFailureSource(why);
-            DebugLog(QStringLiteral("Could not delete %1: %2").arg(shown, QLatin1String(source)));
+            m_log.write(QStringLiteral("Could not delete %1: %2").arg(shown, QLatin1String(source)));
             failedNames.append(PathFromNative(name));
             const QString reason = why == TransferFailure::Other ? deleteText(source) : TransferFailureText(why);
             if (!reasons.contains(reason))
@@ -143,7 +143,7 @@ void FileCommands::playNext()
     }
     const QString path = m_playList.takeFirst();
     emit echo(QStringLiteral("Play ") + DisplayPath(path));
-    m_playing = std::make_unique<media::PlayJob>(path, m_run.jobFactory().mediaRuntime());
+    m_playing = std::make_unique<media::PlayJob>(path, m_run.jobFactory().mediaRuntime(), m_log);
     QObject::connect(m_playing.get(), &media::PlayJob::ended, m_playing.get(), [this] { playNext(); });
     emit playbackMade(*m_playing);
     m_playing->start();

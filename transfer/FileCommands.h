@@ -13,15 +13,17 @@
 #include <memory>
 #include <optional>
 
+class DebugLog;
 class PlayerSession;
 
 class FileCommands : public QObject {
     Q_OBJECT
 public:
     // 'selected' gives the raw names of the player's files the user has selected, in row
-    // order; they are taken before anything is done.
-    FileCommands(PlayerSession& session, TransferRun& run, std::function<QList<QByteArray>()> selected,
-                 QObject* parent = nullptr);
+    // order; they are taken before anything is done. The commands and their playbacks
+    // write their lines to 'log'.
+    FileCommands(PlayerSession& session, TransferRun& run, DebugLog& log,
+                 std::function<QList<QByteArray>()> selected, QObject* parent = nullptr);
     ~FileCommands() override;  // a playback still going stops
 
     void ConvertKeepClick();  // transfers the selected files again (a transcode leaves the original)
@@ -51,6 +53,7 @@ private:
 
     PlayerSession& m_session;
     TransferRun& m_run;
+    DebugLog& m_log;
     std::function<QList<QByteArray>()> m_selected;
     // The playback under way: the files still to play, the player they are on, and a hold
     // on the run, so that drops and hand-overs meanwhile wait for it to end. The job is

@@ -22,7 +22,7 @@
 void TransferRun::takePlaylists(const FolderIntake& intake, bool wait)
 {
     for (const DroppedPlaylist& playlist : intake.playlists) {
-        DebugLog(playlist.logText());
+        m_log.write(playlist.logText());
         if (const QString notice = playlist.notice(); !notice.isEmpty()) {
             // Kept for the end of the pass its songs start or join; with none to start,
             // told at once.
@@ -75,14 +75,14 @@ bool TransferRun::playlistsPending()
     if (m_playlists.empty())
         return false;
     const std::vector<PassPlaylist> playlists = std::exchange(m_playlists, {});
-    const DebugLogPrefix runWide{QString()};
+    const DebugLogPrefix runWide(m_log, QString());
     if (m_stopRequested) {
-        DebugLog(QStringLiteral("Stopped: %1 playlist(s) not written").arg(playlists.size()));
+        m_log.write(QStringLiteral("Stopped: %1 playlist(s) not written").arg(playlists.size()));
         return false;
     }
     QString root = m_session.root();
     if (root.isEmpty()) {
-        DebugLog(QStringLiteral("No player: %1 playlist(s) not written").arg(playlists.size()));
+        m_log.write(QStringLiteral("No player: %1 playlist(s) not written").arg(playlists.size()));
         return false;
     }
     if (!root.endsWith(QLatin1Char('/')))
@@ -100,7 +100,7 @@ bool TransferRun::playlistsPending()
     for (const PassPlaylist& playlist : playlists) {
         const QList<PlaylistSong> songs = playlistOnPlayer(playlist, root, firstEntry);
         if (songs.isEmpty()) {
-            DebugLog(QStringLiteral("Playlist not written, none of its songs is on the player: ") + DisplayPath(playlist.path));
+            m_log.write(QStringLiteral("Playlist not written, none of its songs is on the player: ") + DisplayPath(playlist.path));
             continue;
         }
         work->push_back({playlist.path, PlayerPlaylistText(playlist.path, songs), {}});
@@ -114,17 +114,17 @@ bool TransferRun::playlistsPending()
                 w.outcome = WritePlayerPlaylist(root, w.source, w.text);
         },
         [this, work] {
-            const DebugLogPrefix runWide{QString()};
+            const DebugLogPrefix runWide(m_log, QString());
             for (const Work& w : *work) {
                 using Result = PlaylistWriteOutcome::Result;
                 const QString target = DisplayPath(w.outcome.path);
                 switch (w.outcome.result) {
-                case Result::Written: DebugLog(QStringLiteral("Playlist written: ") + target); break;
-                case Result::Updated: DebugLog(QStringLiteral("Playlist brought up to date: ") + target); break;
-                case Result::Unchanged: DebugLog(QStringLiteral("Playlist unchanged: ") + target); break;
+                case Result::Written: m_log.write(QStringLiteral("Playlist written: ") + target); break;
+                case Result::Updated: m_log.write(QStringLiteral("Playlist brought up to date: ") + target); break;
+                case Result::Unchanged: m_log.write(QStringLiteral("Playlist unchanged: ") + target); break;
                 case Result::Failed:
-                    DebugLog(QStringLiteral("Playlist not written: ") + target + QStringLiteral(": ")
-                             + QString::fromUtf8(TransferFailureSource(w.outcome.failure)));
+                    m_log.write(QStringLiteral("Playlist not written: ") + target + QStringLiteral(": ")
+                                + QString::fromUtf8(TransferFailureSource(w.outcome.failure)));
                     m_notices.append(QCoreApplication::translate("Playlists", "The playlist %1 could not be written to the player: %2")
                                          .arg(IsolatedPath(FileNamePart(w.source)), TransferFailureText(w.outcome.failure)));
                     break;

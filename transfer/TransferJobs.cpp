@@ -3,8 +3,8 @@
 #include "media/MediaJob.h"
 #include "media/gst/GstRuntime.h"
 
-MediaJobFactory::MediaJobFactory()
-    : m_own(std::make_unique<media::gst::GstRuntime>()), m_runtime(*m_own)
+MediaJobFactory::MediaJobFactory(DebugLog& log)
+    : m_log(log), m_own(std::make_unique<media::gst::GstRuntime>(log)), m_runtime(*m_own)
 {
 }
 
@@ -13,7 +13,7 @@ MediaJobFactory::~MediaJobFactory() = default;
 std::unique_ptr<media::MediaJob> MediaJobFactory::transcode(const QString& source, const QString& final,
                                                             const QString& temporary, const QString& logPrefix)
 {
-    return std::make_unique<media::MediaJob>(source, final, temporary, logPrefix, m_runtime, mediaOptions());
+    return std::make_unique<media::MediaJob>(source, final, temporary, logPrefix, m_log, m_runtime, mediaOptions());
 }
 
 std::unique_ptr<CopyJob> MediaJobFactory::copy(const QByteArray& from, const QByteArray& to, bool replace)

@@ -14,6 +14,8 @@ namespace media {
 class MediaJob;
 }  // namespace media
 
+class DebugLog;
+
 class TransferJobFactory {
 public:
     virtual ~TransferJobFactory() = default;
@@ -46,10 +48,11 @@ private:
 
 // Media jobs whose graphs come from a runtime, and copies on the copy worker. Made without
 // one, it owns the program's GStreamer runtime; tests give it theirs, which outlives it.
+// The jobs (and the runtime it owns) write their lines to 'log', which outlives it.
 class MediaJobFactory : public TransferJobFactory {
 public:
-    MediaJobFactory();
-    explicit MediaJobFactory(media::IMediaRuntime& runtime) : m_runtime(runtime) {}
+    explicit MediaJobFactory(DebugLog& log);
+    MediaJobFactory(DebugLog& log, media::IMediaRuntime& runtime) : m_log(log), m_runtime(runtime) {}
     ~MediaJobFactory() override;
     media::IMediaRuntime& mediaRuntime() override { return m_runtime; }
     std::unique_ptr<media::MediaJob> transcode(const QString& source, const QString& final,
@@ -57,6 +60,7 @@ public:
     std::unique_ptr<CopyJob> copy(const QByteArray& from, const QByteArray& to, bool replace) override;
 
 private:
+    DebugLog& m_log;
     std::unique_ptr<media::IMediaRuntime> m_own;  // the GStreamer runtime, when none was given
     media::IMediaRuntime& m_runtime;
 };

@@ -94,8 +94,8 @@ int TransferJobLimit()
     return std::clamp(cores, 1, 8);
 }
 
-TransferRun::TransferRun(PlayerSession& session, QObject* parent)
-    : QObject(parent), m_session(session), m_jobs(std::make_unique<MediaJobFactory>()),
+TransferRun::TransferRun(PlayerSession& session, DebugLog& log, QObject* parent)
+    : QObject(parent), m_session(session), m_log(log), m_jobs(std::make_unique<MediaJobFactory>(log)),
       m_timeLeft([this](const QString& path) { return queuedDuration(path); })
 {
     m_jobs->setSourceRecords(m_records);
@@ -211,8 +211,8 @@ void TransferRun::TellNotTaken(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    DebugLog(QStringLiteral("No player attached: ") + QString::number(paths.size())
-             + QStringLiteral(" dropped file(s) not taken"));
+    m_log.write(QStringLiteral("No player attached: ") + QString::number(paths.size())
+                + QStringLiteral(" dropped file(s) not taken"));
     emit notTaken(CountedText("TransferRun", QT_TRANSLATE_N_NOOP("TransferRun", "No player is attached: %n file(s) not taken."),
                               paths.size()));
 }
@@ -257,7 +257,7 @@ void TransferRun::WMDropFiles(const QStringList& paths)
     QStringList usable;
     for (const QString& path : paths) {
         if (path.isEmpty() || path.contains(QChar(u'\0')))
-            DebugLog(QStringLiteral("Not taken, not a usable path: \"") + DisplayPath(path) + QStringLiteral("\""));
+            m_log.write(QStringLiteral("Not taken, not a usable path: \"") + DisplayPath(path) + QStringLiteral("\""));
         else
             usable.append(path);
     }
@@ -323,17 +323,17 @@ void TransferRun::take(const FolderIntake& intake)
     // The count belongs to the pass the files join; a drop that starts none tells its own.
     (QueueBusy() ? m_skipped : m_skippedWaiting) += intake.skipped.size();
     for (const QString& folder : folderOrder)
-        DebugLog(QStringLiteral("Skipped, not music: %1 file(s) in ").arg(skippedIn.value(folder)) + DisplayPath(folder));
+        m_log.write(QStringLiteral("Skipped, not music: %1 file(s) in ").arg(skippedIn.value(folder)) + DisplayPath(folder));
     for (const FolderIntake::LeftOut& left : intake.leftOut)
-        DebugLog(QStringLiteral("Left out: ") + DisplayPath(left.path) + QStringLiteral(" (") + left.reason
-                 + QStringLiteral(")"));
+        m_log.write(QStringLiteral("Left out: ") + DisplayPath(left.path) + QStringLiteral(" (") + left.reason
+                    + QStringLiteral(")"));
     // Files that come after a Stop were not meant by it: they wait for the stopped pass to
     // end and then make a pass of their own.
     // So do files that come while the pass is held (a safe removal waits for it to end):
     // they never keep it going.
     const bool wait = QueueBusy() && (m_stopRequested || m_holds > 0);
     if (wait && m_holds > 0 && !intake.files.isEmpty())
-        DebugLog(QStringLiteral("Held until the transfer has ended: %1 file(s)").arg(intake.files.size()));
+        m_log.write(QStringLiteral("Held until the transfer has ended: %1 file(s)").arg(intake.files.size()));
     if (wait)
         m_afterStop.append(intake.files);
     else
@@ -474,13 +474,13 @@ void TransferRun::finishEntry(int index, TransferFailure failure, bool started, 
     if (index == m_shown)
         showAnotherRunning();
     {
-        const DebugLogPrefix prefix(logPrefix(index));
+        const DebugLogPrefix prefix(m_log, logPrefix(index));
         if (e.skipped)
             ;  // told when it was decided
         else if (e.stopped())
-            DebugLog(QStringLiteral("Stopped: ") + DisplayPath(source));
+            m_log.write(QStringLiteral("Stopped: ") + DisplayPath(source));
         else if (e.failed())
-            DebugLog(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + e.logReason());
+            m_log.write(QStringLiteral("Failed: ") + DisplayPath(source) + QStringLiteral(": ") + e.logReason());
     }
     emit entryEnded(index,
                     e.skipped     ? QueueRows::Outcome::Skipped
@@ -658,8 +658,8 @@ void TransferRun::showStarted(int index)
     const QString& source = m_queue.at(index);
     setLines(UiText[15] + IsolatedPath(FileNamePart(source)), RunStatusText(m_timeLeft, m_queue, index, m_next, UiText[16]));
     {
-        const DebugLogPrefix prefix(logPrefix(index));
-        DebugLog(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(e.target));
+        const DebugLogPrefix prefix(m_log, logPrefix(index));
+        m_log.write(DisplayPath(source) + QStringLiteral(" -> ") + DisplayPath(e.target));
     }
     if (e.copy)
         ShowQueueProgress();
@@ -709,8 +709,8 @@ TransferRun::Writer TransferRun::writerState(int index)
     if (e.writerFree && e.writerChecked.isValid() && e.writerChecked.elapsed() < WriterCheckHoldsMs)
         return Writer::Free;
     if (!e.writerFree && e.waitingForWriter.isValid() && e.waitingForWriter.elapsed() >= LongestWriterWaitMs) {
-        DebugLog(QStringLiteral("Still being written after %1 s: ").arg(LongestWriterWaitMs / 1000)
-                 + DisplayPath(m_queue.at(index)));
+        m_log.write(QStringLiteral("Still being written after %1 s: ").arg(LongestWriterWaitMs / 1000)
+                    + DisplayPath(m_queue.at(index)));
         return Writer::GiveUp;
     }
     if (!m_checkingWriters && !m_writerRecheck.isActive())
@@ -763,12 +763,12 @@ void TransferRun::writersChecked(unsigned pass, const std::vector<int>& entries,
             continue;  // a later entry is looked at again when its turn comes
         if (e.writerFree) {
             if (e.waitingForWriter.isValid())
-                DebugLog(QStringLiteral("No longer being written: ") + DisplayPath(m_queue.at(index)));
+                m_log.write(QStringLiteral("No longer being written: ") + DisplayPath(m_queue.at(index)));
             continue;
         }
         if (!e.waitingForWriter.isValid()) {
             e.waitingForWriter.start();
-            DebugLog(QStringLiteral("Waiting, still being written: ") + DisplayPath(m_queue.at(index)));
+            m_log.write(QStringLiteral("Waiting, still being written: ") + DisplayPath(m_queue.at(index)));
             emit entryWaiting(index);
             emit progressShown();
         }
@@ -846,8 +846,8 @@ std::shared_ptr<const PlayerRoot> TransferRun::rootFor(char letter)
         return held->second;
     auto root = m_session.openRoot(letter);
     if (!root)
-        DebugLog(QStringLiteral("The player's folder cannot be opened, or another volume is mounted there now: ")
-                 + DisplayPath(DriveRoot(m_session.drives(), letter)));
+        m_log.write(QStringLiteral("The player's folder cannot be opened, or another volume is mounted there now: ")
+                    + DisplayPath(DriveRoot(m_session.drives(), letter)));
     m_roots.emplace(letter, root);
     return root;
 }
@@ -907,13 +907,13 @@ bool TransferRun::launch(int index, Turn turn)
         e.skipped = plan == Plan::Skip;
         m_index = index;
         {
-            const DebugLogPrefix prefix(logPrefix(index));
+            const DebugLogPrefix prefix(m_log, logPrefix(index));
             if (e.skipped)
-                DebugLog(QStringLiteral("Already on the player: ") + DisplayPath(m_queue.at(index))
-                         + QStringLiteral(" as ") + DisplayPath(e.target));
+                m_log.write(QStringLiteral("Already on the player: ") + DisplayPath(m_queue.at(index))
+                            + QStringLiteral(" as ") + DisplayPath(e.target));
             else if (plan == Plan::Full)
-                DebugLog(QStringLiteral("Does not fit on the player: ") + DisplayPath(m_queue.at(index))
-                         + QStringLiteral(" (about %1 KiB)").arg(e.predicted / 1024));
+                m_log.write(QStringLiteral("Does not fit on the player: ") + DisplayPath(m_queue.at(index))
+                            + QStringLiteral(" (about %1 KiB)").arg(e.predicted / 1024));
         }
         finishEntry(index,
                     e.skipped            ? TransferFailure::AlreadyOnPlayer
@@ -958,8 +958,8 @@ void TransferRun::StopTransfer()
     if (!QueueBusy() || m_stopRequested)
         return;
     m_stopRequested = true;
-    const DebugLogPrefix runWide{QString()};  // not one entry's line, whoever called
-    DebugLog(QStringLiteral("Stop requested"));
+    const DebugLogPrefix runWide(m_log, QString());  // not one entry's line, whoever called
+    m_log.write(QStringLiteral("Stop requested"));
     // What the walks under way have not found yet is not taken.
     for (const auto& scan : m_scans)
         scan->cancel();
@@ -1045,11 +1045,11 @@ void TransferRun::endPass()
     m_stopRequested = false;
     // The player is listed again, which also puts back the idle status lines.
     emit playerChanged(m_session.root());
-    DebugLog(logSummary);
+    m_log.write(logSummary);
     outcome.notices = std::exchange(m_notices, {});
     outcome.notMusic = std::exchange(m_skipped, 0);
     if (outcome.notMusic > 0)
-        DebugLog(QStringLiteral("%1 file(s) in the folders were not music and were skipped.").arg(outcome.notMusic));
+        m_log.write(QStringLiteral("%1 file(s) in the folders were not music and were skipped.").arg(outcome.notMusic));
     emit finished(outcome);
     // Files that waited for this pass's end (after a Stop, or held) make a pass of their own.
     if (!m_queue.isEmpty())

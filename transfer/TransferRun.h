@@ -35,6 +35,7 @@
 #include <vector>
 
 class CopyJob;
+class DebugLog;
 class SerialWorker;
 class WorkerCall;
 class DurationProbe;
@@ -81,8 +82,9 @@ Q_DECLARE_METATYPE(TransferOutcome)
 class TransferRun : public QObject {
     Q_OBJECT
 public:
-    // Jobs come from a MediaJobFactory over GStreamer until another factory is set.
-    explicit TransferRun(PlayerSession& session, QObject* parent = nullptr);
+    // Jobs come from a MediaJobFactory over GStreamer until another factory is set. The
+    // run and its jobs write their lines to 'log', which outlives the run.
+    TransferRun(PlayerSession& session, DebugLog& log, QObject* parent = nullptr);
     ~TransferRun() override;
 
     void setJobFactory(std::unique_ptr<TransferJobFactory> jobs);
@@ -237,6 +239,7 @@ private:
                                          const QHash<QString, int>& firstEntry) const;
 
     PlayerSession& m_session;
+    DebugLog& m_log;
     std::unique_ptr<TransferJobFactory> m_jobs;
 
     QStringList m_queue;

@@ -56,8 +56,10 @@ QSet<QString> fromRegistry()
         if (accepting)
             found.unite(QSet<QString>(wanted.begin(), wanted.end()));
     }
-    // Opus in Ogg is found by the Ogg type finder, which does not claim ".opus".
-    if (found.contains(QStringLiteral("oga")) && FactoriesAvailable({"opusdec"}))
+    // Opus in Ogg is found by the Ogg type finder, which does not claim ".opus". Whether
+    // its decoder is there is a question about the machine, not a missing piece of a job:
+    // asked without a log line.
+    if (found.contains(QStringLiteral("oga")) && FactoryPtr(gst_element_factory_find("opusdec")))
         found.insert(QStringLiteral("opus"));
     found.insert(QStringLiteral("ogg"));  // copied as it is, whatever is installed
     return found;

@@ -40,9 +40,9 @@ const char* PluginHint(const char* factory)
     return "unknown";
 }
 
-void LogMissing(const char* factory)
+void LogMissing(DebugLog& log, const char* factory)
 {
-    DebugLog(QStringLiteral("GStreamer element %1 is missing: install the plugin %2")
+    log.write(QStringLiteral("GStreamer element %1 is missing: install the plugin %2")
                  .arg(QLatin1String(factory), QLatin1String(PluginHint(factory))));
 }
 
@@ -56,40 +56,40 @@ void EnsureGstInit()
     std::call_once(once, [] { gst_init(nullptr, nullptr); });
 }
 
-bool FactoriesAvailable(std::initializer_list<const char*> factories)
+bool FactoriesAvailable(DebugLog& log, std::initializer_list<const char*> factories)
 {
     EnsureGstInit();
     bool all = true;
     for (const char* name : factories) {
         FactoryPtr factory(gst_element_factory_find(name));
         if (!factory) {
-            LogMissing(name);
+            LogMissing(log, name);
             all = false;
         }
     }
     return all;
 }
 
-GstElement* MakeElement(const char* factory, const char* name)
+GstElement* MakeElement(DebugLog& log, const char* factory, const char* name)
 {
     EnsureGstInit();
     GstElement* element = gst_element_factory_make(factory, name);
     if (!element)
-        LogMissing(factory);
+        LogMissing(log, factory);
     return element;
 }
 
-GstElement* MakeAudioRenderer()
+GstElement* MakeAudioRenderer(DebugLog& log)
 {
     const QByteArray description = qgetenv("TUNEWELL_AUDIO_SINK").trimmed();
     if (description.isEmpty())
-        return MakeElement("autoaudiosink");
+        return MakeElement(log, "autoaudiosink");
     EnsureGstInit();
     GError* raw = nullptr;
     GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &raw);
     ErrorPtr error(raw);
     if (!bin || error) {
-        DebugLog(QStringLiteral("TUNEWELL_AUDIO_SINK is not a usable sink: %1")
+        log.write(QStringLiteral("TUNEWELL_AUDIO_SINK is not a usable sink: %1")
                      .arg(QString::fromUtf8(error ? error->message : "no element")));
         if (bin)
             gst_object_unref(gst_object_ref_sink(bin));
@@ -98,16 +98,16 @@ GstElement* MakeAudioRenderer()
     return bin;
 }
 
-bool AudioRendererAvailable()
+bool AudioRendererAvailable(DebugLog& log)
 {
     if (!qgetenv("TUNEWELL_AUDIO_SINK").trimmed().isEmpty()) {
-        GstElement* renderer = MakeAudioRenderer();
+        GstElement* renderer = MakeAudioRenderer(log);
         if (!renderer)
             return false;
         gst_object_unref(gst_object_ref_sink(renderer));
         return true;
     }
-    return FactoriesAvailable({"autoaudiosink"});
+    return FactoriesAvailable(log, {"autoaudiosink"});
 }
 
 bool RendererIsSilent(GstElement* renderer)

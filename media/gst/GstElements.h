@@ -3,6 +3,8 @@
 // plugin in the log) and the audio renderer.
 #include "media/gst/GstHandles.h"
 
+#include "core/DebugLog.h"
+
 #include <QString>
 
 namespace media::gst {
@@ -11,15 +13,15 @@ namespace media::gst {
 void EnsureGstInit();
 
 // True when every factory named is installed; logs each missing one with its plugin.
-bool FactoriesAvailable(std::initializer_list<const char*> factories);
+bool FactoriesAvailable(DebugLog& log, std::initializer_list<const char*> factories);
 
 // A new element of that factory, or null (and a log line naming the plugin).
-GstElement* MakeElement(const char* factory, const char* name = nullptr);
+GstElement* MakeElement(DebugLog& log, const char* factory, const char* name = nullptr);
 
 // The audio renderer: TUNEWELL_AUDIO_SINK parsed as a sink description when set (only
 // that setting ever reaches the parser), else autoaudiosink. Null on failure (logged).
-GstElement* MakeAudioRenderer();
-bool AudioRendererAvailable();
+GstElement* MakeAudioRenderer(DebugLog& log);
+bool AudioRendererAvailable(DebugLog& log);
 
 // True when an autoaudiosink inside the renderer found no device and fell back to a fake
 // sink, i.e. nothing can be heard. Meaningful once the renderer is at least READY.

@@ -176,9 +176,9 @@ HRESULT OutputWriteFailure(int fd)
 
 }  // namespace
 
-GstGraph::GstGraph(std::shared_ptr<int> transcodesRunning)
-    : m_transcodesRunning(transcodesRunning ? std::move(transcodesRunning) : std::make_shared<int>(0)),
-      m_receiver(std::make_unique<QObject>()), m_alive(std::make_shared<int>(0)) { EnsureGstInit(); }
+GstGraph::GstGraph(DebugLog& log, std::shared_ptr<int> transcodesRunning)
+    : m_log(log), m_transcodesRunning(transcodesRunning ? std::move(transcodesRunning) : std::make_shared<int>(0)),
+      m_receiver(std::make_unique<QObject>()), m_alive(std::make_shared<int>(0)), m_check(log) { EnsureGstInit(); }
 
 GstGraph::~GstGraph()
 {
@@ -304,10 +304,10 @@ void GstGraph::RenderFileAsync(const QString& path, Rendered rendered)
     }
     // A Stop while the check runs ends it at once.
     m_check.start(location, 10000, [this, path, location, rendered = std::move(rendered),
-                                    prefix = DebugLogPrefix::current()](const PrerollResult& probe) {
+                                    prefix = m_log.prefix()](const PrerollResult& probe) {
         HRESULT hr = E_ABORT;
         {
-            const DebugLogPrefix lines(prefix);
+            const DebugLogPrefix lines(m_log, prefix);
             hr = Verdict(probe, path, location);
         }
         rendered(hr);  // may destroy the graph: nothing follows
@@ -321,7 +321,7 @@ HRESULT GstGraph::Verdict(const PrerollResult& probe, const QString& path, const
     if (probe.timedOut) {
         // Nothing is known about the file: it could not be read in time, which says
         // nothing about decoders.
-        DebugLog(QStringLiteral("The file could not be checked: ") + probe.reason);
+        m_log.write(QStringLiteral("The file could not be checked: ") + probe.reason);
         return STG_E_READFAULT;
     }
     if (!probe.ok)
@@ -402,8 +402,8 @@ bool GstGraph::BuildPipeline(QString& why)
 
     Pipeline pipeline(gst_pipeline_new("graph"));
     bool decoupled = false;
-    std::vector<GstElement*> chain{MakeElement("filesrc"), MakeElement("decodebin"), MakeElement("audioconvert"),
-                                   MakeElement("audioresample")};
+    std::vector<GstElement*> chain{MakeElement(m_log, "filesrc"), MakeElement(m_log, "decodebin"),
+                                   MakeElement(m_log, "audioconvert"), MakeElement(m_log, "audioresample")};
     const std::size_t headCount = chain.size();
     if (mux) {
         if (!OpenOutput(mux->fileName, why))
@@ -411,13 +411,13 @@ bool GstGraph::BuildPipeline(QString& why)
         // A queue lets decoding and encoding use two cores; while other transcodes keep
         // the cores busy it only adds hand-overs between threads, so it is left out then.
         decoupled = *m_transcodesRunning == 0;
-        chain.push_back(MakeElement("capsfilter"));
+        chain.push_back(MakeElement(m_log, "capsfilter"));
         if (decoupled)
-            chain.push_back(MakeElement("queue"));
+            chain.push_back(MakeElement(m_log, "queue"));
         for (const char* name : {"audiorate", "vorbisenc", "oggmux", "fdsink"})
-            chain.push_back(MakeElement(name));
+            chain.push_back(MakeElement(m_log, name));
     } else {
-        chain.push_back(MakeAudioRenderer());
+        chain.push_back(MakeAudioRenderer(m_log));
     }
     if (std::find(chain.begin(), chain.end(), nullptr) != chain.end()) {
         for (GstElement* e : chain)
@@ -491,10 +491,10 @@ HRESULT GstGraph::Run()
     m_warnings = 0;
     m_lastPosition = -1;
     m_sinceProgress.start();
-    m_logPrefix = DebugLogPrefix::current();
+    m_logPrefix = m_log.prefix();
     QString why;
     if (!BuildPipeline(why)) {
-        DebugLog(QStringLiteral("Cannot run the graph: %1").arg(why));
+        m_log.write(QStringLiteral("Cannot run the graph: %1").arg(why));
         m_fileSource = m_fileSink = m_decodedEnd = nullptr;
         m_pipeline.reset();
         Uncount();
@@ -577,7 +577,7 @@ void GstGraph::OnBusMessage(unsigned generation, GstMessage* message)
 {
     if (generation != m_generation)
         return;
-    const DebugLogPrefix prefix(m_logPrefix);
+    const DebugLogPrefix prefix(m_log, m_logPrefix);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
         Finish(EC_COMPLETE);
@@ -585,7 +585,7 @@ void GstGraph::OnBusMessage(unsigned generation, GstMessage* message)
     case GST_MESSAGE_ERROR:
         if (m_terminal == 0) {
             GError* raw = nullptr;
-            DebugLog(QStringLiteral("Stream error: %1").arg(MessageText(message, false, &raw)));
+            m_log.write(QStringLiteral("Stream error: %1").arg(MessageText(message, false, &raw)));
             const ErrorPtr error(raw);
             HRESULT why = AbortResultOf(message, error.get(), m_fileSource, m_fileSink);
             if (why == STG_E_WRITEFAULT && m_output)
@@ -596,7 +596,7 @@ void GstGraph::OnBusMessage(unsigned generation, GstMessage* message)
         break;
     case GST_MESSAGE_WARNING:
         if (++m_warnings <= 3)
-            DebugLog(QStringLiteral("Stream warning: %1").arg(MessageText(message, true)));
+            m_log.write(QStringLiteral("Stream warning: %1").arg(MessageText(message, true)));
         break;
     default:
         break;
@@ -655,7 +655,7 @@ HRESULT GstGraph::WaitForCompletion(long& eventCode)
             m_lastPosition = position;
             m_sinceProgress.restart();
         } else if (m_sinceProgress.elapsed() > StallLimitMs) {
-            DebugLog(QStringLiteral("Stream error: no progress for %1 s").arg(StallLimitMs / 1000));
+            m_log.write(QStringLiteral("Stream error: no progress for %1 s").arg(StallLimitMs / 1000));
             Fail(E_FAIL);
         }
     }

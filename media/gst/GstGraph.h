@@ -26,7 +26,8 @@ class GstGraph : public IGraphBuilder,
 public:
     // transcodesRunning counts the transcode pipelines of every graph its maker made that
     // are built and not yet stopped (window thread only); a graph made alone counts alone.
-    explicit GstGraph(std::shared_ptr<int> transcodesRunning = {});
+    // Its lines (a stream's errors and warnings, a missing element) go to 'log'.
+    explicit GstGraph(DebugLog& log, std::shared_ptr<int> transcodesRunning = {});
     ~GstGraph() override;
 
     HRESULT AddFilter(const std::shared_ptr<IBaseFilter>& filter, const QString& name) override;
@@ -65,6 +66,7 @@ private:
     void Disconnect(const std::shared_ptr<ModelFilter>& filter);
     void Uncount();  // this graph's transcode pipeline no longer counts as running
 
+    DebugLog& m_log;
     std::vector<std::shared_ptr<ModelFilter>> m_filters;  // in the order they were added
     std::shared_ptr<int> m_transcodesRunning;  // shared with the graphs of the same maker
     std::unique_ptr<QObject> m_receiver;                   // context of the queued calls

@@ -267,7 +267,7 @@ void PrerollCheck::Check::verdict(const QString& error, bool readFailed)
     conclude(result);
 }
 
-PrerollCheck::PrerollCheck() = default;
+PrerollCheck::PrerollCheck(DebugLog& log) : m_log(log) {}
 PrerollCheck::~PrerollCheck() = default;
 
 bool PrerollCheck::running() const { return m_check && !m_check->concluded; }
@@ -292,20 +292,20 @@ void PrerollCheck::start(const QByteArray& location, int timeoutMs, Done done)
         refused.reason = QStringLiteral("not a regular, non-empty file");
         return check.conclude(refused);
     }
-    if (!FactoriesAvailable({"filesrc", "queue", "decodebin", "audioconvert", "audioresample", "fakesink"})) {
+    if (!FactoriesAvailable(m_log, {"filesrc", "queue", "decodebin", "audioconvert", "audioresample", "fakesink"})) {
         refused.reason = QStringLiteral("GStreamer elements are missing");
         return check.conclude(refused);
     }
     check.pipeline = Pipeline(gst_pipeline_new("preroll"));
-    GstElement* src = MakeElement("filesrc");
+    GstElement* src = MakeElement(m_log, "filesrc");
     // The queue makes the parsers read from the front of the file as a stream: pulling,
     // some of them (wavparse) first walk the whole file, which for a file of gigabytes
     // takes longer than the check may.
-    GstElement* feed = MakeElement("queue");
-    GstElement* decode = MakeElement("decodebin");
-    GstElement* convert = MakeElement("audioconvert");
-    GstElement* resample = MakeElement("audioresample");
-    GstElement* sink = MakeElement("fakesink");
+    GstElement* feed = MakeElement(m_log, "queue");
+    GstElement* decode = MakeElement(m_log, "decodebin");
+    GstElement* convert = MakeElement(m_log, "audioconvert");
+    GstElement* resample = MakeElement(m_log, "audioresample");
+    GstElement* sink = MakeElement(m_log, "fakesink");
     if (!src || !feed || !decode || !convert || !resample || !sink) {
         for (GstElement* e : {src, feed, decode, convert, resample, sink})
             if (e)

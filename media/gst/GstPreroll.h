@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class DebugLog;
+
 namespace media::gst {
 
 struct PrerollResult {
@@ -28,7 +30,8 @@ bool IsRegularNonEmptyFile(const QByteArray& location);
 class PrerollCheck {
 public:
     using Done = std::function<void(const PrerollResult&)>;
-    PrerollCheck();
+    // A missing GStreamer element is named in the log.
+    explicit PrerollCheck(DebugLog& log);
     // Stops a check still running; its 'done' is then never called.
     ~PrerollCheck();
     PrerollCheck(const PrerollCheck&) = delete;
@@ -44,6 +47,7 @@ public:
     struct Check;  // one check's pipeline and state
 
 private:
+    DebugLog& m_log;
     std::unique_ptr<Check> m_check;
 };
 

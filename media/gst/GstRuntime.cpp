@@ -5,11 +5,11 @@
 
 namespace media::gst {
 
-GstRuntime::GstRuntime() { EnsureGstInit(); }
+GstRuntime::GstRuntime(DebugLog& log) : m_log(log) { EnsureGstInit(); }
 
 HRESULT GstRuntime::CreateGraph(std::shared_ptr<IGraphBuilder>& graph)
 {
-    graph = std::make_shared<GstGraph>(m_transcodesRunning);
+    graph = std::make_shared<GstGraph>(m_log, m_transcodesRunning);
     return S_OK;
 }
 
@@ -18,13 +18,13 @@ HRESULT GstRuntime::CreateFilter(const ClassId& id, std::shared_ptr<IBaseFilter>
     filter.reset();
     std::shared_ptr<ModelFilter> made;
     if (id == CLSID_DSoundRender) {
-        if (AudioRendererAvailable())
+        if (AudioRendererAvailable(m_log))
             made = ModelFilter::Make(FilterKind::Renderer);
     } else if (id == CLSID_VorbisEncoder) {
-        if (FactoriesAvailable({"capsfilter", "queue", "audiorate", "vorbisenc"}))
+        if (FactoriesAvailable(m_log, {"capsfilter", "queue", "audiorate", "vorbisenc"}))
             made = ModelFilter::Make(FilterKind::Encoder);
     } else if (id == CLSID_OggMux) {
-        if (FactoriesAvailable({"oggmux", "fdsink"}))
+        if (FactoriesAvailable(m_log, {"oggmux", "fdsink"}))
             made = ModelFilter::Make(FilterKind::Mux);
     }
     if (!made)

@@ -90,7 +90,7 @@ protected:
                 return l;
         return nullptr;
     }
-    int logCount(const QString& line) const { return DebugLogLines().count(line); }
+    int logCount(const QString& line) const { return form->log().lines().count(line); }
 
     QTemporaryDir dir;
     FakeDriveTable drives;
@@ -222,11 +222,11 @@ TEST_F(DetectionTest, DetectNewDriveIgnoresAToCAndReportsZAsNoPlayer)
         {{}, 'Z', nullptr},
     };
     for (const auto& s : steps) {
-        const int lines = DebugLogLines().size();
+        const int lines = form->log().lines().size();
         for (char l : s.plug)
             drive(l);
         EXPECT_EQ(watcher().DetectNewDrive(), s.expected);
-        const QStringList log = DebugLogLines().mid(lines);
+        const QStringList log = form->log().lines().mid(lines);
         EXPECT_EQ(log, s.logLine ? QStringList{QString::fromLatin1(s.logLine)} : QStringList{});
     }
 
@@ -389,7 +389,7 @@ TEST_F(DetectionTest, LanguageComesFromRootThenPrograms)
     click(link('E'));  // root first; "programs" not read
     EXPECT_EQ(UiText[0], QStringLiteral("Racine"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("E:\\ - Racine"));
-    const QStringList tried = DebugLogLines().filter(QStringLiteral("Trying to load UTF-8"));
+    const QStringList tried = form->log().lines().filter(QStringLiteral("Trying to load UTF-8"));
     ASSERT_FALSE(tried.isEmpty());
     EXPECT_TRUE(tried.back().endsWith(e + "/convert.dat"));
 }
@@ -406,7 +406,7 @@ TEST_F(DetectionTest, LinkFiresOnceWhenTheClickIsReleasedOverIt)
     QWindow* window = form->windowHandle();
     TDriveLink* linkE = link('E');
     const QPoint onLink = linkE->mapTo(form.get(), linkE->rect().center());
-    const auto loads = [this] { return DebugLogLines().filter(QStringLiteral("Trying to load UTF-8")).size(); };
+    const auto loads = [this] { return form->log().lines().filter(QStringLiteral("Trying to load UTF-8")).size(); };
     const qsizetype before = loads();
 
     QTest::mousePress(window, Qt::LeftButton, {}, onLink);

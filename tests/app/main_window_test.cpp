@@ -217,7 +217,7 @@ TEST(MainWindow, FreshStartLogsExactlyTheConsoleHeaderAndThePictureLine)
     SystemDriveTable drives;
     TVornicForm form(drives);
     QuietBoxes(form.boxes());
-    EXPECT_EQ(DebugLogLines(),
+    EXPECT_EQ(form.log().lines(),
               QStringList({"Debug Console", "Trying to load player bitmap image from dev_img.bmp"}));
     // The built-in note picture is shown.
     EXPECT_EQ(control<QLabel>(form, "DeviceImage")->pixmap().size(), QSize(16, 16));
@@ -231,8 +231,8 @@ TEST(MainWindow, ALogTextIsOneConsoleLine)
     SystemDriveTable drives;
     TVornicForm form(drives);
     QuietBoxes(form.boxes());
-    DebugLog(QStringLiteral("/music/a\nDone.\r\nb\u2028c.mp3 -> E:/a.ogg"));
-    EXPECT_EQ(DebugLogLines().mid(2), QStringList({"/music/a\\nDone.\\r\\nb\\u2028c.mp3 -> E:/a.ogg"}));
+    form.log().write(QStringLiteral("/music/a\nDone.\r\nb\u2028c.mp3 -> E:/a.ogg"));
+    EXPECT_EQ(form.log().lines().mid(2), QStringList({"/music/a\\nDone.\\r\\nb\\u2028c.mp3 -> E:/a.ogg"}));
     EXPECT_EQ(OneLogLine(QStringLiteral("plain")), QStringLiteral("plain"));
 }
 
@@ -268,7 +268,7 @@ TEST(MainWindow, PlayerPictureComesFromTheCurrentFolder)
         TVornicForm form(drives);
         QuietBoxes(form.boxes());
         EXPECT_EQ(control<QLabel>(form, "DeviceImage")->pixmap().size(), c.expected) << c.name;
-        EXPECT_EQ(DebugLogLines().value(1), "Trying to load player bitmap image from dev_img.bmp");
+        EXPECT_EQ(form.log().lines().value(1), "Trying to load player bitmap image from dev_img.bmp");
     }
 }
 
@@ -285,14 +285,14 @@ TEST(MainWindow, VersionDoubleClickRevealsTheCheckBoxWhichTogglesTheConsole)
 
     QTest::mouseClick(control<QCheckBox>(form, "cbShowDebugInfo"), Qt::LeftButton);
     EXPECT_TRUE(control<QPlainTextEdit>(form, "DebugConsole")->isVisible());
-    DebugLog(QStringLiteral("  kept as written  "));
+    form.log().write(QStringLiteral("  kept as written  "));
     QTest::mouseClick(control<QCheckBox>(form, "cbShowDebugInfo"), Qt::LeftButton);
     EXPECT_FALSE(control<QPlainTextEdit>(form, "DebugConsole")->isVisible());
     EXPECT_TRUE(form.fileList()->isVisible());  // the list keeps its own visibility
     EXPECT_TRUE(control<QCheckBox>(form, "cbShowDebugInfo")->isVisible());  // nothing hides it again
     EXPECT_FALSE(control<QPlainTextEdit>(form, "memo1")->isVisible());
     // Hiding and showing the console loses nothing; lines are kept unchanged.
-    EXPECT_EQ(DebugLogLines().last(), "  kept as written  ");
+    EXPECT_EQ(form.log().lines().last(), "  kept as written  ");
 }
 
 TEST(MainWindow, QualityLabelFollowsTheLocaleAndTheScrollBar)

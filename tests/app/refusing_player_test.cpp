@@ -54,7 +54,7 @@ protected:
         runtime.graph->onRender = [](scripted::Graph& g, const QString&) { g.waits = {{1024, media::EC_COMPLETE}}; };
         form = std::make_unique<TVornicForm>(drives);
         form->boxes().setHandler([this](const QString& text) { boxes.append(text); });
-        form->Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
+        form->Run().setJobFactory(std::make_unique<MediaJobFactory>(form->log(), runtime));
         ASSERT_EQ(form->session().letter(), 'E');
         form->show();
         form->activateWindow();
@@ -98,7 +98,7 @@ TEST_F(RefusingPlayer, DeleteAndConvertOnAReadOnlyPlayerSayWhy)
     ASSERT_TRUE(tmpfs.remountReadOnly());
     open(folder);
 
-    LogCapture log;
+    LogCapture log{form->log()};
     const qsizetype listed = form->deviceFileNames().size();
     ASSERT_GE(listed, 2);
     click("a.ogg");
@@ -141,7 +141,7 @@ TEST_F(RefusingPlayer, DeleteOnAPlayerRemovedMeanwhileSaysSo)
     WriteFile(folder + "/a.ogg", "data");
     open(folder);
 
-    LogCapture log;
+    LogCapture log{form->log()};
     click("a.ogg");
     // Pulled out after the click, before the key: the watcher has not seen it go yet.
     ASSERT_TRUE(QDir().rename(folder, base.filePath("elsewhere")));

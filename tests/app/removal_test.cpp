@@ -82,7 +82,7 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
     QAbstractItemView* view = form->fileList()->listView();
     ASSERT_TRUE(view->isVisible());
     const QPoint row = view->viewport()->mapTo(form.get(), view->visualRect(form->fileList()->model()->index(0, 0)).center());
-    const qsizetype logged = DebugLogLines().size();
+    const qsizetype logged = form->log().lines().size();
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, row);
     QMenu* menu = control<QMenu>(*form, "PopupMenu1");
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << "no menu";
@@ -92,7 +92,7 @@ TEST_F(RemovalTest, APinnedFolderIsFlushedSaysSoAndStaysAttached)
 
     EXPECT_EQ(form->statusLines().first(), QStringLiteral("All data is written to the player."));
     EXPECT_EQ(form->statusLines().second(), QStringLiteral("It is a folder, not a drive: there is nothing to remove."));
-    const QStringList lines = DebugLogLines().mid(logged);
+    const QStringList lines = form->log().lines().mid(logged);
     EXPECT_TRUE(lines.contains(QStringLiteral("Safe removal of E: flushed %1 (a folder, not a volume of its own)")
                                    .arg(QDir::cleanPath(player.path()))))
         << lines.join(QLatin1Char('\n')).toStdString();
@@ -140,7 +140,7 @@ TEST_F(RemovalTest, ARemovalThatWaitsForATransferSaysSoAndHoldsNewDrops)
         QFile lyrics(late);
         ASSERT_TRUE(lyrics.open(QIODevice::WriteOnly) && lyrics.write("[00:01.00] la\n") > 0);
     }
-    const qsizetype logged = DebugLogLines().size();
+    const qsizetype logged = form->log().lines().size();
     bool busy = false, lateJoined = true;
     QString line1, line2;
     std::optional<handover::EjectResult> result;
@@ -168,7 +168,7 @@ TEST_F(RemovalTest, ARemovalThatWaitsForATransferSaysSoAndHoldsNewDrops)
     EXPECT_TRUE(line2.contains(QStringLiteral("big.lrc"))) << line2.toStdString();
     EXPECT_FALSE(lateJoined) << "a file dropped while the removal waited joined the transfer";
     EXPECT_EQ(*result, handover::EjectResult::Written);
-    const QStringList lines = DebugLogLines().mid(logged);
+    const QStringList lines = form->log().lines().mid(logged);
     const auto at = [&lines](const QString& start) {
         for (qsizetype i = 0; i < lines.size(); ++i)
             if (lines.at(i).contains(start))

@@ -1,6 +1,4 @@
-#include "app/VornicForm.h"
 #include "media/DSUtils.h"
-#include "platform/SystemDriveTable.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedGraph.h"
 
@@ -17,11 +15,10 @@ const PinSpec Out{QStringLiteral("out"), PINDIR_OUTPUT};
 
 class DSUtilsTest : public testing::Test {
 protected:
-    SystemDriveTable drives;
-    TVornicForm form{drives};
+    DebugLog debugLog;
     scripted::ScriptedRuntime runtime;
     std::shared_ptr<scripted::Graph> graph = runtime.graph;
-    LogCapture log;
+    LogCapture log{debugLog};
 };
 
 TEST_F(DSUtilsTest, FilterNameForEveryKindOfAnswer)
@@ -61,7 +58,7 @@ TEST_F(DSUtilsTest, EmptyGraphLeavesOutArgumentsNullAndLogsNothing)
     std::shared_ptr<IBaseFilter> filter = std::move(oldFilter);
 
     ClearGraph(*graph);
-    RemoveLastFilter(*graph, pin);
+    RemoveLastFilter(debugLog, *graph, pin);
     GetLastFilter(*graph, filter);
 
     EXPECT_FALSE(pin);
@@ -93,10 +90,10 @@ TEST_F(DSUtilsTest, RemoveLastFilterLogsAndRemovesInEveryCase)
         g->place({last, upstream});
         if (c.connected)
             scripted::Graph::link(upstream->pin("out"), last->pin("in"));
-        LogCapture lines;
+        LogCapture lines(debugLog);
         std::shared_ptr<IPin> pin;
 
-        RemoveLastFilter(*g, pin);
+        RemoveLastFilter(debugLog, *g, pin);
 
         EXPECT_EQ(lines.lines(), c.lines);
         EXPECT_EQ(g->filterNames(), QStringList{"up"});

@@ -66,7 +66,7 @@ private:
 
 TEST_F(EncoderCheckTest, InstalledPackDoesNothingAndReleasesItsProbes)
 {
-    LogCapture log;
+    LogCapture log{form.log()};
     touch("oggcodecs.exe");
     EXPECT_EQ(EnsureVorbisEncoder(runtime, launcher()), EncoderState::Available);
     EXPECT_TRUE(launches.empty());
@@ -130,7 +130,7 @@ TEST_F(EncoderCheckTest, TheWindowTellsAMissingPackWhenShown)
 {
     scripted::ScriptedRuntime scoped;
     scoped.unregister(CLSID_OggMux);
-    form.Run().setJobFactory(std::make_unique<MediaJobFactory>(scoped));
+    form.Run().setJobFactory(std::make_unique<MediaJobFactory>(form.log(), scoped));
     form.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(messages, QStringList{UiText[1]});

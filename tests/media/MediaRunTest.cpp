@@ -52,7 +52,7 @@ protected:
         ResetUiTextDefaults();
         form.boxes().setHandler([this](const QString& text) { messages << text; });
         // The window's plays and transcodes go through the scripted graph.
-        auto jobs = std::make_unique<MediaJobFactory>(runtime);
+        auto jobs = std::make_unique<MediaJobFactory>(form.log(), runtime);
         jobs->setMediaOptions(form.Run().jobFactory().mediaOptions());
         form.Run().setJobFactory(std::move(jobs));
         source = QStringLiteral("/music/My Song.mp3");
@@ -71,7 +71,7 @@ protected:
     {
         MediaJobOptions options = form.Run().jobFactory().mediaOptions();
         options.stallWindow = stallWindow;
-        job = std::make_unique<MediaJob>(from, to, temporaryName, QString(), runtime, options);
+        job = std::make_unique<MediaJob>(from, to, temporaryName, QString(), form.log(), runtime, options);
         const testjobs::JobEnd end = testjobs::RunJob(*job);
         EXPECT_TRUE(end.ended);
         EXPECT_FALSE(end.doneInsideStart);
@@ -91,7 +91,7 @@ public:
     TVornicForm form{drives};
     scripted::ScriptedRuntime runtime;
     scripted::Graph& graph = *runtime.graph;
-    LogCapture log;
+    LogCapture log{form.log()};
     QStringList messages;
     QTemporaryDir player;
     QString source, final, temporary;
@@ -172,7 +172,7 @@ TEST_F(MediaRunTest, SizesAreWholeKiB)
         runtime.graph = std::make_shared<scripted::Graph>();
         runtime.graph->waits = {{bytes, EC_COMPLETE}};
         QFile::remove(final);
-        LogCapture lines;
+        LogCapture lines{form.log()};
         EXPECT_TRUE(run());
         EXPECT_TRUE(lines.lines().contains(QStringLiteral("  WaitForCompletion: 1, File Size is: %1 KiB.").arg(kib)));
         EXPECT_TRUE(lines.lines().contains(QStringLiteral("Completed, File Size is: %1 KiB.").arg(kib)));
@@ -201,7 +201,7 @@ TEST_F(MediaRunTest, PlayRunsUntilStoppedWithoutTouchingFiles)
     QDir::setCurrent(player.path());
     WriteFile(player.filePath(QStringLiteral("Play")), QByteArray(4096, 'p'));
     QStringList callsWhenPlaying;
-    PlayJob play(source, runtime);
+    PlayJob play(source, runtime, form.log());
     QObject::connect(&play, &PlayJob::playing, [&] { callsWhenPlaying = graph.calls; });
 
     const testjobs::PlayEnd end = testjobs::RunPlay(play);
@@ -251,7 +251,7 @@ TEST_F(MediaRunTest, EarlyEndsFailWithoutDoneOrOutput)
         runtime.setFactory(CLSID_OggMux, [] { return std::make_shared<scripted::MuxFilter>(); });
         c.arrange(*this);
         messages.clear();
-        LogCapture lines;
+        LogCapture lines{form.log()};
 
         EXPECT_FALSE(run());
 
@@ -291,7 +291,7 @@ TEST_F(MediaRunTest, FailuresWhileRunningRemoveThePartialFileAndLeaveFinalAlone)
         SCOPED_TRACE(c.what);
         runtime.graph = std::make_shared<scripted::Graph>();
         c.arrange(*runtime.graph);
-        LogCapture lines;
+        LogCapture lines{form.log()};
 
         EXPECT_FALSE(run());
 
@@ -485,8 +485,8 @@ TEST_F(MediaRunTest, JobsCheckAndStreamBesideEachOther)
         next.pop_front();
         return g;
     };
-    MediaJob slow(QStringLiteral("/music/slow.mp3"), player.filePath("slow.ogg"), temporary, QString(), runtime);
-    MediaJob fast(source, final, temporary, QString(), runtime);
+    MediaJob slow(QStringLiteral("/music/slow.mp3"), player.filePath("slow.ogg"), temporary, QString(), form.log(), runtime);
+    MediaJob fast(source, final, temporary, QString(), form.log(), runtime);
     bool slowDone = false;
     slow.start([&](bool, TransferFailure) { slowDone = true; });
     ASSERT_TRUE(testjobs::WaitUntil([&] { return slowCheck->checksRunning == 1; }));
@@ -512,7 +512,7 @@ TEST_F(MediaRunTest, APlayPlaysUntilStoppedAndOpensNoBoxItself)
         form.boxes().setHandler({});  // real boxes, were any opened
         runtime.graph = std::make_shared<scripted::Graph>();
         runtime.graph->silent = silent;
-        PlayJob play(source, runtime);
+        PlayJob play(source, runtime, form.log());
         std::optional<bool> audible;
         std::optional<TransferFailure> ended;
         QObject::connect(&play, &PlayJob::playing, [&](bool heard) { audible = heard; });
@@ -538,7 +538,7 @@ TEST_F(MediaRunTest, APlayPlaysUntilStoppedAndOpensNoBoxItself)
 TEST_F(MediaRunTest, APlayStoppedDuringItsCheckEndsQuietly)
 {
     runtime.graph->renderDelayMs = 600000;  // a check that would outlast the test
-    PlayJob play(source, runtime);
+    PlayJob play(source, runtime, form.log());
     bool played = false;
     bool refused = false;
     std::optional<TransferFailure> ended;

@@ -11,8 +11,6 @@
 #include "media/gst/GstRuntime.h"
 #include "media/SourceRecord.h"
 #include "platform/NativePath.h"
-#include "support/FakeDriveTable.h"
-#include "support/QuietBoxes.h"
 #include "support/ScopedTmpfs.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
@@ -52,8 +50,9 @@ struct Outcome {
 
 std::shared_ptr<IBaseFilter> Filter(const ClassId& id)
 {
+    DebugLog log;
     std::shared_ptr<IBaseFilter> f;
-    EXPECT_EQ(media::gst::GstRuntime().CreateFilter(id, f), S_OK);
+    EXPECT_EQ(media::gst::GstRuntime(log).CreateFilter(id, f), S_OK);
     return f;
 }
 
@@ -111,8 +110,9 @@ Outcome Transcode(const QString& source, const QString& output, int quality = 10
                   std::function<void(IMediaControl&)> whileRunning = {})
 {
     Outcome o;
+    DebugLog log;
     std::shared_ptr<IGraphBuilder> graph;
-    EXPECT_EQ(media::gst::GstRuntime().CreateGraph(graph), S_OK);
+    EXPECT_EQ(media::gst::GstRuntime(log).CreateGraph(graph), S_OK);
     auto control = mediaQuery<IMediaControl>(graph);
     auto event = mediaQuery<IMediaEvent>(graph);
     control->Stop();
@@ -202,6 +202,7 @@ protected:
         EXPECT_TRUE(fixtures::MakeTone(path, spec)) << name.toStdString();
         return path;
     }
+    DebugLog debugLog;  // the lines of the graphs a test makes; outlives them
     QTemporaryDir dir;
 };
 
@@ -209,7 +210,7 @@ TEST_F(GstGraphTest, RenderModelsSourceDecoderRendererAndAllowsTheSurgery)
 {
     const QString wav = Tone(QStringLiteral("a.wav"), {Format::Wav, 0.3});
     std::shared_ptr<IGraphBuilder> graph;
-    media::gst::GstRuntime().CreateGraph(graph);
+    media::gst::GstRuntime(debugLog).CreateGraph(graph);
     ASSERT_EQ(RenderNow(*graph, wav), S_OK);  // no renderer held: a default one is added
 
     auto order = Filters(graph);
@@ -662,7 +663,7 @@ TEST_F(GstGraphTest, TheEndOfTheStreamIsNoticedFromTheEventLoop)
 TEST_F(GstGraphTest, WaitWithoutARunEndsAtOnce)
 {
     std::shared_ptr<IGraphBuilder> graph;
-    media::gst::GstRuntime().CreateGraph(graph);
+    media::gst::GstRuntime(debugLog).CreateGraph(graph);
     long code = 0;
     EXPECT_TRUE(Failed(mediaQuery<IMediaEvent>(graph)->WaitForCompletion(code)));
     EXPECT_EQ(code, EC_ERRORABORT);
@@ -679,7 +680,7 @@ TEST_F(GstGraphTest, PlaysThroughTheConfiguredSink)
 {
     const QString source = Tone(QStringLiteral("play.wav"), {Format::Wav, 0.3});
     std::shared_ptr<IGraphBuilder> graph;
-    media::gst::GstRuntime().CreateGraph(graph);
+    media::gst::GstRuntime(debugLog).CreateGraph(graph);
     graph->AddFilter(Filter(CLSID_DSoundRender), QStringLiteral("Direct Sound Renderer"));
     ASSERT_EQ(RenderNow(*graph, source), S_OK);
     ASSERT_EQ(mediaQuery<IMediaControl>(graph)->Run(), S_OK);  // fakesink sync=true in tests
@@ -688,25 +689,22 @@ TEST_F(GstGraphTest, PlaysThroughTheConfiguredSink)
     EXPECT_EQ(code, EC_COMPLETE);
 }
 
-// Needs the main window for its log; takes vorbisenc out of the registry for a moment.
+// Takes vorbisenc out of the registry for a moment.
 TEST_F(GstGraphTest, MissingElementsFailCreationAndNameThePlugin)
 {
-    FakeDriveTable drives;
-    TVornicForm form(drives);
-    QuietBoxes(form.boxes());
     GstRegistry* registry = gst_registry_get();
     GstPluginFeature* feature = gst_registry_lookup_feature(registry, "vorbisenc");
     ASSERT_NE(feature, nullptr);
     gst_registry_remove_feature(registry, feature);
     std::shared_ptr<IBaseFilter> filter;
-    const HRESULT hr = media::gst::GstRuntime().CreateFilter(CLSID_VorbisEncoder, filter);
+    const HRESULT hr = media::gst::GstRuntime(debugLog).CreateFilter(CLSID_VorbisEncoder, filter);
     gst_registry_add_feature(registry, feature);  // takes the reference back
     EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
     EXPECT_FALSE(filter);
-    EXPECT_TRUE(DebugLogLines().contains(
+    EXPECT_TRUE(debugLog.lines().contains(
         QStringLiteral("GStreamer element vorbisenc is missing: install the plugin vorbis (gstreamer1.0-plugins-base)")))
-        << DebugLogLines().join('\n').toStdString();
-    EXPECT_EQ(media::gst::GstRuntime().CreateFilter(CLSID_VorbisEncoder, filter), S_OK);
+        << debugLog.lines().join('\n').toStdString();
+    EXPECT_EQ(media::gst::GstRuntime(debugLog).CreateFilter(CLSID_VorbisEncoder, filter), S_OK);
 }
 
 // With no audio device, autoaudiosink quietly plays into a fake sink: the graph says so,
@@ -734,7 +732,7 @@ TEST_F(GstGraphTest, SilentAudioFallbackIsReported)
     qunsetenv("TUNEWELL_AUDIO_SINK");
     const QString source = Tone(QStringLiteral("play.wav"), {Format::Wav, 0.2});
     std::shared_ptr<IGraphBuilder> graph;
-    media::gst::GstRuntime().CreateGraph(graph);
+    media::gst::GstRuntime(debugLog).CreateGraph(graph);
     ASSERT_EQ(RenderNow(*graph, source), S_OK);
     const auto control = mediaQuery<IMediaControl>(graph);
     EXPECT_FALSE(control->PlaysSilently()) << "nothing runs yet";
@@ -743,7 +741,7 @@ TEST_F(GstGraphTest, SilentAudioFallbackIsReported)
     control->Stop();
     qputenv("TUNEWELL_AUDIO_SINK", saved);
     std::shared_ptr<IGraphBuilder> chosen;
-    media::gst::GstRuntime().CreateGraph(chosen);
+    media::gst::GstRuntime(debugLog).CreateGraph(chosen);
     ASSERT_EQ(RenderNow(*chosen, source), S_OK);
     const auto chosenControl = mediaQuery<IMediaControl>(chosen);
     chosenControl->Run();
@@ -778,7 +776,7 @@ TEST_F(GstGraphTest, AHugeValidFileIsCheckedWithoutReadingItThrough)
         ASSERT_TRUE(f.resize(qint64(header.size() + dataBytes)));
     }
     std::shared_ptr<IGraphBuilder> graph;
-    media::gst::GstRuntime().CreateGraph(graph);
+    media::gst::GstRuntime(debugLog).CreateGraph(graph);
     // Past the check's limit the answer would be a read failure.
     EXPECT_EQ(RenderNow(*graph, wav), S_OK);
 }
@@ -798,7 +796,7 @@ TEST_F(GstGraphTest, AVideoOnlyFileIsNotAudioEvenUnderLoad)
         std::vector<std::shared_ptr<IGraphBuilder>> graphs(8);
         auto results = std::make_shared<std::vector<HRESULT>>();
         for (auto& graph : graphs) {
-            media::gst::GstRuntime().CreateGraph(graph);
+            media::gst::GstRuntime(debugLog).CreateGraph(graph);
             graph->RenderFileAsync(film, [results](HRESULT hr) { results->push_back(hr); });
         }
         ASSERT_TRUE(testjobs::WaitUntil([&] { return results->size() == graphs.size(); }, 60000));

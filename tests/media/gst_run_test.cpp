@@ -72,7 +72,7 @@ protected:
     // it failed. onStart sees the job before it starts.
     bool Run(const QString& source, const QString& final, const QString& temporary)
     {
-        job = std::make_unique<media::MediaJob>(source, final, temporary, QString(),
+        job = std::make_unique<media::MediaJob>(source, final, temporary, QString(), form.log(),
                                                 form.Run().jobFactory().mediaRuntime(),
                                                 form.Run().jobFactory().mediaOptions());
         if (onStart)
@@ -117,7 +117,7 @@ TEST_F(GstRunTest, Mp3BecomesValidOggWithItsTagsAndCoverUnderTheFinalName)
     EXPECT_TRUE(back.tags.contains(QStringLiteral("artist=Artist")));
     EXPECT_TRUE(back.hasTag(QStringLiteral("image"))) << "the cover comes along";
     EXPECT_TRUE(messages.isEmpty());
-    const QStringList log = DebugLogLines();
+    const QStringList log = form.log().lines();
     // The decoder is named after the element GStreamer picked (which one depends on ranks).
     const QStringList last = log.filter(QStringLiteral("Now the last filter in graph is "));
     ASSERT_EQ(last.size(), 1);
@@ -142,7 +142,7 @@ TEST_F(GstRunTest, ACoverThatCannotBeReadIsLeftOutAndTheMusicArrives)
     EXPECT_FALSE(back.hasTag(QStringLiteral("image")));
     EXPECT_NEAR(back.seconds(), 1.0, 0.05);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(DebugLogLines().filter(QStringLiteral("Stream warning: the cover picture cannot be read")).size(), 1);
+    EXPECT_EQ(form.log().lines().filter(QStringLiteral("Stream warning: the cover picture cannot be read")).size(), 1);
 }
 
 // The space foreseen for a transcode against what the encoder really writes, for mono and
@@ -215,7 +215,7 @@ TEST_F(GstRunTest, NothingAtTheTemporaryNameIsWrittenOrFollowed)
         else
             EXPECT_EQ(ReadFile(planted), QByteArray("the user's own song"));
         EXPECT_EQ(PlayerFiles().size(), 2) << PlayerFiles().join(' ').toStdString();
-        const QStringList named = DebugLogLines().filter(QStringLiteral("Converting to temporary file name "));
+        const QStringList named = form.log().lines().filter(QStringLiteral("Converting to temporary file name "));
         ASSERT_FALSE(named.isEmpty());
         EXPECT_TRUE(named.last().startsWith(QStringLiteral("Converting to temporary file name ") + player + QStringLiteral("/.new_song-")));
     }
@@ -296,7 +296,7 @@ TEST_F(GstRunTest, UnwritableDestinationsFailAndLeaveNothing)
     EXPECT_FALSE(Convert(source, QStringLiteral("a.ogg"), missing));
     EXPECT_EQ(failure, TransferFailure::PlayerRemoved);
     EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_TRUE(DebugLogLines().contains(QStringLiteral("This file could not be converted")));
+    EXPECT_TRUE(form.log().lines().contains(QStringLiteral("This file could not be converted")));
 
     if (::geteuid() == 0)
         return;  // root writes anywhere; the mounted cases below cover it
@@ -380,7 +380,7 @@ TEST_F(GstRunTest, UnreadableSourceIsReportedSoAndKept)
 TEST_F(GstRunTest, PlayEndsWhenStopped)
 {
     const QString source = Tone(QStringLiteral("play.mp3"), {Format::Mp3, 0.5});
-    media::PlayJob play(source, form.Run().jobFactory().mediaRuntime());
+    media::PlayJob play(source, form.Run().jobFactory().mediaRuntime(), form.log());
     const testjobs::PlayEnd end = testjobs::RunPlay(play);
     ASSERT_TRUE(end.ended);
     EXPECT_FALSE(end.endedInsideStart);
@@ -388,7 +388,7 @@ TEST_F(GstRunTest, PlayEndsWhenStopped)
     EXPECT_FALSE(end.refused);
     EXPECT_EQ(end.failure, TransferFailure::None);
     EXPECT_TRUE(messages.isEmpty()) << "the job opens no box itself";
-    const QStringList log = DebugLogLines();
+    const QStringList log = form.log().lines();
     EXPECT_FALSE(log.contains(QStringLiteral("Remove last filter from graph and replace with Ogg writer")));
     EXPECT_TRUE(log.contains(QStringLiteral("Completed, File Size is: 0 KiB.")));
     EXPECT_EQ(log.last(), QStringLiteral("Done."));
@@ -422,7 +422,7 @@ TEST_F(GstRunTest, PlayOfAFileThatCannotPlaySaysWhy)
         if (root && c.source == unreadable)
             continue;
         SCOPED_TRACE(c.source.toStdString());
-        media::PlayJob play(c.source, form.Run().jobFactory().mediaRuntime());
+        media::PlayJob play(c.source, form.Run().jobFactory().mediaRuntime(), form.log());
         const testjobs::PlayEnd end = testjobs::RunPlay(play);
         ASSERT_TRUE(end.ended);
         EXPECT_FALSE(end.audible) << "it never played";
@@ -492,7 +492,7 @@ TEST_F(GstRunTest, ProgressShowsTheShareOfTheSourceEncodedAsItRises)
 TEST_F(GstRunTest, StopWhileTheFileIsCheckedKeepsTheStreamFromStarting)
 {
     const QString source = Tone(QStringLiteral("big.wav"), {Format::Wav, 60.0});
-    LogCapture log;
+    LogCapture log{form.log()};
     // Stopped as soon as the decode check has begun.
     bool stoppedDuringCheck = false;
     QTimer watch;

@@ -58,8 +58,9 @@ namespace testjobs {
 inline JobEnd RunMediaJob(const QString& source, const QString& final, const QString& temporary,
                           const media::MediaJobOptions& options = {})
 {
-    media::gst::GstRuntime runtime;
-    media::MediaJob job(source, final, temporary, QString(), runtime, options);
+    DebugLog log;
+    media::gst::GstRuntime runtime(log);
+    media::MediaJob job(source, final, temporary, QString(), log, runtime, options);
     return RunJob(job);
 }
 

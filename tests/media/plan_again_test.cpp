@@ -34,6 +34,7 @@ namespace {
 // then), 'beforeFirstJob' changes the source, as another program might at that moment.
 class ChangingFactory : public MediaJobFactory {
 public:
+    using MediaJobFactory::MediaJobFactory;
     std::function<void(const QString& source)> beforeFirstJob;
     std::unique_ptr<media::MediaJob> transcode(const QString& source, const QString& final, const QString& temporary,
                                                const QString& logPrefix) override
@@ -74,7 +75,7 @@ protected:
         form->boxes().setHandler([this](const QString& text) { boxes << text; });
         drives.plug('E', player.path());
         form->Watcher().ActivatePlayerDrive('E');
-        auto jobs = std::make_unique<ChangingFactory>();
+        auto jobs = std::make_unique<ChangingFactory>(form->log());
         factory = jobs.get();
         form->Run().setJobFactory(std::move(jobs));
     }
@@ -105,7 +106,7 @@ TEST_F(PlanAgainTest, ASourceChangedAfterItsPlanIsPlannedAgainAndItsOutputCarrie
         f.close();
         TouchLater(path);
     };
-    LogCapture log;
+    LogCapture log{form->log()};
     QSignalSpy ended(&form->Run(), &TransferRun::finished);
     emit form->filesDropped({source});
     ASSERT_TRUE(ended.wait(120000));
@@ -139,7 +140,7 @@ TEST_F(PlanAgainTest, TheWindowKeepsAnsweringWhileALargeChangedSourceIsPlannedAg
     }
     factory->beforeFirstJob = [](const QString& path) { TouchLater(path); };
 
-    LogCapture log;
+    LogCapture log{form->log()};
     QElapsedTimer sinceTick;
     qint64 longestNs = 0, longestOwnNs = 0, lastWaitNs = RunQueueWaitNs();
     QTimer ticker;

@@ -132,7 +132,7 @@ TEST_P(PlayerNamesTest, DifferentSongsOfOneNameAreBothKeptAndADropAgainDoesNoWor
     QDir().mkpath(music + "/Band B/Album B");
     ASSERT_TRUE(QFile::copy(music + "/Band A/Album A/02 Song.ogg", music + "/Band B/Album B/02 Song.ogg"));
 
-    LogCapture first;
+    LogCapture first{form->log()};
     dropAndWait({music + "/Band A", music + "/Band B"});
 
     EXPECT_EQ(playerFiles(), (QStringList{"01 Intro (2).lrc", "01 Intro (2).ogg", "01 Intro.lrc", "01 Intro.ogg", "02 Song.ogg"}))
@@ -146,7 +146,7 @@ TEST_P(PlayerNamesTest, DifferentSongsOfOneNameAreBothKeptAndADropAgainDoesNoWor
 
     // Dropped again: every file is found, nothing is decoded, encoded or written.
     const auto before = times();
-    LogCapture again;
+    LogCapture again{form->log()};
     dropAndWait({music + "/Band B"});
     EXPECT_EQ(outcomes(3), QStringList(3, "Already on the player"));
     EXPECT_EQ(again.lines().filter("Run DirectShow graph").size(), 0);
@@ -175,7 +175,7 @@ TEST_P(PlayerNamesTest, FilesThatDoNotFitFailAsFullBeforeAnyEncoding)
     ASSERT_TRUE(fixtures::MakeTone(big, {fixtures::Format::Wav, 1000.0, 8000, 1}));
     ASSERT_TRUE(fixtures::MakeTone(tail, {fixtures::Format::Wav, 2.0, 8000, 1}));
 
-    LogCapture log;
+    LogCapture log{form->log()};
     dropAndWait({small, big, tail});
 
     EXPECT_EQ(outcomes(3), (QStringList{"OK", "Player is full", "OK"}));
@@ -231,7 +231,7 @@ TEST_P(PlayerNamesTest, AFileTooBigForThePlayerReadsPlayerIsFull)
     struct rlimit small = before;
     small.rlim_cur = 128 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    LogCapture log;
+    LogCapture log{form->log()};
     dropAndWait({source});
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);

@@ -220,7 +220,7 @@ protected:
             for (const char* p : step.drop)
                 paths << music + '/' + p;
             everything << paths;
-            LogCapture log;
+            LogCapture log{form->log()};
             EXPECT_EQ(dropAndWait(paths).toStdString(), step.summary) << log.lines().join("\n").toStdString();
         }
         QStringList names;
@@ -251,7 +251,7 @@ protected:
         const auto before = snapshot(player);
         start(player);
         everything.removeDuplicates();
-        LogCapture log;
+        LogCapture log{form->log()};
         const QString summary = dropAndWait(everything);
         EXPECT_TRUE(summary.endsWith("already there") && !summary.contains("on the player")) << summary.toStdString();
         EXPECT_EQ(log.lines().filter("Run DirectShow graph").size(), 0);
@@ -436,7 +436,7 @@ TEST_F(SongIdentityTest, ASongRemovedOrChangedDuringAPassIsWrittenAgain)
     ASSERT_EQ(dropAndWait({music + "/b.wav", music + "/c.wav"}).toStdString(), "2 files on the player");
 
     QSignalSpy ended(&form->Run(), &TransferRun::finished);
-    LogCapture log;
+    LogCapture log{form->log()};
     emit form->filesDropped({music + "/long.wav"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Run().RunningMediaJobs().empty(); }, 60000));
     ASSERT_TRUE(QFile::remove(player + "/b.ogg"));
@@ -474,7 +474,7 @@ TEST_F(SongIdentityTest, LyricsOfASongThatDidNotArriveAreNotCopied)
     WriteFile(music + "/05 broken.mp3", QByteArray(4096, 'x'));
     ASSERT_FALSE(HasFatalFailure());
     start(player);
-    LogCapture log;
+    LogCapture log{form->log()};
     const QStringList names = {"02 song.mp3", "02 song.lrc", "03 song.lrc", "03 song.mp3", "05 broken.lrc", "05 broken.mp3", "06 alone.lrc"};
     QStringList paths;
     for (const QString& name : names)

@@ -5,8 +5,6 @@
 #include "app/VornicForm.h"
 #include "support/WindowControls.h"
 #include "player/UiText.h"
-#include "support/FakeDriveTable.h"
-#include "support/QuietBoxes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,24 +67,11 @@ int openDescriptors()
 
 class LanguageFileTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        drives = new FakeDriveTable;
-        form = new TVornicForm(*drives);
-        QuietBoxes(form->boxes());
-    }
-    static void TearDownTestSuite()
-    {
-        delete form;
-        form = nullptr;
-        delete drives;
-        drives = nullptr;
-    }
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         ResetUiTextDefaults();
-        ClearDebugLog();
+        debugLog.clear();
     }
     QString write(const QString& name, const std::string& bytes)
     {
@@ -96,15 +81,9 @@ protected:
         f.write(bytes.data(), qint64(bytes.size()));
         return path;
     }
-    static QStringList log()
-    {
-        QStringList lines = DebugLogLines();
-        lines.removeAll(QString());  // an empty console reads as one empty block
-        return lines;
-    }
+    QStringList log() const { return debugLog.lines(); }
 
-    static inline FakeDriveTable* drives = nullptr;
-    static inline TVornicForm* form = nullptr;
+    DebugLog debugLog;
     QTemporaryDir dir;
 };
 
@@ -168,7 +147,7 @@ TEST_F(LanguageFileTest, LoadsEveryKindOfFile)
         SetUp();
         const QString path = write(QStringLiteral("convert.dat"), c.bytes);
         const int fds = openDescriptors();
-        EXPECT_TRUE(LoadLanguageStrings(path));
+        EXPECT_TRUE(LoadLanguageStrings(path, debugLog));
         EXPECT_EQ(currentTexts(), c.texts);
         EXPECT_EQ(log(), QStringList({TryLine + path, ClaimLine + c.language}));
         EXPECT_EQ(openDescriptors(), fds) << "file closed";
@@ -180,7 +159,7 @@ TEST_F(LanguageFileTest, AbsentFileOrFolderIsNotTried)
     const Texts before = currentTexts();
     for (const QString& path : {dir.filePath(QStringLiteral("missing.dat")), dir.path(), QString()}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_FALSE(LoadLanguageStrings(path));
+        EXPECT_FALSE(LoadLanguageStrings(path, debugLog));
         EXPECT_EQ(currentTexts(), before);
         EXPECT_TRUE(log().isEmpty());
     }
@@ -195,7 +174,7 @@ TEST_F(LanguageFileTest, FileThatCannotBeReadFailsAfterFirstLineWithoutBlocking)
     const int fds = openDescriptors();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(LoadLanguageStrings(path));
+    EXPECT_FALSE(LoadLanguageStrings(path, debugLog));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(currentTexts(), before);
     EXPECT_EQ(log(), QStringList({TryLine + path}));
@@ -241,7 +220,7 @@ TEST_F(LanguageFileTest, ReadFailingPartWayKeepsWhatWasStored)
         for (int i = 0; i < c.storedSlots; ++i)
             expected[size_t(i)] = QStringLiteral("T%1").arg(i);
         bool released = false;
-        EXPECT_FALSE(LoadLanguageStrings(path, [&](const QString&) {
+        EXPECT_FALSE(LoadLanguageStrings(path, debugLog, [&](const QString&) {
             return std::make_unique<FaultySource>(bytes, c.failAt, &released);
         }));
         EXPECT_TRUE(released);
@@ -256,7 +235,7 @@ TEST_F(LanguageFileTest, ReadFailingPartWayKeepsWhatWasStored)
 TEST_F(LanguageFileTest, NoExceptionLeavesTheLoader)
 {
     const QString path = write(QStringLiteral("convert.dat"), "x\n");
-    EXPECT_FALSE(LoadLanguageStrings(path, [](const QString&) -> std::unique_ptr<textfile::ByteSource> {
+    EXPECT_FALSE(LoadLanguageStrings(path, debugLog, [](const QString&) -> std::unique_ptr<textfile::ByteSource> {
         throw std::bad_alloc();
     }));
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The diagnostic lines written since the capture was made.
+// The lines written to a log since the capture was made.
 #include "core/DebugLog.h"
 
 class LogCapture {
 public:
-    LogCapture() : m_start(DebugLogLines().size()) {}
-    QStringList lines() const { return DebugLogLines().mid(m_start); }
+    explicit LogCapture(const DebugLog& log) : m_log(log), m_start(log.lines().size()) {}
+    QStringList lines() const { return m_log.lines().mid(m_start); }
 
 private:
+    const DebugLog& m_log;
     qsizetype m_start;
 };

@@ -85,7 +85,7 @@ protected:
         // does not run while a transfer goes on.
         form.Watcher().ActivatePlayerDrive('E');
         root = DriveRoot(drives, 'E');
-        form.Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
+        form.Run().setJobFactory(std::make_unique<MediaJobFactory>(form.log(), runtime));
         // Each file checked gets a graph of its own: by default it writes 'transcodeBytes'
         // and completes; a test may script it otherwise in onRender.
         runtime.newGraph = [this] {
@@ -187,7 +187,7 @@ TEST_F(TransferTest, DropWithoutAPlayerIsIgnored)
 TEST_F(TransferTest, DroppedFilesAreTranscodedOrCopiedInOrderWithProgressRows)
 {
     const QString a = source("a.mp3"), song = source("song.ogg", "ogg bytes"), c = source("c.flac");
-    LogCapture log;
+    LogCapture log{form.log()};
     transcodeBytes = 12 * 1024;
     std::vector<QList<QStringList>> rowsSeen;  // per transcode, at its second wait
     onWait = [&](int, scripted::Graph& g) {
@@ -226,7 +226,7 @@ TEST_F(TransferTest, DroppedFilesAreTranscodedOrCopiedInOrderWithProgressRows)
 TEST_F(TransferTest, AMixedRunWritesExactlyTheseLines)
 {
     const QString a = source("a.mp3"), song = source("song.ogg", "ogg bytes");
-    LogCapture log;
+    LogCapture log{form.log()};
     drop({a, song});
 
     QStringList lines = log.lines();
@@ -289,7 +289,7 @@ TEST_F(TransferTest, ACopyKeepsADifferentFileOfItsNameAndSkipsTheSameOne)
 
     // Dropped again it is found at its numbered name and nothing is written.
     const QDateTime before = QFileInfo(root + "song (2).ogg").lastModified();
-    LogCapture log;
+    LogCapture log{form.log()};
     drop({song});
     EXPECT_EQ(outcome(0), TransferFailure::AlreadyOnPlayer);
     EXPECT_EQ(log.lines().filter("Already on the player"), QStringList{"Already on the player: " + song + " as " + root + "song (2).ogg"});
@@ -480,7 +480,7 @@ TEST_F(TransferTest, FailedEntriesReadFailedWithTheirReasonAndAreToldOnceAtTheEn
             form.session().attach('Z');
         }
     };
-    LogCapture log;
+    LogCapture log{form.log()};
     drop({bad, pipe, missing, good, lost, after});
 
     const QList<QStringList> expected = {
@@ -529,7 +529,7 @@ TEST_F(TransferTest, LyricsFollowTheirSongsOutcome)
         rowsAtStop = rowsOf(form.fileList());
         QTest::keyClick(&form, Qt::Key_Escape);
     };
-    LogCapture log;
+    LogCapture log{form.log()};
     drop({bad, badWords, goodWords, good, stoppedWords, stopped});
 
     const QList<QStringList> expected = {
@@ -627,7 +627,7 @@ TEST_F(TransferTest, DroppedFoldersGiveTheirMusicAndSameNamesNeverReplaceEachOth
     WriteFile(music.filePath("One/10 a.mp3"), "mp3");
     WriteFile(music.filePath("Two/song.ogg"), "second");
     WriteFile(music.filePath("Pictures/cover.jpg"), "jpeg");
-    LogCapture log;
+    LogCapture log{form.log()};
     QSignalSpy passes(&form.Run(), &TransferRun::finished);
     emit form.filesDropped({music.filePath("One"), music.filePath("Pictures"), music.filePath("Two")});
     // The folders are walked beside the window's thread; the pass waits for the walk.
@@ -663,7 +663,7 @@ TEST_F(TransferTest, EscapeStopsTheRunAndTheEntriesNotStartedReadStopped)
         stopOfferedDuringRun = control<QAction>(form, "Stop1")->isEnabled();
         QTest::keyClick(&form, Qt::Key_Escape);  // the user presses Escape on the window
     };
-    LogCapture log;
+    LogCapture log{form.log()};
     drop({a, b, c, d});
     EXPECT_TRUE(stopOfferedDuringRun);
     EXPECT_EQ(rendered, QStringList({a, b}));
@@ -706,7 +706,7 @@ TEST_F(TransferTest, AFailureThatEndsAfterTheStopKeepsItsOwnReason)
         emit control<QMenu>(form, "PopupMenu1")->aboutToShow();
         control<QAction>(form, "Stop1")->trigger();
     };
-    LogCapture log;
+    LogCapture log{form.log()};
     drop({a, b, c});
     EXPECT_EQ(rendered, QStringList({a, b}));
     EXPECT_EQ(outcome(0), TransferFailure::None);
@@ -771,7 +771,7 @@ TEST_F(TransferTest, ManySmallCopiesAreToldOneAtATimeWhileTheWorkerRunsAhead)
         through.insert(index);
         ended.insert(index);
     });
-    LogCapture log;
+    LogCapture log{form.log()};
     drop(files);
 
     EXPECT_TRUE(outOfTurn.isEmpty()) << outOfTurn.mid(0, 5).join(QLatin1Char('\n')).toStdString();
@@ -902,7 +902,7 @@ TEST_F(TransferTest, EscapeWhileTheFirstFileIsCheckedStartsNothing)
         };
         onWait = [&](int, scripted::Graph& g) { graphCalls = g.calls; };
         MessageCapture caseBoxes(form.boxes());
-        LogCapture log;
+        LogCapture log{form.log()};
         drop({a, b, c});
 
         EXPECT_TRUE(graphCalls.isEmpty()) << "no stream ran: " << graphCalls.join('\n').toStdString();
@@ -954,7 +954,7 @@ TEST_F(TransferTest, FilesDroppedAfterAStopMakeAPassOfTheirOwn)
 TEST_F(TransferTest, PathsThatNameNothingAreNotTaken)
 {
     const QString a = source("a.mp3");
-    LogCapture log;
+    LogCapture log{form.log()};
     drop({QString(), a + QChar(u'\0') + ".txt", a});
     EXPECT_EQ(rendered, QStringList{a});
     EXPECT_EQ(log.lines().filter("Not taken, not a usable path").size(), 2);
@@ -996,7 +996,7 @@ TEST_F(TransferTest, AFolderIsWalkedBesideTheWindowAndItsMusicStillArrives)
         QFile(folder + QStringLiteral("/note %1.txt").arg(i)).open(QIODevice::WriteOnly);
     WriteFile(folder + "/words.lrc", "[00:01]la");
     QSignalSpy passes(&form.Run(), &TransferRun::finished);
-    LogCapture log;
+    LogCapture log{form.log()};
     form.Run().WMDropFiles({folder});
     EXPECT_TRUE(form.Run().TransferQueue().isEmpty()) << "the walk runs off the window's thread";
     ASSERT_TRUE(passes.wait(30000));
@@ -1030,7 +1030,7 @@ TEST_F(TransferTest, ASourceStillBeingWrittenWaitsForItsWriterAndEscapeEndsTheWa
     const QString dl = source("dl.mp3", QByteArray(300 * 1024, 'a')), b = source("b.mp3");
     const auto rowOf = [this](int index) { return rowsOf(form.fileList()).value(index); };
     const QString waiting = "Waiting: the file is still being written";
-    LogCapture log;
+    LogCapture log{form.log()};
     {
         QFile writer(dl);
         ASSERT_TRUE(writer.open(QIODevice::Append));

@@ -53,7 +53,7 @@ protected:
         form.session().attach('E');
         form.Watcher().drivePoll()->stop();  // the player is attached by hand: no waiting for one
         form.boxes().setHandler([this](const QString& text) { messages << text; });
-        form.Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
+        form.Run().setJobFactory(std::make_unique<MediaJobFactory>(form.log(), runtime));
         runtime.newGraph = [this] {
             auto graph = std::make_shared<scripted::Graph>();
             graph->onRender = [this](scripted::Graph& g, const QString& path) { script(g, path); };
@@ -164,7 +164,7 @@ protected:
 TEST_P(SchedulerTest, EntriesRunTogetherEndOutOfOrderAndAFailureTouchesNoOther)
 {
     const int jobs = GetParam();
-    LogCapture log;
+    LogCapture log{form.log()};
     Script longOne{8};
     longOne.holdUntilEnded = QStringList{"short.wav", "bad.mp3", "broken.flac", "tail.mp3"};
     Script shortOne{1};
@@ -205,7 +205,7 @@ TEST_P(SchedulerTest, StopEndsEveryRunningTranscodeAndLeavesNothingOfThem)
         if (peak == std::min(GetParam(), 4))
             form.Run().StopTransfer();
     };
-    LogCapture log;
+    LogCapture log{form.log()};
     dropAndWait(files);
 
     EXPECT_EQ(outcomes(5), QStringList(5, "Stopped")) << log.lines().join("\n").toStdString();
@@ -294,7 +294,7 @@ TEST_P(SchedulerTest, NamesFollowTheQueueNotWhichFileEndsFirst)
         WriteFile(music.filePath("d1/a.mp3"), "long");
         WriteFile(music.filePath("d2/a.wav"), "short");
         checked.clear();
-        LogCapture log;
+        LogCapture log{form.log()};
         dropAndWait({music.filePath("d1/a.mp3"), music.filePath("d2/a.wav"), lyrics2, lyrics1});
         const QStringList lines = log.lines();
         if (jobs > 1) {
@@ -327,11 +327,11 @@ namespace {
 TEST_P(SchedulerTest, AJobsPrefixMarksOnlyItsOwnLines)
 {
     const QStringList files{source("a.mp3", {2}), source("b.mp3", {2})};
-    checkPumps = [] {
+    checkPumps = [this] {
         // While the check waits, other handlers run from the event loop.
-        QTimer::singleShot(0, [] { DebugLog(QStringLiteral("New disk detected: F")); });
+        QTimer::singleShot(0, [this] { form.log().write(QStringLiteral("New disk detected: F")); });
     };
-    LogCapture log;
+    LogCapture log{form.log()};
     dropAndWait(files);
     const QStringList lines = log.lines();
     EXPECT_EQ(lines.filter("New disk detected: F"), QStringList({"New disk detected: F", "New disk detected: F"}));

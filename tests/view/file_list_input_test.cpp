@@ -61,7 +61,7 @@ protected:
         };
         form = std::make_unique<TVornicForm>(drives);
         form->boxes().setHandler([this](const QString& text) { messages.append(text); });
-        form->Run().setJobFactory(std::make_unique<MediaJobFactory>(runtime));
+        form->Run().setJobFactory(std::make_unique<MediaJobFactory>(form->log(), runtime));
         ASSERT_EQ(form->session().letter(), 'E');
         form->show();
         form->activateWindow();
