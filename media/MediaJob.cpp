@@ -123,7 +123,7 @@ void MediaJob::stop()
     if (m_awaitingRecord) {
         m_awaitingRecord = false;
         Later(m_alive, [this] {
-            const DebugLogPrefix prefix(m_prefix);
+            const DebugLogPrefix prefix(m_log, m_prefix);
             fail(TransferFailure::Stopped);
             end(false, false);
         });
@@ -452,7 +452,7 @@ void MediaJob::recordArrived(const QString& record)
     if (!m_awaitingRecord || m_finished)
         return;
     m_awaitingRecord = false;
-    const DebugLogPrefix prefix(m_prefix);
+    const DebugLogPrefix prefix(m_log, m_prefix);
     land();
 }
 
