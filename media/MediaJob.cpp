@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,25 @@ namespace media {
 
 namespace {
 // Calls f from the event loop unless the owner of 'alive' has gone by then.
+// Writes the record over its stand-in in the output. Some file systems (a FAT volume
+// through FUSE) refuse reads through the handle the file was created with while another
+// handle wrote it: then the file is opened afresh through its folder.
+bool patchRecord(int folder, const QByteArray& name, int file, const QByteArray& standIn, const QByteArray& record)
+{
+    if (ReplaceInOggHeaders(file, standIn, record))
+        return true;
+    if (errno != EPERM && errno != EBADF && errno != EINVAL)
+        return false;
+    const int again = ::openat(folder, name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (again < 0)
+        return false;
+    const bool patched = ReplaceInOggHeaders(again, standIn, record);
+    const int err = errno;
+    ::close(again);
+    errno = err;
+    return patched;
+}
+
 void Later(const std::shared_ptr<int>& alive, std::function<void()> f)
 {
     QTimer::singleShot(0, [weak = std::weak_ptr<int>(alive), f = std::move(f)] {
@@ -486,7 +506,7 @@ void MediaJob::land()
                 landing->failed = step;
                 landing->error = errno;
             };
-            if (!standIn.isEmpty() && !ReplaceInOggHeaders(file, standIn, record))
+            if (!standIn.isEmpty() && !patchRecord(root->fd(), name, file, standIn, record))
                 failed(Landing::Step::Record);
             else if (::fsync(file) != 0)
                 failed(Landing::Step::FlushData);
