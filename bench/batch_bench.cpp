@@ -605,7 +605,7 @@ int RunHashCostBench(const char* self, const BatchBenchTools& tools)
     QTemporaryDir work;
     if (!work.isValid())
         return 1;
-    constexpr int Files = 4, Rounds = 3;
+    constexpr int Files = 4, Rounds = 4;
     constexpr double Seconds = 300;
     BatchRunner runner(self, tools, work.path(), Files, Seconds);
     std::printf("Hash cost: %d five-minute WAVs (about 53 MB each) through the real queue, TUNEWELL_JOBS=1;\n"
@@ -621,7 +621,9 @@ int RunHashCostBench(const char* self, const BatchBenchTools& tools)
     std::vector<double> with, without;
     bool clean = true;
     for (int round = 0; round < Rounds; ++round) {
-        for (const bool hash : {true, false}) {
+        // Which kind goes first alternates, so neither carries the process's warm-up alone.
+        for (const bool first : {true, false}) {
+            const bool hash = (round % 2 == 0) == first;
             const Batch b = runner.Ours(1, runner.Wavs(), "4 WAVs", true, hash);
             PrintBatch(b);
             std::fflush(stdout);
