@@ -43,8 +43,8 @@ TEST(OggHeaderPatch, ReplacesTheStandInAndKeepsTheStreamValid)
         int filler;  // bytes of a comment before the stand-in
     };
     // Oggmux puts at most 255 segments of 255 bytes on a page: a comment of 70,000 bytes
-    // before the stand-in makes the comment packet run over two pages, and one of
-    // 65,000 puts the stand-in across the boundary between them.
+    // before the stand-in makes the comment packet run over two pages, the stand-in on
+    // the second (the next test puts it across the boundary).
     const Case cases[] = {{"a small comment header", 0}, {"the stand-in on the comment's second page", 70000}};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
